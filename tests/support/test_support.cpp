@@ -1,0 +1,41 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+
+CertFiles makeSelfSignedCert(const QString &dir) {
+  const QString certFile = QDir(dir).filePath(QStringLiteral("cert.pem"));
+  const QString keyFile = QDir(dir).filePath(QStringLiteral("key.pem"));
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyFile, "-out",
+                 certFile, "-days", "365", "-subj", "/CN=127.0.0.1", "-addext",
+                 "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+  // Blocking is fine here: this runs in test set-up, before any client code is waiting.
+  if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
+      openssl.exitCode() != 0) {
+    qWarning() << "openssl failed:" << openssl.errorString() << openssl.readAllStandardError();
+    return {};
+  }
+  return {certFile, keyFile};
+}
+
+QSslConfiguration trustingConfiguration(const QString &caFile) {
+  auto config = QSslConfiguration::defaultConfiguration();
+  const auto extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+  if (extra.isEmpty())
+    qWarning() << "no certificate in" << caFile;
+  config.addCaCertificates(extra);
+  return config;
+}
+
+QByteArray fixture(const QString &name) {
+  QFile file(QStringLiteral(HALCYTE_FIXTURES_DIR "/") + name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning() << "cannot read fixture" << file.fileName();
+    return {};
+  }
+  return file.readAll();
+}
