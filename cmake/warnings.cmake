@@ -1,0 +1,6 @@
+add_library(halcyte_warnings INTERFACE)
+target_compile_options(halcyte_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(HALCYTE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

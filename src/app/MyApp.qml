@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halcyte
+
+// The root window: both themes, the screen stack and the notice overlay.
+ApplicationWindow {
+    id: app
+    title: "HALCYTE"
+    width: 460
+    height: 880
+    minimumWidth: 380
+    minimumHeight: 640
+    visible: true
+    color: Theme.frameBackground
+
+    Material.theme: Theme.isLight ? Material.Light : Material.Dark
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.bodyText
+    font.family: Fonts.cairo
+
+    readonly property NoticeCenter notices: noticeCenter
+    NoticeCenter { id: noticeCenter }
+
+    // Navigation used by every screen.
+    function showMain() {
+        stack.replace(null, mainComponent, {}, StackView.Immediate)
+    }
+    function showLogin() {
+        stack.replace(null, loginComponent, {}, StackView.Immediate)
+    }
+    function pushScreen(component, properties) {
+        return stack.push(component, properties || {})
+    }
+    function popScreen() {
+        if (stack.depth > 1)
+            stack.pop()
+    }
+
+    Component {
+        id: loginComponent
+        LoginScreenView {
+            notices: noticeCenter
+            onLoggedIn: app.showMain()
+        }
+    }
+    Component {
+        id: mainComponent
+        MainScreenView {
+            notices: noticeCenter
+            navigator: app
+        }
+    }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: loginComponent
+        focus: true
+        // Escape or the back key closes a full screen shown over the main screen.
+        Keys.onEscapePressed: event => {
+            if (depth > 1) { app.popScreen(); event.accepted = true }
+        }
+    }
+
+    NoticeBar {
+        center: noticeCenter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 1000
+    }
+}

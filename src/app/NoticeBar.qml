@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halcyte
+
+// Shows the notices of a NoticeCenter one after another at the bottom of the window.
+Item {
+    id: root
+    property NoticeCenter center
+    readonly property int defaultDuration: 4000
+    property var queue: []
+    height: bar.height + 32
+
+    Connections {
+        target: root.center
+        function onNoticeShown(text, color, durationMs) {
+            // A new notice replaces the one on screen, as a snackbar does.
+            root.queue = [{ text: text, color: color, duration: durationMs }]
+            root.showNext()
+        }
+    }
+
+    function showNext() {
+        if (queue.length === 0) return
+        const notice = queue.shift()
+        label.text = notice.text
+        bar.color = notice.color.valid ? notice.color : (Theme.isLight ? "#323232" : "#E0E0E0")
+        label.color = notice.color.valid ? "white" : (Theme.isLight ? "white" : "black")
+        timer.interval = notice.duration > 0 ? notice.duration : defaultDuration
+        bar.opacity = 1
+        timer.restart()
+    }
+
+    Rectangle {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        height: label.implicitHeight + 28
+        radius: 10
+        opacity: 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 180 } }
+
+        Label {
+            id: label
+            anchors.fill: parent
+            anchors.margins: 14
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Fonts.cairo
+            font.pixelSize: 14
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        MouseArea { anchors.fill: parent; onClicked: { timer.stop(); bar.opacity = 0 } }
+    }
+
+    Timer {
+        id: timer
+        onTriggered: bar.opacity = 0
+    }
+}

@@ -1,0 +1,49 @@
+#include "app/app_start.h"
+
+#include "app/font_loader.h"
+#include "core/build_settings.h"
+#include "core/logging.h"
+#include "core/theme_notifier.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+int runHalcyte(int argc, char *argv[]) {
+  installStdoutLogging();
+  // Qt Charts draws with widgets' painting code, so the application must be a QApplication.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("halcyte"));
+  QApplication::setOrganizationName(QStringLiteral("halcyte"));
+  QApplication::setApplicationDisplayName(QStringLiteral("HALCYTE"));
+  QApplication::setApplicationVersion(QString::fromUtf8(BuildSettings::version));
+  QApplication::setDesktopFileName(QStringLiteral("halcyte"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("HALCYTE hotspot-voucher client"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.process(app);
+
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  FontLoader::loadAll();
+
+  // The stored theme is in place before the first frame.
+  auto init = ThemeNotifier::init();
+  (void)init;
+
+  QQmlApplicationEngine engine;
+  // The module's QML files live under qrc:/Halcyte.
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+  return app.exec();
+}

@@ -1,0 +1,55 @@
+#include "app/desktop_platform.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <qcorosignal.h>
+
+namespace {
+QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
+  std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> guard(
+      dialog, [](QFileDialog *d) { d->deleteLater(); });
+  dialog->open();
+  const int result = co_await qCoro(dialog, &QFileDialog::finished);
+  if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    co_return std::nullopt;
+  co_return dialog->selectedFiles().first();
+}
+} // namespace
+
+void DesktopPlatform::copyToClipboard(const QString &text) {
+  QGuiApplication::clipboard()->setText(text);
+}
+
+bool DesktopPlatform::openUrl(const QUrl &url) {
+  if (!canOpenUrl(url))
+    return false;
+  return QDesktopServices::openUrl(url);
+}
+
+bool DesktopPlatform::openFile(const QString &path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QCoro::Task<std::optional<QString>>
+DesktopPlatform::chooseSaveFile(QString suggestedName, QString filterName, QString pattern) {
+  auto *dialog = new QFileDialog();
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilter(filterName + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog->selectFile(suggestedName);
+  co_return co_await runDialog(dialog);
+}
+
+QCoro::Task<std::optional<QString>> DesktopPlatform::chooseImageFile() {
+  auto *dialog = new QFileDialog();
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  co_return co_await runDialog(dialog);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/api/http_transport.h"
+#include "core/api_result.h"
+
+#include <QList>
+#include <QString>
+
+// How one endpoint's answer becomes an ApiResult. Each operation of ApiService is one row of
+// these settings; the procedure that applies them is shared.
+enum class AnswerRule {
+  StatusTested, // an accepted status → the body must be a JSON object; else the failure text
+  PassThrough,  // the body is decoded as a JSON object whatever the status
+};
+
+enum class FailureText {
+  StatusAndBody,     // "HTTP 404: Not Found"
+  StatusOnly,        // "HTTP 500"
+  GenerationFailed,  // "حدث خطأ أثناء التوليد (HTTP 500)"
+  ErrorStatusAndBody // "خطأ (HTTP 422): ..."
+};
+
+enum class TextDecoding { Charset, Utf8 };
+
+struct Endpoint {
+  HttpMethod method = HttpMethod::Get;
+  QString path; // below the API root, already percent-encoded where needed
+  AnswerRule rule = AnswerRule::StatusTested;
+  QList<int> accepted{200};
+  FailureText failureText = FailureText::StatusAndBody;
+  TextDecoding decoding = TextDecoding::Charset;
+  QString noTokenMessage = QStringLiteral("Token Not Found");
+};
+
+namespace EndpointCall {
+
+// The common request procedure: read the token (none → the not-found result, nothing sent),
+// send once with the three headers, apply the answer rule; anything that raises becomes
+// {success: false, message: "Exception: " + description}.
+QCoro::Task<ApiResult> perform(Endpoint endpoint, std::optional<nlohmann::ordered_json> body);
+
+// The failure text for a refused status, quoting the body where the form asks for it.
+QString failureMessage(FailureText form, int status, const QString &bodyText);
+
+// Turns bytes into text by the endpoint's decoding; throws on malformed bytes.
+QString decode(TextDecoding decoding, const HttpAnswer &answer);
+
+// The JSON text sent as a body: compact, UTF-8, keys in insertion order.
+QByteArray bodyBytes(const nlohmann::ordered_json &body);
+
+} // namespace EndpointCall

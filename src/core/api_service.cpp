@@ -1,0 +1,206 @@
+#include "core/api_service.h"
+
+#include "core/api/api_config.h"
+#include "core/api/decoding.h"
+#include "core/api/endpoint.h"
+#include "core/api/request_builder.h"
+#include "core/logging.h"
+#include "core/secure_store.h"
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("auth_token");
+const QString kConnectionFailed = QStringLiteral("تعذر الاتصال بالخادم. تأكد من الإنترنت.");
+
+using json = nlohmann::ordered_json;
+
+Endpoint get(QString path, FailureText text = FailureText::StatusAndBody) {
+  Endpoint e;
+  e.method = HttpMethod::Get;
+  e.path = std::move(path);
+  e.failureText = text;
+  return e;
+}
+
+Endpoint passThrough(HttpMethod method, QString path, TextDecoding decoding) {
+  Endpoint e;
+  e.method = method;
+  e.path = std::move(path);
+  e.rule = AnswerRule::PassThrough;
+  e.decoding = decoding;
+  return e;
+}
+
+Endpoint statusTested(HttpMethod method, QString path, FailureText text,
+                      QList<int> accepted = {200}) {
+  Endpoint e;
+  e.method = method;
+  e.path = std::move(path);
+  e.failureText = text;
+  e.accepted = std::move(accepted);
+  return e;
+}
+
+} // namespace
+
+// ---- session token
+// -------------------------------------------------------------------------------
+
+QCoro::Task<> ApiService::saveToken(QString token) {
+  co_await SecureStore::write(kTokenKey, token, SecureStore::WhenUnavailable::KeepForThisRun);
+}
+
+QCoro::Task<std::optional<QString>> ApiService::getToken() {
+  co_return co_await SecureStore::read(kTokenKey);
+}
+
+QCoro::Task<> ApiService::removeToken() {
+  co_await SecureStore::remove(kTokenKey);
+}
+
+// ---- login
+// ---------------------------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
+  try {
+    const QNetworkRequest request = RequestBuilder::build(QStringLiteral("/login"), std::nullopt);
+    const QString refusal = ApiConfig::refusalFor(request.url());
+    if (!refusal.isNull())
+      throw TransportError(refusal.toStdString());
+    json body = json::object();
+    body["username"] = username.toStdString();
+    body["password"] = password.toStdString();
+    const HttpAnswer answer =
+        co_await HttpTransport::send(HttpMethod::Post, request, EndpointCall::bodyBytes(body));
+    ApiResult result =
+        Decoding::parseObject(Decoding::charsetDecode(answer.contentType, answer.body));
+    if (answer.status == 200 && Results::isSuccess(result)) {
+      const auto data = result.find("data");
+      if (data == result.end() || !data->is_object())
+        throw DecodingError("The login answer has no data");
+      const auto token = data->find("token");
+      if (token == data->end() || !token->is_string())
+        throw DecodingError("The login answer has no token");
+      co_await saveToken(QString::fromStdString(token->get<std::string>()));
+    }
+    co_return result;
+  } catch (const std::exception &error) {
+    qCInfo(lcApi) << "Login failed:" << error.what();
+    co_return Results::failure(kConnectionFailed);
+  }
+}
+
+// ---- dashboard and currency
+// ----------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::getDashboardStats() {
+  Endpoint e = get(QStringLiteral("/dashboard"));
+  e.noTokenMessage = QStringLiteral("لا يوجد توكن دخول (Token Not Found)");
+  const Endpoint endpoint = e;
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::resetDashboardStats() {
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Post, QStringLiteral("/dashboard/reset"), TextDecoding::Utf8);
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::changeCurrency(QString country, QString currency) {
+  json body = json::object();
+  body["country"] = country.toStdString();
+  body["currency"] = currency.toStdString();
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Post, QStringLiteral("/change-currency"), TextDecoding::Utf8);
+  co_return co_await EndpointCall::perform(endpoint, body);
+}
+
+// ---- batches
+// -------------------------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::getBatches() {
+  const Endpoint endpoint = get(QStringLiteral("/batches"));
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::getBatchCards(QString batchNumber, qint64 page) {
+  const QString path = QStringLiteral("/batches/") + RequestBuilder::pathSegment(batchNumber) +
+                       QStringLiteral("/cards?page=") + QString::number(page);
+  const Endpoint endpoint = get(path);
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::generateCards(json request) {
+  const Endpoint endpoint = statusTested(HttpMethod::Post, QStringLiteral("/cards/generate"),
+                                         FailureText::GenerationFailed);
+  co_return co_await EndpointCall::perform(endpoint, request);
+}
+
+QCoro::Task<ApiResult> ApiService::deleteBatch(QString batchNumber) {
+  json body = json::object();
+  body["batch_number"] = batchNumber.toStdString();
+  const Endpoint endpoint =
+      statusTested(HttpMethod::Post, QStringLiteral("/batches/delete"), FailureText::StatusAndBody);
+  co_return co_await EndpointCall::perform(endpoint, body);
+}
+
+// ---- services and routers
+// ------------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::getServices() {
+  const Endpoint endpoint = get(QStringLiteral("/services"), FailureText::StatusOnly);
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::createService(json body) {
+  const Endpoint endpoint = statusTested(HttpMethod::Post, QStringLiteral("/services"),
+                                         FailureText::ErrorStatusAndBody, {200, 201});
+  co_return co_await EndpointCall::perform(endpoint, body);
+}
+
+QCoro::Task<ApiResult> ApiService::updateService(qint64 id, json body) {
+  const Endpoint endpoint =
+      statusTested(HttpMethod::Put, QStringLiteral("/services/") + QString::number(id),
+                   FailureText::ErrorStatusAndBody);
+  co_return co_await EndpointCall::perform(endpoint, body);
+}
+
+QCoro::Task<ApiResult> ApiService::getRouters() {
+  const Endpoint endpoint = get(QStringLiteral("/routers"));
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+// ---- password
+// ------------------------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::changePassword(QString oldPassword, QString newPassword,
+                                                  QString confirmation) {
+  json body = json::object();
+  body["old_password"] = oldPassword.toStdString();
+  body["new_password"] = newPassword.toStdString();
+  body["new_password_confirmation"] = confirmation.toStdString();
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Post, QStringLiteral("/change-password"), TextDecoding::Charset);
+  co_return co_await EndpointCall::perform(endpoint, body);
+}
+
+// ---- design settings
+// -----------------------------------------------------------------------------
+
+QCoro::Task<ApiResult> ApiService::getPrintSettings() {
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Get, QStringLiteral("/print-settings"), TextDecoding::Utf8);
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
+}
+
+QCoro::Task<ApiResult> ApiService::storePrintSettings(json settings) {
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Post, QStringLiteral("/print-settings"), TextDecoding::Utf8);
+  co_return co_await EndpointCall::perform(endpoint, settings);
+}
+
+QCoro::Task<ApiResult> ApiService::saveHotspotSettings(json settings) {
+  const Endpoint endpoint =
+      passThrough(HttpMethod::Post, QStringLiteral("/hotspot-settings"), TextDecoding::Utf8);
+  co_return co_await EndpointCall::perform(endpoint, settings);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/api_result.h"
+
+#include <QString>
+#include <qcorotask.h>
+
+#include <optional>
+
+// The only component that talks to the service: one static operation per endpoint. Every
+// operation yields a value; only downloadFile reports failure by throwing.
+class ApiService {
+public:
+  static QCoro::Task<ApiResult> login(QString username, QString password);
+  static QCoro::Task<> saveToken(QString token);
+  static QCoro::Task<std::optional<QString>> getToken();
+  static QCoro::Task<> removeToken();
+
+  static QCoro::Task<ApiResult> getDashboardStats();
+  static QCoro::Task<ApiResult> resetDashboardStats();
+  static QCoro::Task<ApiResult> changeCurrency(QString country, QString currency);
+
+  static QCoro::Task<ApiResult> getBatches();
+  static QCoro::Task<ApiResult> getBatchCards(QString batchNumber, qint64 page);
+  static QCoro::Task<ApiResult> generateCards(nlohmann::ordered_json request);
+  static QCoro::Task<ApiResult> deleteBatch(QString batchNumber);
+  // Throws an exception derived from std::exception whose what() is the error's text.
+  static QCoro::Task<QString> downloadFile(QString url, QString fileName);
+
+  static QCoro::Task<ApiResult> getServices();
+  static QCoro::Task<ApiResult> createService(nlohmann::ordered_json body);
+  static QCoro::Task<ApiResult> updateService(qint64 id, nlohmann::ordered_json body);
+  static QCoro::Task<ApiResult> getRouters();
+  static QCoro::Task<nlohmann::ordered_json> getRemoteDevices(); // a JSON array
+  static QCoro::Task<ApiResult> addRemoteDevice(nlohmann::ordered_json body);
+  static QCoro::Task<ApiResult> deleteRemoteDevice(qint64 id);
+  static QCoro::Task<ApiResult> changePassword(QString oldPassword, QString newPassword,
+                                               QString confirmation);
+
+  static QCoro::Task<ApiResult> getPrintSettings();
+  static QCoro::Task<ApiResult> storePrintSettings(nlohmann::ordered_json settings);
+  static QCoro::Task<ApiResult> saveHotspotSettings(nlohmann::ordered_json settings);
+
+  // The time limit of downloadFile over the whole transfer (300 s); tests shorten it.
+  static void setDownloadTimeLimitMs(int milliseconds);
+};

@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Halcyte
+
+// The sign-in screen: fixed dark background with two drifting blurred circles, the logo,
+// the headline and a frosted card holding the form.
+Page {
+    id: root
+    property alias notices: backend.notices
+    signal loggedIn()
+    background: Rectangle { color: "#020E12" }
+    Material.theme: Material.Dark
+    Accessible.name: "تسجيل الدخول"
+
+    LoginScreen {
+        id: backend
+        objectName: "loginBackend"
+        onLoggedIn: root.loggedIn()
+    }
+    Component.onCompleted: backend.loadSavedCredentials()
+
+    // ---- the moving background -------------------------------------------------------------
+    Item {
+        id: backdrop
+        anchors.fill: parent
+        Rectangle { anchors.fill: parent; color: "#020E12" }
+        Item {
+            id: circles
+            anchors.fill: parent
+            property real phase: 0
+            NumberAnimation on phase { from: 0; to: 1; duration: 10000; loops: Animation.Infinite }
+            Rectangle {
+                width: 320; height: 320; radius: 160
+                color: "#18FFFF"; opacity: 0.28
+                x: -110 + 60 * Math.sin(circles.phase * 2 * Math.PI)
+                y: -90 + 50 * Math.cos(circles.phase * 2 * Math.PI)
+            }
+            Rectangle {
+                width: 360; height: 360; radius: 180
+                color: "#00695C"; opacity: 0.35
+                x: circles.width - 230 - 60 * Math.cos(circles.phase * 2 * Math.PI)
+                y: circles.height - 260 + 50 * Math.sin(circles.phase * 2 * Math.PI)
+            }
+            layer.enabled: true
+            layer.effect: FastBlur { radius: 64 }
+        }
+    }
+
+    // ---- the content -------------------------------------------------------------------------
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(flick.width - 40, 420)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(24, (flick.height - implicitHeight) / 2)
+            spacing: 0
+
+            FadeSlide {
+                delay: 0; duration: 400
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 96; Layout.preferredHeight: 96
+                Rectangle {
+                    width: 96; height: 96; radius: 48
+                    color: Qt.rgba(0.094, 1, 1, 0.08)
+                    border.color: Qt.rgba(0.094, 1, 1, 0.45)
+                    border.width: 1.5
+                    Icon { anchors.centerIn: parent; name: "wifi"; size: 50; color: "#18FFFF" }
+                }
+            }
+            FadeSlide {
+                delay: 200; duration: 400
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 18
+                Layout.preferredWidth: headline.implicitWidth; Layout.preferredHeight: headline.implicitHeight
+                Label {
+                    id: headline
+                    text: "HALCYTE"
+                    font.family: Fonts.outfit
+                    font.pixelSize: 40
+                    font.weight: Font.Black
+                    font.letterSpacing: 4
+                    color: "white"
+                    Accessible.name: text
+                }
+            }
+            FadeSlide {
+                delay: 350; duration: 400
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: tagline.implicitWidth; Layout.preferredHeight: tagline.implicitHeight
+                Label {
+                    id: tagline
+                    text: "Premium Network Manager"
+                    font.family: Fonts.outfit
+                    font.pixelSize: 14
+                    font.letterSpacing: 1.5
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    Accessible.name: text
+                }
+            }
+
+            FadeSlide {
+                id: cardSlot
+                delay: 500; duration: 550; distance: 60
+                Layout.fillWidth: true
+                Layout.topMargin: 32
+                Layout.preferredHeight: form.implicitHeight + 56
+                GlassPanel {
+                    width: cardSlot.width
+                    height: cardSlot.height
+                    backdrop: backdrop
+                    radius: 24
+
+                    ColumnLayout {
+                        id: form
+                        anchors.fill: parent
+                        anchors.margins: 28
+                        spacing: 16
+
+                        Label {
+                            text: "تسجيل الدخول"
+                            Layout.alignment: Qt.AlignHCenter
+                            font.pixelSize: 22
+                            font.weight: Font.Bold
+                            color: "white"
+                            Accessible.name: text
+                        }
+
+                        TextField {
+                            id: usernameField
+                            objectName: "usernameField"
+                            Layout.fillWidth: true
+                            placeholderText: "اسم المستخدم"
+                            text: backend.username
+                            onTextEdited: backend.username = text
+                            color: "white"
+                            leftPadding: 44
+                            horizontalAlignment: TextInput.AlignRight
+                            Accessible.name: "اسم المستخدم"
+                            Icon { name: "person"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
+                                   anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
+                        }
+
+                        TextField {
+                            id: passwordField
+                            objectName: "passwordField"
+                            Layout.fillWidth: true
+                            placeholderText: "كلمة المرور"
+                            text: backend.password
+                            onTextEdited: backend.password = text
+                            echoMode: backend.passwordHidden ? TextInput.Password : TextInput.Normal
+                            passwordCharacter: "•"
+                            color: "white"
+                            leftPadding: 44
+                            rightPadding: 48
+                            horizontalAlignment: TextInput.AlignRight
+                            Accessible.name: "كلمة المرور"
+                            Accessible.passwordEdit: echoMode === TextInput.Password
+                            Icon { name: "lock"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
+                                   anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
+                            ToolButton {
+                                id: eye
+                                objectName: "eyeButton"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                focusPolicy: Qt.TabFocus
+                                contentItem: Icon { name: backend.passwordHidden ? "visibility" : "visibility_off"; size: 22; color: Qt.rgba(1, 1, 1, 0.7) }
+                                onClicked: backend.togglePasswordHidden()
+                                Accessible.name: backend.passwordHidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
+                                Accessible.onPressAction: clicked()
+                            }
+                        }
+
+                        RowLayout {
+                            Layout.alignment: Qt.AlignRight
+                            spacing: 0
+                            Label {
+                                text: "تذكرني"
+                                color: Qt.rgba(1, 1, 1, 0.85)
+                                Accessible.ignored: true
+                                MouseArea { anchors.fill: parent; onClicked: backend.toggleRememberMe() }
+                            }
+                            CheckBox {
+                                id: rememberBox
+                                objectName: "rememberBox"
+                                checked: backend.rememberMe
+                                onToggled: backend.rememberMe = checked
+                                Material.accent: "#18FFFF"
+                                Accessible.name: "تذكرني"
+                            }
+                        }
+
+                        Button {
+                            id: loginButton
+                            objectName: "loginButton"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 52
+                            text: "دخول"
+                            Material.background: "#18FFFF"
+                            Material.foreground: "black"
+                            font.pixelSize: 17
+                            font.weight: Font.Bold
+                            onClicked: if (!backend.loading) backend.login()
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            Accessible.name: "دخول"
+                            Accessible.onPressAction: clicked()
+                            contentItem: Item {
+                                implicitHeight: 24
+                                Label {
+                                    anchors.centerIn: parent
+                                    visible: !backend.loading
+                                    text: loginButton.text
+                                    font: loginButton.font
+                                    color: "black"
+                                }
+                                BusyIndicator {
+                                    anchors.centerIn: parent
+                                    visible: backend.loading
+                                    running: visible
+                                    width: 26; height: 26
+                                    Material.accent: "black"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The floating frosted strip of five icon-only items.
+GlassPanel {
+    id: root
+    property int currentIndex: 0
+    signal itemPressed(int index)
+    height: 68
+    radius: 26
+    tint: Qt.rgba(0.06, 0.13, 0.16, 0.55)
+    borderColor: Qt.rgba(1, 1, 1, 0.12)
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: "التنقل"
+
+    readonly property var items: [
+        { icon: "dashboard", label: "لوحة التحكم" },
+        { icon: "sim_card", label: "الكروت" },
+        { icon: "layers", label: "الخدمات" },
+        { icon: "devices", label: "الأجهزة البعيدة" },
+        { icon: "person", label: "الملف الشخصي" }
+    ]
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 0
+        Repeater {
+            model: root.items
+            delegate: NavItem {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                icon: modelData.icon
+                label: modelData.label
+                selected: root.currentIndex === index
+                onPressed: root.itemPressed(index)
+            }
+        }
+    }
+}

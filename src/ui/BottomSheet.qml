@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
+import Halcyte
+
+// A sheet that rises from the bottom over a dimmed, blurred page. Scrolls when its content does
+// not fit. A tap outside or Escape closes it.
+Popup {
+    id: root
+    property Item blurSource
+    property real maxHeightRatio: 0.9
+    default property alias sheetContent: column.data
+    property alias sheetSpacing: column.spacing
+
+    parent: Overlay.overlay
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    x: 0
+    width: parent ? parent.width : 400
+    height: Math.min(flick.contentHeight + topPadding + bottomPadding,
+                     (parent ? parent.height : 800) * maxHeightRatio)
+    y: (parent ? parent.height : 800) - height
+    padding: 20
+    topPadding: 28
+
+    Overlay.modal: Item {
+        ShaderEffectSource {
+            id: pageShot
+            anchors.fill: parent
+            sourceItem: root.blurSource
+            visible: false
+        }
+        FastBlur {
+            anchors.fill: parent
+            source: pageShot
+            radius: 24
+            visible: root.blurSource !== null
+        }
+        Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
+    }
+
+    enter: Transition { NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 800; duration: 250; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 800; duration: 200; easing.type: Easing.InCubic } }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: 24
+        Rectangle { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; height: 24; color: parent.color }
+        Rectangle {
+            width: 40; height: 4; radius: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top; anchors.topMargin: 10
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+        }
+    }
+
+    contentItem: Flickable {
+        id: flick
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        Column {
+            id: column
+            width: flick.width
+            spacing: 14
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// A yes/no question. A tap outside or Escape counts as no.
+Dialog {
+    id: root
+    property string message
+    property string confirmText: "نعم"
+    property string cancelText: "إلغاء"
+    property color confirmColor: Theme.failure
+    signal answered(bool yes)
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 48 : 360, 380)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Accessible.name: title
+    property bool _answered: false
+    onAboutToShow: _answered = false
+    onClosed: if (!_answered) answered(false)
+
+    contentItem: Label {
+        text: root.message
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignRight
+        font.family: Fonts.cairo
+        Accessible.name: text
+    }
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            text: root.cancelText
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            onClicked: { root._answered = true; root.close(); root.answered(false) }
+        }
+        Button {
+            text: root.confirmText
+            Material.background: root.confirmColor
+            Material.foreground: "white"
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            onClicked: { root._answered = true; root.close(); root.answered(true) }
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// A frosted-glass panel: what lies behind it in `backdrop` shows through, blurred, under a pale
+// tint and a thin light border.
+Item {
+    id: root
+    property Item backdrop
+    property real radius: 24
+    property real blurRadius: 40
+    property color tint: Qt.rgba(1, 1, 1, 0.08)
+    property color borderColor: Qt.rgba(1, 1, 1, 0.18)
+    default property alias content: inner.data
+
+    ShaderEffectSource {
+        id: behind
+        anchors.fill: parent
+        sourceItem: root.backdrop
+        sourceRect: root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+                                  : Qt.rect(0, 0, 0, 0)
+        visible: false
+        live: true
+        recursive: false
+    }
+    FastBlur {
+        id: blur
+        anchors.fill: parent
+        source: behind
+        radius: root.blurRadius
+        visible: false
+    }
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: root.radius
+        visible: false
+    }
+    OpacityMask {
+        anchors.fill: parent
+        source: blur
+        maskSource: mask
+        visible: root.backdrop !== null
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: root.tint
+        border.color: root.borderColor
+        border.width: 1
+    }
+    Item {
+        id: inner
+        anchors.fill: parent
+    }
+}

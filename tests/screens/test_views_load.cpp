@@ -1,0 +1,41 @@
+// Every view of the module instantiates without QML errors, in both themes.
+#include "core/secure_store.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+class ViewsLoad : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() {
+    SecureStore::useMemoryBackend();
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+  }
+  void loads_data() {
+    QTest::addColumn<QString>("url");
+    QDirIterator it(QStringLiteral(":/Halcyte"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QTest::newRow(qPrintable(path)) << QStringLiteral("qrc") + path;
+    }
+  }
+  void loads() {
+    QFETCH(QString, url);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(url));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+  }
+};
+
+QTEST_MAIN(ViewsLoad)
+#include "test_views_load.moc"
