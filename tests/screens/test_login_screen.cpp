@@ -1,0 +1,220 @@
+// The login screen's logic against a scripted server: validation, remembered fields, what is
+// stored after success and failure, and the loading guard.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_store.h"
+#include "screens/login_screen.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QByteArray kAccepted = R"({"success":true,"data":{"token":"tok-1"}})";
+
+std::optional<QString> stored(const QString &key) { return awaitTask(SecureStore::read(key)); }
+} // namespace
+
+class LoginScreenTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+
+  std::unique_ptr<LoginScreen> makeScreen() {
+    auto screen = std::make_unique<LoginScreen>();
+    screen->setNotices(&m_notices);
+    return screen;
+  }
+  void clearStores() {
+    Preferences prefs;
+    for (const char *key : {"remember_me", "saved_username", "is_light_mode"})
+      prefs.remove(QString::fromLatin1(key));
+    awaitTask(SecureStore::remove(QStringLiteral("saved_password")));
+    awaitTask(ApiService::removeToken());
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+  }
+  void init() {
+    clearStores();
+    m_server.clear();
+    m_notices.clearHistory();
+  }
+
+  void blankFieldsSendNothing_data() {
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("spaces only") << "   " << "secret";
+    QTest::newRow("empty password") << "demo" << "";
+    QTest::newRow("both empty") << "" << "";
+  }
+  void blankFieldsSendNothing() {
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    auto screen = makeScreen();
+    screen->setUsername(username);
+    screen->setPassword(password);
+    awaitTask(screen->_handleLogin());
+    QCOMPARE(m_server.connectionCount(), 0);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
+    QCOMPARE(m_notices.history().first().color, QColor("#FF5252"));
+  }
+
+  void successRemembersTrimmedNameAndExactPassword() {
+    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
+    auto screen = makeScreen();
+    QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
+    screen->setUsername(QStringLiteral("  demo \t"));
+    screen->setPassword(QStringLiteral(" pass word "));
+    awaitTask(screen->_handleLogin());
+
+    QCOMPARE(loggedIn.size(), 1);
+    QCOMPARE(m_server.lastRequest().body,
+             QByteArray(R"({"username":"demo","password":" pass word "})"));
+    QCOMPARE(stored(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("tok-1")));
+    Preferences prefs;
+    QCOMPARE(prefs.boolValue(QStringLiteral("remember_me"), false), true);
+    QCOMPARE(prefs.stringValue(QStringLiteral("saved_username")), QStringLiteral("demo"));
+    QCOMPARE(stored(QStringLiteral("saved_password")),
+             std::optional<QString>(QStringLiteral(" pass word ")));
+
+    // The next start fills both fields.
+    auto next = makeScreen();
+    awaitTask(next->_loadSavedCredentials());
+    QCOMPARE(next->username(), QStringLiteral("demo"));
+    QCOMPARE(next->password(), QStringLiteral(" pass word "));
+    QVERIFY(next->rememberMe());
+  }
+
+  void successWithoutRememberForgetsFields() {
+    Preferences().setString(QStringLiteral("saved_username"), QStringLiteral("old"));
+    awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("old-pw")));
+    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
+    auto screen = makeScreen();
+    screen->setRememberMe(false);
+    screen->setUsername(QStringLiteral("demo"));
+    screen->setPassword(QStringLiteral("pw"));
+    awaitTask(screen->_handleLogin());
+
+    Preferences prefs;
+    QCOMPARE(prefs.boolValue(QStringLiteral("remember_me"), true), false);
+    QVERIFY(prefs.stringValue(QStringLiteral("saved_username")).isEmpty());
+    QVERIFY(!stored(QStringLiteral("saved_password")));
+
+    auto next = makeScreen();
+    awaitTask(next->_loadSavedCredentials());
+    QVERIFY(!next->rememberMe());
+    QVERIFY(next->username().isEmpty());
+    QVERIFY(next->password().isEmpty());
+  }
+
+  void failureShowsMessageAndStoresNothing_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("refused with message")
+        << 200 << QByteArray(R"({"success":false,"message":"بيانات غير صحيحة"})")
+        << QStringLiteral("بيانات غير صحيحة");
+    QTest::newRow("refused without message")
+        << 401 << QByteArray(R"({"success":false})") << QStringLiteral("فشل تسجيل الدخول");
+    QTest::newRow("html error page") << 500 << QByteArray("<html>oops</html>")
+                                     << QStringLiteral("تعذر الاتصال بالخادم. تأكد من الإنترنت.");
+  }
+  void failureShowsMessageAndStoresNothing() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, notice);
+    Preferences().setBool(QStringLiteral("remember_me"), false);
+    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(status, body));
+    auto screen = makeScreen();
+    QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
+    screen->setUsername(QStringLiteral("demo"));
+    screen->setPassword(QStringLiteral("pw"));
+    awaitTask(screen->_handleLogin());
+
+    QCOMPARE(loggedIn.size(), 0);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, notice);
+    QCOMPARE(screen->username(), QStringLiteral("demo"));
+    QCOMPARE(screen->password(), QStringLiteral("pw"));
+    QVERIFY(!screen->loading());
+    QCOMPARE(Preferences().boolValue(QStringLiteral("remember_me"), true), false);
+    QVERIFY(!stored(QStringLiteral("saved_password")));
+    QVERIFY(!stored(QStringLiteral("auth_token")));
+  }
+
+  void savedCredentials_data() {
+    QTest::addColumn<QVariant>("remember");
+    QTest::addColumn<QString>("savedName");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedPassword");
+    QTest::addColumn<bool>("expectedRemember");
+    QTest::newRow("first start") << QVariant() << QString() << QString() << QString() << true;
+    QTest::newRow("empty stored name") << QVariant(true) << QString() << QString() << QString()
+                                       << true;
+    QTest::newRow("remembered") << QVariant(true) << QStringLiteral("demo")
+                                << QStringLiteral("demo") << QStringLiteral("pw") << true;
+    QTest::newRow("not remembered") << QVariant(false) << QStringLiteral("demo") << QString()
+                                    << QString() << false;
+  }
+  void savedCredentials() {
+    QFETCH(QVariant, remember);
+    QFETCH(QString, savedName);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedPassword);
+    QFETCH(bool, expectedRemember);
+    Preferences prefs;
+    if (remember.isValid())
+      prefs.setBool(QStringLiteral("remember_me"), remember.toBool());
+    if (!savedName.isNull())
+      prefs.setString(QStringLiteral("saved_username"), savedName);
+    if (remember.isValid())
+      awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw")));
+    auto screen = makeScreen();
+    awaitTask(screen->_loadSavedCredentials());
+    QCOMPARE(screen->username(), expectedName);
+    QCOMPARE(screen->password(), expectedPassword);
+    QCOMPARE(screen->rememberMe(), expectedRemember);
+  }
+
+  void secondPressWhileLoadingSendsOnce() {
+    ScriptedResponse slow = ScriptedResponse::json(200, kAccepted);
+    slow.delayMs = 300;
+    m_server.route("POST", "/api/mobile/v1/login", slow);
+    auto screen = makeScreen();
+    screen->setUsername(QStringLiteral("demo"));
+    screen->setPassword(QStringLiteral("pw"));
+    screen->login();
+    QVERIFY(screen->loading());
+    screen->login();
+    QVERIFY(QTest::qWaitFor([&] { return !screen->loading(); }, 5000));
+    QCOMPARE(m_server.requests().size(), 1);
+  }
+
+  void closingDuringRequestLeavesStoresUntouched() {
+    ScriptedResponse slow = ScriptedResponse::json(200, kAccepted);
+    slow.delayMs = 200;
+    m_server.route("POST", "/api/mobile/v1/login", slow);
+    auto screen = makeScreen();
+    screen->setUsername(QStringLiteral("demo"));
+    screen->setPassword(QStringLiteral("pw"));
+    screen->login();
+    screen.reset();
+    QVERIFY(m_server.waitForRequests(1));
+    QTest::qWait(400);
+    QVERIFY(Preferences().stringValue(QStringLiteral("saved_username")).isEmpty());
+    QVERIFY(!stored(QStringLiteral("saved_password")));
+    QVERIFY(m_notices.history().isEmpty());
+  }
+};
+
+QTEST_MAIN(LoginScreenTest)
+#include "test_login_screen.moc"
