@@ -1,0 +1,132 @@
+// The client against the real stand-in service: signing in through the login view shows the main
+// screen with the dashboard tab current, and neither the password nor the session token reaches
+// a log line or a file the client writes.
+#include "core/api_service.h"
+#include "support/stand_in_server.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+const QString kSentinelPassword = QStringLiteral("Sentinel-Pw-7319x");
+
+QStringList &logLines() {
+  static QStringList lines;
+  return lines;
+}
+QtMessageHandler previousHandler = nullptr;
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  logLines().append(message);
+  if (previousHandler)
+    previousHandler(type, context, message);
+}
+
+QQuickItem *findItem(QObject *root, const QString &name) {
+  return root->findChild<QQuickItem *>(name);
+}
+
+void typeInto(QQuickWindow *window, QQuickItem *field, const QString &text) {
+  field->forceActiveFocus();
+  // Key by key, as a person types.
+  for (const QChar c : text)
+    QTest::keyClick(window, c.toLatin1());
+}
+
+void click(QQuickWindow *window, QQuickItem *item) {
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// Every file below `dir` that holds `needle`.
+QStringList filesContaining(const QString &dir, const QByteArray &needle) {
+  QStringList hits;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.size() < 50 * 1024 * 1024 && file.open(QIODevice::ReadOnly) &&
+        file.readAll().contains(needle))
+      hits << file.fileName();
+  }
+  return hits;
+}
+} // namespace
+
+class SignInTest : public QObject {
+  Q_OBJECT
+  StandInServer m_server;
+
+private Q_SLOTS:
+  void initTestCase() {
+    QString why;
+    if (!m_server.start(kSentinelPassword, &why))
+      QFAIL(qPrintable(why));
+    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
+    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
+    previousHandler = qInstallMessageHandler(capture);
+  }
+
+  void signsInAndShowsDashboard() {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QQuickItem *username = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (username = findItem(window, "usernameField")); }));
+    QQuickItem *password = findItem(window, QStringLiteral("passwordField"));
+    QQuickItem *button = findItem(window, QStringLiteral("loginButton"));
+    QVERIFY(password && button);
+    QTest::qWait(1200); // let the entrance animation settle so the button is where it is drawn
+
+    typeInto(window, username, QStringLiteral("demo"));
+    typeInto(window, password, kSentinelPassword);
+    QCOMPARE(password->property("text").toString(), kSentinelPassword);
+    click(window, button);
+
+    QQuickItem *main = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (main = findItem(window, "mainScreen")); }, 20000));
+    QCOMPARE(main->property("currentTab").toInt(), 0);
+    QQuickItem *dashboard = findItem(window, QStringLiteral("dashboardTab"));
+    QVERIFY(dashboard && dashboard->isVisible());
+    QVERIFY(!findItem(window, QStringLiteral("loginButton")));
+
+    // Let the four first fetches run.
+    QTest::qWait(2000);
+
+    const std::optional<QString> token = awaitTask(ApiService::getToken());
+    QVERIFY(token && !token->isEmpty());
+    for (const QString &secret : {kSentinelPassword, *token}) {
+      for (const QString &line : logLines())
+        QVERIFY2(!line.contains(secret), qPrintable(QStringLiteral("a log line holds a secret")));
+      for (const QString &dir : {qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                 QDir::tempPath() + QStringLiteral("/halcyte")}) {
+        if (dir.isEmpty())
+          continue;
+        const QStringList hits = filesContaining(dir, secret.toUtf8());
+        QVERIFY2(hits.isEmpty(), qPrintable(hits.join(u',')));
+      }
+    }
+  }
+};
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("halcyte"));
+  QApplication::setApplicationName(QStringLiteral("halcyte"));
+  SignInTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "test_sign_in.moc"
