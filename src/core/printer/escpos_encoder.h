@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/printer/print_command.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The printer command language (ESC/POS) as this client speaks it.
+//
+//   connection start   ESC @                     1B 40
+//   alignment code     ESC a n                   1B 61 n      0 left, 1 centre, 2 right
+//   size code 0        ESC E 0, GS ! 0x00        normal
+//   size code 1        ESC E 1, GS ! 0x00        bold
+//   size code 2        ESC E 1, GS ! 0x01        double height, bold
+//   size code 3        ESC E 1, GS ! 0x11        double width and height, bold
+//   text line          alignment, size, the text, LF
+//   empty line         LF                        0A
+//   cut                GS V 66 0                 1D 56 42 00  (feed to the cutter, then cut)
+//   raster line        GS v 0 0 xL xH yL yH d…   1D 76 30 00  in bands of at most 24 rows
+//
+// Text goes out as text only when it is printable ASCII, which every code page shows alike;
+// any other line is drawn by TextRaster and sent as a paper-wide raster image.
+namespace EscPos {
+
+inline constexpr int kBandRows = 24;
+
+QByteArray initialize();
+QByteArray emptyLine();
+QByteArray cut();
+QByteArray textLine(const QString &text, int size, int alignment, int dots);
+// A 1-bit image (colour index 1 = ink, width a multiple of 8) as raster bands.
+QByteArray raster(const QImage &mono);
+
+QByteArray encode(const PrintCommand &command, int dots);
+QByteArray encode(const PrintJob &job, int dots);
+
+// Control characters would be read by the printer as commands: a name that carries ESC or GS
+// must not reconfigure the printer, so they print as spaces.
+QString printable(const QString &text);
+// True when the printer can print `text` as text.
+bool isPlainAscii(const QString &text);
+
+} // namespace EscPos

@@ -1,0 +1,180 @@
+#include "core/printer/thermal_printer.h"
+
+#include "core/build_settings.h"
+#include "core/logging.h"
+#include "core/printer/bluez_devices.h"
+#include "core/printer/escpos_encoder.h"
+#include "core/printer/rfcomm_link.h"
+#include "core/printer/virtual_printer.h"
+
+namespace {
+void logPrintingError(const QString &reason) {
+  qCWarning(lcPrinter).noquote() << QStringLiteral("Printing error: ") + reason;
+}
+} // namespace
+
+ThermalPrinter &ThermalPrinter::instance() {
+  // Never destroyed: a Bluetooth socket must not outlive the application object at exit.
+  static ThermalPrinter *printer = new ThermalPrinter;
+  return *printer;
+}
+
+ThermalPrinter::ThermalPrinter() : m_dots(BuildSettings::printerDots) {}
+
+QCoro::Task<QList<PairedPrinter>> ThermalPrinter::pairedDevices() {
+  QList<PairedPrinter> devices;
+  try {
+    if (m_lister)
+      devices = co_await m_lister();
+    else
+      devices = co_await BluezDevices::paired();
+  } catch (const std::exception &error) {
+    qCDebug(lcPrinter) << "Listing paired devices failed:" << error.what();
+    devices.clear();
+  }
+  if (!VirtualPrinter::directory().isEmpty())
+    devices.append(VirtualPrinter::device());
+  co_return devices;
+}
+
+std::unique_ptr<PrinterLink> ThermalPrinter::makeLink(const PairedPrinter &device) const {
+  if (m_factory)
+    return m_factory(device);
+  if (VirtualPrinter::isVirtual(device))
+    return std::make_unique<VirtualPrinterLink>(VirtualPrinter::directory(), m_dots);
+  if (!device.address || device.address->isEmpty())
+    throw PrinterError(QStringLiteral("The device has no Bluetooth address"));
+  return std::make_unique<RfcommLink>(*device.address);
+}
+
+QCoro::Task<> ThermalPrinter::connectTo(PairedPrinter device) {
+  std::unique_ptr<PrinterLink> link = makeLink(device);
+  if (!link)
+    throw PrinterError(QStringLiteral("This device cannot be used as a printer"));
+  co_await link->open();
+  detach();
+  m_device = device;
+  ++m_generation;
+  m_healing = false;
+  attach(std::move(link));
+  Q_EMIT connectionChanged(true);
+}
+
+bool ThermalPrinter::isConnected() const {
+  return m_healing || (m_link && m_link->isOpen());
+}
+
+void ThermalPrinter::print(const PrintJob &job) {
+  m_cards.append(Card{EscPos::encode(job, m_dots)});
+  sendPending();
+}
+
+void ThermalPrinter::forget() {
+  detach();
+  m_cards.clear();
+  m_healing = false;
+  ++m_generation;
+}
+
+void ThermalPrinter::attach(std::unique_ptr<PrinterLink> link) {
+  m_link = std::move(link);
+  m_sent = 0;
+  m_confirmed = 0;
+  connect(m_link.get(), &PrinterLink::bytesWritten, this, &ThermalPrinter::onBytesWritten);
+  // Queued: a link may report its breaking from inside write(), in the middle of sendPending.
+  connect(m_link.get(), &PrinterLink::broken, this, &ThermalPrinter::onBroken,
+          Qt::QueuedConnection);
+  // Whatever state a half-received card left the printer in, start from its defaults.
+  const QByteArray init = EscPos::initialize();
+  if (m_link->write(init))
+    m_sent += init.size();
+  for (Card &card : m_cards)
+    card.end = -1;
+  sendPending();
+}
+
+void ThermalPrinter::detach() {
+  if (!m_link)
+    return;
+  m_link->disconnect(this);
+  // The link may be in the middle of emitting a signal; let it finish first.
+  m_link.release()->deleteLater();
+}
+
+void ThermalPrinter::sendPending() {
+  if (!m_link || m_healing)
+    return;
+  for (Card &card : m_cards) {
+    if (card.end >= 0)
+      continue;
+    if (!m_link->write(card.bytes)) {
+      onBroken(QStringLiteral("The connection to the printer is broken"));
+      return;
+    }
+    m_sent += card.bytes.size();
+    card.end = m_sent;
+  }
+}
+
+void ThermalPrinter::onBytesWritten(qint64 count) {
+  m_confirmed += count;
+  while (!m_cards.isEmpty() && m_cards.constFirst().end >= 0 &&
+         m_cards.constFirst().end <= m_confirmed)
+    m_cards.removeFirst();
+}
+
+void ThermalPrinter::onBroken(const QString &reason) {
+  if (m_healing || !m_link)
+    return;
+  detach();
+  if (m_cards.isEmpty()) {
+    // Nothing was being printed: the connection is simply gone until the operator makes one.
+    qCInfo(lcPrinter).noquote() << "Printer connection lost:" << reason;
+    Q_EMIT connectionChanged(false);
+    return;
+  }
+  auto mending = heal(reason);
+  (void)mending;
+}
+
+QCoro::Task<> ThermalPrinter::heal(QString reason) {
+  m_healing = true;
+  if (m_cards.constFirst().retried) {
+    // This card already had its second chance.
+    logPrintingError(reason);
+    m_cards.removeFirst();
+    if (m_cards.isEmpty()) {
+      m_healing = false;
+      Q_EMIT connectionChanged(false);
+      co_return;
+    }
+  }
+  m_cards.first().retried = true;
+  const quint64 generation = m_generation;
+  std::unique_ptr<PrinterLink> link;
+  QString failure;
+  try {
+    link = makeLink(m_device);
+    if (!link)
+      throw PrinterError(reason);
+    co_await link->open();
+  } catch (const std::exception &error) {
+    failure = QString::fromStdString(error.what());
+  }
+  if (generation != m_generation)
+    co_return; // another connection was made or everything was forgotten meanwhile
+  m_healing = false;
+  if (!failure.isEmpty()) {
+    dropAll(failure);
+    Q_EMIT connectionChanged(false);
+    co_return;
+  }
+  qCInfo(lcPrinter) << "Reconnected to the printer; sending" << m_cards.size() << "card(s) again";
+  attach(std::move(link));
+}
+
+void ThermalPrinter::dropAll(const QString &reason) {
+  for (qsizetype i = 0; i < m_cards.size(); ++i)
+    logPrintingError(reason);
+  m_cards.clear();
+}

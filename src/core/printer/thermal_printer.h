@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/printer/paired_printer.h"
+#include "core/printer/print_command.h"
+#include "core/printer/printer_link.h"
+
+#include <QList>
+#include <QObject>
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+// The Bluetooth thermal printer component: lists paired devices, holds the one connection that
+// every caller shares, and prints cards over it.
+//
+// Each card is encoded whole and written in one piece, so the commands of two cards never
+// interleave, and cards go out in the order they were issued. A card stays queued until the
+// link has taken all of its bytes; when the link breaks before that, the component reconnects
+// once to the same device and sends the card again from its start. A card whose retry breaks
+// too, and every card still queued when the reconnection fails, is dropped and logged as
+// "Printing error: " and the reason; the connection then counts as lost.
+class ThermalPrinter : public QObject {
+  Q_OBJECT
+
+public:
+  using LinkFactory = std::function<std::unique_ptr<PrinterLink>(const PairedPrinter &)>;
+  using DeviceLister = std::function<QCoro::Task<QList<PairedPrinter>>()>;
+
+  static ThermalPrinter &instance();
+
+  // Paired devices from BlueZ, plus the virtual printer when it is switched on.
+  QCoro::Task<QList<PairedPrinter>> pairedDevices();
+  // Throws PrinterError with a readable reason; on success `device` is the connected printer.
+  QCoro::Task<> connectTo(PairedPrinter device);
+  // True also while a broken link is being mended, so that cards issued meanwhile wait for it.
+  bool isConnected() const;
+  void print(const PrintJob &job);
+
+  // Cards not yet wholly taken by the link.
+  int pendingCards() const { return int(m_cards.size()); }
+  int dots() const { return m_dots; }
+
+  // Seams for tests and tools.
+  void setLinkFactory(LinkFactory factory) { m_factory = std::move(factory); }
+  void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
+  void setDots(int dots) { m_dots = dots; }
+  // Drops the connection and every queued card.
+  void forget();
+
+Q_SIGNALS:
+  void connectionChanged(bool connected);
+
+private:
+  ThermalPrinter();
+
+  struct Card {
+    QByteArray bytes;
+    bool retried = false;
+    qint64 end = -1; // offset in the current link's stream just past this card; -1 unsent
+  };
+
+  std::unique_ptr<PrinterLink> makeLink(const PairedPrinter &device) const;
+  void attach(std::unique_ptr<PrinterLink> link);
+  void detach();
+  void sendPending();
+  void onBytesWritten(qint64 count);
+  void onBroken(const QString &reason);
+  QCoro::Task<> heal(QString reason);
+  void dropAll(const QString &reason);
+
+  PairedPrinter m_device;
+  std::unique_ptr<PrinterLink> m_link;
+  QList<Card> m_cards;
+  qint64 m_sent = 0;
+  qint64 m_confirmed = 0;
+  bool m_healing = false;
+  // Changes whenever the connection is replaced, so a late reconnection can tell it is stale.
+  quint64 m_generation = 0;
+  int m_dots;
+  LinkFactory m_factory;
+  DeviceLister m_lister;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/printer/paired_printer.h"
+#include "core/printer/print_command.h"
+
+#include <QList>
+#include <QString>
+#include <qcorotask.h>
+
+#include <optional>
+
+// The application's only access to the thermal printer. It decides what a card looks like and
+// turns the printer component's failures into the quiet outcomes the screens expect.
+class PrinterService {
+public:
+  // Never fails: any failure of the component gives an empty list.
+  static QCoro::Task<QList<PairedPrinter>> getPairedDevices();
+  // Throws PrinterError (core/printer/printer_link.h, a std::runtime_error) whose what() is a
+  // reason to show.
+  static QCoro::Task<> connect(PairedPrinter printer);
+  // No answer counts as not connected with every caller; a failure gives false.
+  static QCoro::Task<std::optional<bool>> isConnected();
+  // Finishes once the card has been handed to the component, not when it has come out of the
+  // printer. Without a connected printer nothing at all is sent. Failures are only logged.
+  static QCoro::Task<> printCard(QString serviceName, QString username, QString password,
+                                 bool usernameOnly);
+
+  // The fixed layout of a printed card.
+  static PrintJob cardLayout(const QString &serviceName, const QString &username,
+                             const QString &password, bool usernameOnly);
+};
