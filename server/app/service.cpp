@@ -1,0 +1,83 @@
+#include "app/service.h"
+
+#include "routes/routes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace halcyte {
+
+Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
+  std::filesystem::create_directories(m_settings.dataDir);
+  m_database = std::make_unique<store::Database>(m_settings.dataDir + "/halcyte.db");
+  m_queue = std::make_unique<GenerationQueue>(*m_database);
+
+  if (m_settings.tls()) {
+    auto server =
+        std::make_unique<httplib::SSLServer>(m_settings.tlsCert.c_str(), m_settings.tlsKey.c_str());
+    if (!server->is_valid())
+      throw std::runtime_error("cannot load the TLS certificate or key");
+    m_server = std::move(server);
+  } else {
+    m_server = std::make_unique<httplib::Server>();
+  }
+  const int threads = m_settings.threads;
+  m_server->new_task_queue = [threads] {
+    return new httplib::ThreadPool(static_cast<size_t>(threads));
+  };
+  m_server->set_payload_max_length(http::kMaxPictureBody);
+  m_server->set_keep_alive_timeout(5);
+  if (m_settings.logRequests)
+    m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
+      // The path only: queries may carry a session token.
+      std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    });
+  http::installFallbacks(*m_server);
+
+  m_services.reset(new http::Services{*m_database, *m_queue, m_settings, std::string()});
+  m_api = std::make_unique<http::Api>(*m_server, *m_services);
+  routes::addAccountRoutes(*m_api);
+  routes::addDashboardRoutes(*m_api);
+  routes::addBatchRoutes(*m_api);
+  routes::addPdfRoutes(*m_api);
+  routes::addCatalogRoutes(*m_api);
+  routes::addDeviceRoutes(*m_api);
+  routes::addDesignRoutes(*m_api);
+}
+
+Service::~Service() {
+  stop();
+}
+
+int Service::bind() {
+  const int port =
+      m_settings.port == 0
+          ? m_server->bind_to_any_port(m_settings.host.c_str())
+          : (m_server->bind_to_port(m_settings.host.c_str(), m_settings.port) ? m_settings.port
+                                                                              : -1);
+  if (port <= 0)
+    throw std::runtime_error("cannot listen on " + m_settings.host + ":" +
+                             std::to_string(m_settings.port));
+  // Addresses handed to clients (page links, pictures) need a host they can reach.
+  const std::string host = m_settings.host == "0.0.0.0" ? "127.0.0.1" : m_settings.host;
+  m_services->publicBase =
+      std::string(m_settings.tls() ? "https://" : "http://") + host + ":" + std::to_string(port);
+  return port;
+}
+
+void Service::start() {
+  m_queue->start();
+  m_listener = std::thread([this] { m_server->listen_after_bind(); });
+}
+
+void Service::stop() {
+  if (m_server)
+    m_server->stop();
+  if (m_listener.joinable())
+    m_listener.join();
+  if (m_queue)
+    m_queue->stop();
+}
+
+} // namespace halcyte

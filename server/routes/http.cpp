@@ -1,0 +1,218 @@
+#include "routes/http.h"
+
+#include "store/accounts.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace halcyte::http {
+
+namespace {
+
+const char *const kUnauthorized = "غير مصرح: يرجى تسجيل الدخول من جديد";
+const char *const kNotJson = "الطلب غير صالح: المتوقع كائن JSON صحيح";
+const char *const kTooLarge = "حجم الطلب أكبر من المسموح";
+const char *const kUnknownPath = "المسار غير موجود";
+const char *const kInternal = "حدث خطأ داخلي في الخادم، حاول مرة أخرى";
+const char *const kBusy = "الخادم مشغول حالياً، حاول مرة أخرى بعد قليل";
+
+std::optional<std::string> bearerToken(const httplib::Request &req) {
+  const std::string value = req.get_header_value("Authorization");
+  constexpr std::string_view prefix = "Bearer ";
+  if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0)
+    return std::nullopt;
+  return value.substr(prefix.size());
+}
+
+} // namespace
+
+void refuse(int status, std::string message) {
+  throw Refusal{status, std::move(message)};
+}
+
+void sendJson(httplib::Response &res, int status, const Json &body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                  "application/json; charset=utf-8");
+}
+
+void sendOk(httplib::Response &res, Json body, int status) {
+  Json answer = {{"success", true}};
+  for (auto &[key, value] : body.items())
+    answer[key] = std::move(value);
+  sendJson(res, status, answer);
+}
+
+Json Call::body(std::size_t limit) const {
+  if (req.body.size() > limit)
+    refuse(413, kTooLarge);
+  Json parsed = Json::parse(req.body, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object())
+    refuse(400, kNotJson);
+  return parsed;
+}
+
+httplib::Server::Handler Api::wrap(Handler handler, Access access) {
+  return [this, handler = std::move(handler), access](const httplib::Request &req,
+                                                      httplib::Response &res) {
+    try {
+      auto lease = m_services.database.acquire();
+      Call call{req, res, m_services, *lease};
+      if (access != Access::Public) {
+        std::optional<std::string> token = bearerToken(req);
+        if (!token && access == Access::BearerOrQueryToken && req.has_param("token"))
+          token = req.get_param_value("token");
+        std::optional<std::int64_t> account;
+        if (token)
+          account = store::sessionAccount(*lease, *token);
+        if (!account)
+          refuse(401, kUnauthorized);
+        call.accountId = *account;
+      }
+      handler(call);
+    } catch (const Refusal &refusal) {
+      sendJson(res, refusal.status, {{"success", false}, {"message", refusal.message}});
+    } catch (const store::DbError &error) {
+      std::fprintf(stderr, "storage error on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
+                   error.what());
+      const bool busy = (error.code() & 0xff) == 5 /* SQLITE_BUSY */;
+      sendJson(res, busy ? 503 : 500, {{"success", false}, {"message", busy ? kBusy : kInternal}});
+    } catch (const std::exception &error) {
+      std::fprintf(stderr, "failure on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
+                   error.what());
+      sendJson(res, 500, {{"success", false}, {"message", kInternal}});
+    }
+  };
+}
+
+void Api::get(const std::string &pattern, Handler handler, Access access) {
+  m_server.Get(pattern, wrap(std::move(handler), access));
+}
+void Api::post(const std::string &pattern, Handler handler, Access access) {
+  m_server.Post(pattern, wrap(std::move(handler), access));
+}
+void Api::put(const std::string &pattern, Handler handler, Access access) {
+  m_server.Put(pattern, wrap(std::move(handler), access));
+}
+void Api::del(const std::string &pattern, Handler handler, Access access) {
+  m_server.Delete(pattern, wrap(std::move(handler), access));
+}
+
+void installFallbacks(httplib::Server &server) {
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        if (!res.body.empty())
+          return httplib::Server::HandlerResponse::Unhandled;
+        const char *message = res.status == 404   ? kUnknownPath
+                              : res.status == 413 ? kTooLarge
+                              : res.status >= 500 ? kInternal
+                                                  : kNotJson;
+        sendJson(res, res.status, {{"success", false}, {"message", message}});
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler(
+      [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        sendJson(res, 500, {{"success", false}, {"message", kInternal}});
+      });
+}
+
+bool Fields::has(const char *key) const {
+  return m_object.contains(key);
+}
+
+bool Fields::isNull(const char *key) const {
+  auto it = m_object.find(key);
+  return it == m_object.end() || it->is_null();
+}
+
+const Json &Fields::at(const char *key) const {
+  auto it = m_object.find(key);
+  if (it == m_object.end())
+    missingField(key);
+  return *it;
+}
+
+void Fields::badField(const char *key) {
+  refuse(422, std::string("قيمة الحقل غير صالحة: ") + key);
+}
+
+void Fields::missingField(const char *key) {
+  refuse(422, std::string("الحقل مطلوب: ") + key);
+}
+
+std::int64_t Fields::integer(const char *key, std::int64_t min, std::int64_t max,
+                             const std::string &rangeMessage) const {
+  const Json &value = at(key);
+  if (!value.is_number_integer())
+    badField(key);
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)
+    refuse(422, rangeMessage);
+  const auto number = value.get<std::int64_t>();
+  if (number < min || number > max)
+    refuse(422, rangeMessage);
+  return number;
+}
+
+std::optional<std::int64_t> Fields::optionalInteger(const char *key) const {
+  if (isNull(key))
+    return std::nullopt;
+  const Json &value = at(key);
+  if (!value.is_number_integer() ||
+      (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
+    badField(key);
+  return value.get<std::int64_t>();
+}
+
+double Fields::number(const char *key, double min, double max,
+                      const std::string &rangeMessage) const {
+  const Json &value = at(key);
+  if (!value.is_number())
+    badField(key);
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || number < min || number > max)
+    refuse(422, rangeMessage);
+  return number;
+}
+
+bool Fields::boolean(const char *key) const {
+  const Json &value = at(key);
+  if (!value.is_boolean())
+    badField(key);
+  return value.get<bool>();
+}
+
+std::string Fields::string(const char *key, std::size_t maxChars, bool allowEmpty) const {
+  const Json &value = at(key);
+  if (!value.is_string())
+    badField(key);
+  const auto &text = value.get_ref<const std::string &>();
+  if ((!allowEmpty && trim(text).empty()) || utf8Length(text) > maxChars)
+    badField(key);
+  return text;
+}
+
+std::optional<std::string> Fields::optionalString(const char *key, std::size_t maxChars) const {
+  if (isNull(key))
+    return std::nullopt;
+  return string(key, maxChars);
+}
+
+std::size_t utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80)
+      ++count;
+  return count;
+}
+
+std::string trim(std::string_view text) {
+  const char *blanks = " \t\r\n\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = text.find_last_not_of(blanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace halcyte::http

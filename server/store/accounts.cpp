@@ -1,0 +1,87 @@
+#include "store/accounts.h"
+
+#include "store/secrets.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace halcyte::store {
+
+std::int64_t unixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string isoTime(std::int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+std::string isoNow() {
+  return isoTime(unixNow());
+}
+
+std::optional<std::int64_t> findAccount(Connection &db, std::string_view username) {
+  auto q = db.query("SELECT id FROM accounts WHERE username = ?", username);
+  if (!q.next())
+    return std::nullopt;
+  return q.integer(0);
+}
+
+std::int64_t createAccount(Connection &db, const NewAccount &account) {
+  db.exec("INSERT INTO accounts (username, password_hash, manager_name, package_expires_at, "
+          "max_users, created_at) VALUES (?, ?, ?, ?, ?, ?)",
+          account.username, hashPassword(account.password), account.managerName,
+          account.packageExpiresAt, account.maxUsers, isoNow());
+  return db.lastInsertId();
+}
+
+void setPassword(Connection &db, std::int64_t accountId, std::string_view password) {
+  db.exec("UPDATE accounts SET password_hash = ? WHERE id = ?", hashPassword(password), accountId);
+}
+
+bool checkPassword(Connection &db, std::int64_t accountId, std::string_view password) {
+  std::string hash;
+  {
+    auto q = db.query("SELECT password_hash FROM accounts WHERE id = ?", accountId);
+    if (!q.next())
+      return false;
+    hash = q.text(0);
+  }
+  return verifyPassword(hash, password);
+}
+
+std::optional<std::int64_t> authenticate(Connection &db, std::string_view username,
+                                         std::string_view password) {
+  auto id = findAccount(db, username);
+  if (!id) {
+    burnPasswordCheck(password);
+    return std::nullopt;
+  }
+  if (!checkPassword(db, *id, password))
+    return std::nullopt;
+  return id;
+}
+
+std::string openSession(Connection &db, std::int64_t accountId) {
+  std::string token = newSessionToken();
+  db.exec("INSERT INTO sessions (token_hash, account_id, created_at) VALUES (?, ?, ?)",
+          tokenDigest(token), accountId, isoNow());
+  return token;
+}
+
+std::optional<std::int64_t> sessionAccount(Connection &db, std::string_view token) {
+  if (token.empty() || token.size() > 256)
+    return std::nullopt;
+  auto q = db.query("SELECT account_id FROM sessions WHERE token_hash = ?", tokenDigest(token));
+  if (!q.next())
+    return std::nullopt;
+  return q.integer(0);
+}
+
+} // namespace halcyte::store
