@@ -1,0 +1,82 @@
+// The paired-device listing against a stand-in BlueZ (python-dbusmock) on a private system bus.
+#include "core/printer/virtual_printer.h"
+#include "core/printer_service.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class PrinterBluez : public QObject {
+  Q_OBJECT
+
+private:
+  QProcess m_bluez;
+
+  QByteArray readLine() {
+    while (!m_bluez.canReadLine()) {
+      if (!m_bluez.waitForReadyRead(30000))
+        return {};
+    }
+    return m_bluez.readLine().trimmed();
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    // Debian's interpreter: python-dbusmock is a Debian package.
+    const QString script =
+        QStringLiteral(HALCYTE_SOURCE_DIR "/tests/support/printer/bluez_mock.py");
+    m_bluez.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_bluez.start(QStringLiteral("/usr/bin/python3"), {script});
+    QVERIFY2(m_bluez.waitForStarted(), qPrintable(m_bluez.errorString()));
+    const QByteArray address = readLine();
+    QVERIFY2(address.startsWith("unix:"), address.constData());
+    QCOMPARE(readLine(), QByteArray("READY"));
+    // Before anything in this process touches the system bus.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    qunsetenv(VirtualPrinter::kEnvironmentVariable);
+  }
+
+  void cleanupTestCase() {
+    m_bluez.closeWriteChannel();
+    if (!m_bluez.waitForFinished(15000))
+      m_bluez.kill();
+  }
+
+  void listsPairedDevicesOnly() {
+    const QList<PairedPrinter> devices = awaitTask(PrinterService::getPairedDevices());
+    const QList<PairedPrinter> expected{
+        {QStringLiteral("PT-210 Printer"), QStringLiteral("AA:BB:CC:DD:EE:01")},
+        {std::nullopt, QStringLiteral("AA:BB:CC:DD:EE:03")},
+        {QStringLiteral("Kitchen printer"), QStringLiteral("AA:BB:CC:DD:EE:04")},
+        {std::nullopt, std::nullopt},
+    };
+    QCOMPARE(devices.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QCOMPARE(devices[i].name, expected[i].name);
+      QCOMPARE(devices[i].address, expected[i].address);
+    }
+  }
+
+  void virtualPrinterComesLast() {
+    qputenv(VirtualPrinter::kEnvironmentVariable, QDir::tempPath().toUtf8());
+    const QList<PairedPrinter> devices = awaitTask(PrinterService::getPairedDevices());
+    qunsetenv(VirtualPrinter::kEnvironmentVariable);
+    QCOMPARE(devices.size(), 5);
+    QCOMPARE(devices.last(), VirtualPrinter::device());
+  }
+
+  // Must run last: it takes BlueZ away.
+  void withoutBluezTheListIsEmpty() {
+    m_bluez.write("remove-bluez\n");
+    QCOMPARE(readLine(), QByteArray("OK"));
+    QVERIFY(awaitTask(PrinterService::getPairedDevices()).isEmpty());
+
+    qputenv(VirtualPrinter::kEnvironmentVariable, QDir::tempPath().toUtf8());
+    const QList<PairedPrinter> devices = awaitTask(PrinterService::getPairedDevices());
+    qunsetenv(VirtualPrinter::kEnvironmentVariable);
+    QCOMPARE(devices, QList<PairedPrinter>{VirtualPrinter::device()});
+  }
+};
+
+QTEST_GUILESS_MAIN(PrinterBluez)
+#include "test_printer_bluez.moc"

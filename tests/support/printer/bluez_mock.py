@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""A stand-in BlueZ for the printer tests.
+
+Starts a private system bus, runs python-dbusmock's bluez5 template on it and adds one adapter
+with a few devices. Prints the bus address on the first line and "READY" on the second, then
+obeys commands read from standard input, one per line, answering "OK" to each:
+
+  remove-bluez   stop the BlueZ stand-in; the bus stays, so org.bluez is simply absent
+
+End of input stops everything. Run it with Debian's /usr/bin/python3, which has dbusmock.
+"""
+
+import os
+import subprocess
+import sys
+
+import dbus
+import dbusmock
+from dbusmock.testcase import DBusTestCase
+
+ADAPTER = 'hci0'
+DEVICE_IFACE = 'org.bluez.Device1'
+
+
+def device_path(address):
+    return f'/org/bluez/{ADAPTER}/dev_' + address.replace(':', '_')
+
+
+def add_raw_device(mock, path, properties):
+    """A Device1 object with exactly these properties (BlueZ may omit Name and Address)."""
+    props = {key: value for key, value in properties.items()}
+    props['Adapter'] = dbus.ObjectPath(f'/org/bluez/{ADAPTER}')
+    mock.AddObject(path, DEVICE_IFACE, props, [], dbus_interface=dbusmock.MOCK_IFACE)
+
+
+def main():
+    DBusTestCase.start_system_bus()
+    server, mock = DBusTestCase.spawn_server_template('bluez5', {}, stdout=subprocess.DEVNULL)
+    try:
+        mock.AddAdapter(ADAPTER, 'halcyte-test', dbus_interface='org.bluez.Mock')
+        # A paired printer with a name.
+        mock.AddDevice(ADAPTER, 'AA:BB:CC:DD:EE:01', 'PT-210 Printer', dbus_interface='org.bluez.Mock')
+        mock.PairDevice(ADAPTER, 'AA:BB:CC:DD:EE:01', 1664, dbus_interface='org.bluez.Mock')
+        # Known but not paired: never listed.
+        mock.AddDevice(ADAPTER, 'AA:BB:CC:DD:EE:02', 'Headphones', dbus_interface='org.bluez.Mock')
+        # Paired without a name: BlueZ's alias is the address with dashes.
+        add_raw_device(mock, device_path('AA:BB:CC:DD:EE:03'), {
+            'Address': dbus.String('AA:BB:CC:DD:EE:03'),
+            'Alias': dbus.String('AA-BB-CC-DD-EE-03'),
+            'Paired': dbus.Boolean(True),
+        })
+        # Paired without a name but with an alias the user gave it.
+        add_raw_device(mock, device_path('AA:BB:CC:DD:EE:04'), {
+            'Address': dbus.String('AA:BB:CC:DD:EE:04'),
+            'Alias': dbus.String('Kitchen printer'),
+            'Paired': dbus.Boolean(True),
+        })
+        # Paired, with neither name nor address.
+        add_raw_device(mock, f'/org/bluez/{ADAPTER}/dev_zz_bare', {
+            'Paired': dbus.Boolean(True),
+        })
+
+        print(os.environ['DBUS_SYSTEM_BUS_ADDRESS'], flush=True)
+        print('READY', flush=True)
+        for line in sys.stdin:
+            if line.strip() == 'remove-bluez' and server.poll() is None:
+                server.terminate()
+                server.wait()
+            print('OK', flush=True)
+    finally:
+        if server.poll() is None:
+            server.terminate()
+            server.wait()
+        DBusTestCase.tearDownClass()
+
+
+if __name__ == '__main__':
+    main()
