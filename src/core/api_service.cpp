@@ -63,15 +63,13 @@ QCoro::Task<> ApiService::removeToken() {
 
 QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
   try {
-    const QNetworkRequest request = RequestBuilder::build(QStringLiteral("/login"), std::nullopt);
-    const QString refusal = ApiConfig::refusalFor(request.url());
-    if (!refusal.isNull())
-      throw TransportError(refusal.toStdString());
     json body = json::object();
     body["username"] = username.toStdString();
     body["password"] = password.toStdString();
-    const HttpAnswer answer =
-        co_await HttpTransport::send(HttpMethod::Post, request, EndpointCall::bodyBytes(body));
+    const std::optional<json> payload = body;
+    const std::optional<QString> noToken;
+    const HttpAnswer answer = co_await EndpointCall::exchange(
+        HttpMethod::Post, QStringLiteral("/login"), noToken, payload);
     ApiResult result =
         Decoding::parseObject(Decoding::charsetDecode(answer.contentType, answer.body));
     if (answer.status == 200 && Results::isSuccess(result)) {
@@ -84,8 +82,9 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
       co_await saveToken(QString::fromStdString(token->get<std::string>()));
     }
     co_return result;
-  } catch (const std::exception &error) {
-    qCInfo(lcApi) << "Login failed:" << error.what();
+  } catch (const std::exception &) {
+    // The description stays out of the log: a half-read answer may hold the token.
+    qCInfo(lcApi) << "Login failed: no usable answer from the service";
     co_return Results::failure(kConnectionFailed);
   }
 }
@@ -124,9 +123,12 @@ QCoro::Task<ApiResult> ApiService::getBatches() {
 }
 
 QCoro::Task<ApiResult> ApiService::getBatchCards(QString batchNumber, qint64 page) {
-  const QString path = QStringLiteral("/batches/") + RequestBuilder::pathSegment(batchNumber) +
-                       QStringLiteral("/cards?page=") + QString::number(page);
-  const Endpoint endpoint = get(path);
+  const std::optional<QString> segment = RequestBuilder::pathSegment(batchNumber);
+  Endpoint e = get(QStringLiteral("/batches/") + segment.value_or(QString()) +
+                   QStringLiteral("/cards?page=") + QString::number(page));
+  if (!segment)
+    e.invalidArgument = QStringLiteral("Invalid batch number");
+  const Endpoint endpoint = e;
   co_return co_await EndpointCall::perform(endpoint, std::nullopt);
 }
 

@@ -6,6 +6,13 @@
 #include <qcorotask.h>
 
 #include <optional>
+#include <stdexcept>
+
+// How downloadFile fails; what() is the text shown after "فشل التحميل: ".
+class DownloadError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 // The only component that talks to the service: one static operation per endpoint. Every
 // operation yields a value; only downloadFile reports failure by throwing.
@@ -24,8 +31,13 @@ public:
   static QCoro::Task<ApiResult> getBatchCards(QString batchNumber, qint64 page);
   static QCoro::Task<ApiResult> generateCards(nlohmann::ordered_json request);
   static QCoro::Task<ApiResult> deleteBatch(QString batchNumber);
-  // Throws an exception derived from std::exception whose what() is the error's text.
+  // Writes the answer to `fileName` in the temporary directory (replacing it) and yields the
+  // path. Throws DownloadError, whose what() is the error's text, on any failure.
   static QCoro::Task<QString> downloadFile(QString url, QString fileName);
+  // The address of a batch's PDF sheet, the token in its query; every value is percent-encoded.
+  // Empty when the batch number cannot stand in an address (empty, "." or "..").
+  static QString pdfUrl(const QString &batchNumber, const QString &token, qint64 columns,
+                        qint64 rows);
 
   static QCoro::Task<ApiResult> getServices();
   static QCoro::Task<ApiResult> createService(nlohmann::ordered_json body);

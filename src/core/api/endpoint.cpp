@@ -33,25 +33,27 @@ QByteArray bodyBytes(const nlohmann::ordered_json &body) {
       body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
+QCoro::Task<HttpAnswer> exchange(HttpMethod method, QString path, std::optional<QString> token,
+                                 std::optional<nlohmann::ordered_json> body) {
+  const QNetworkRequest request = RequestBuilder::build(path, token);
+  const QString refusal = ApiConfig::refusalFor(request.url());
+  if (!refusal.isNull())
+    throw TransportError(refusal.toStdString());
+  std::optional<QByteArray> payload;
+  if (body)
+    payload = bodyBytes(*body);
+  co_return co_await HttpTransport::send(method, request, payload);
+}
+
 QCoro::Task<ApiResult> perform(Endpoint endpoint, std::optional<nlohmann::ordered_json> body) {
   const std::optional<QString> token = co_await ApiService::getToken();
   if (!token)
     co_return Results::failure(endpoint.noTokenMessage);
+  if (!endpoint.invalidArgument.isEmpty())
+    co_return Results::failure(QStringLiteral("Exception: ") + endpoint.invalidArgument);
 
   try {
-    const QNetworkRequest request = RequestBuilder::build(endpoint.path, token);
-    const QString refusal = ApiConfig::refusalFor(request.url());
-    if (!refusal.isNull())
-      throw TransportError(refusal.toStdString());
-
-    std::optional<QByteArray> payload;
-    if (body)
-      payload = bodyBytes(*body);
-    else if (endpoint.method == HttpMethod::Post || endpoint.method == HttpMethod::Put)
-      payload = QByteArray();
-
-    const HttpAnswer answer = co_await HttpTransport::send(endpoint.method, request, payload);
-
+    const HttpAnswer answer = co_await exchange(endpoint.method, endpoint.path, token, body);
     if (endpoint.rule == AnswerRule::StatusTested && !endpoint.accepted.contains(answer.status)) {
       const QString bodyText = (endpoint.failureText == FailureText::StatusAndBody ||
                                 endpoint.failureText == FailureText::ErrorStatusAndBody)

@@ -30,6 +30,9 @@ struct Endpoint {
   FailureText failureText = FailureText::StatusAndBody;
   TextDecoding decoding = TextDecoding::Charset;
   QString noTokenMessage = QStringLiteral("Token Not Found");
+  // Set when an argument cannot be put into the address safely: nothing is sent and the result
+  // is "Exception: " followed by this text.
+  QString invalidArgument;
 };
 
 namespace EndpointCall {
@@ -38,6 +41,11 @@ namespace EndpointCall {
 // send once with the three headers, apply the answer rule; anything that raises becomes
 // {success: false, message: "Exception: " + description}.
 QCoro::Task<ApiResult> perform(Endpoint endpoint, std::optional<nlohmann::ordered_json> body);
+
+// Sends one request below the API root with the JSON content headers and, when given, the
+// bearer token; throws TransportError (an address the configuration refuses included).
+QCoro::Task<HttpAnswer> exchange(HttpMethod method, QString path, std::optional<QString> token,
+                                 std::optional<nlohmann::ordered_json> body);
 
 // The failure text for a refused status, quoting the body where the form asks for it.
 QString failureMessage(FailureText form, int status, const QString &bodyText);

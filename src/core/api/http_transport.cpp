@@ -1,10 +1,15 @@
 #include "core/api/http_transport.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
+
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -29,7 +34,7 @@ protected:
     const qint64 n = std::min<qint64>(max, m_data.size() - m_pos);
     if (n <= 0)
       return m_pos >= m_data.size() ? -1 : 0;
-    memcpy(out, m_data.constData() + m_pos, size_t(n));
+    std::memcpy(out, m_data.constData() + m_pos, size_t(n));
     m_pos += n;
     return n;
   }
@@ -41,9 +46,12 @@ private:
 };
 
 QNetworkAccessManager &manager() {
-  // One manager per thread; everything here runs on the UI thread.
-  thread_local QNetworkAccessManager instance;
-  return instance;
+  // Everything here runs on the UI thread. Owned by the application object when there is one,
+  // so that it goes before the event dispatcher does.
+  static QPointer<QNetworkAccessManager> instance;
+  if (!instance)
+    instance = new QNetworkAccessManager(QCoreApplication::instance());
+  return *instance;
 }
 
 // Network-layer failures (1–199) and protocol failures (301–399) carry no answer worth reading;
@@ -67,30 +75,42 @@ QByteArray verbFor(HttpMethod method) {
   return "GET";
 }
 
-} // namespace
-
-namespace HttpTransport {
-
-QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
-                             std::optional<QByteArray> body, int timeoutMs) {
+void applyCommonAttributes(QNetworkRequest &request) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  // Each call stands alone: nothing the server set earlier rides along with a later request.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+}
+
+QNetworkReply *start(HttpMethod method, QNetworkRequest request, const QByteArray &body) {
+  applyCommonAttributes(request);
+  if (method == HttpMethod::Get)
+    return manager().sendCustomRequest(request, verbFor(method));
+  // Without buffering, the network stack cannot rewind the body either.
   request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+  request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+  auto *device = new OneShotBody(body, nullptr);
+  QNetworkReply *reply = manager().sendCustomRequest(request, verbFor(method), device);
+  device->setParent(reply);
+  return reply;
+}
 
-  QNetworkReply *reply = nullptr;
-  if (body) {
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
-    auto *device = new OneShotBody(*body, nullptr);
-    reply = manager().sendCustomRequest(request, verbFor(method), device);
-    device->setParent(reply);
-  } else {
-    reply = manager().sendCustomRequest(request, verbFor(method));
-  }
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
-      reply, [](QNetworkReply *r) { r->deleteLater(); });
+using ReplyGuard = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
 
-  // The limit covers the whole transfer, not only silence on the line.
+ReplyGuard guarded(QNetworkReply *reply) {
+  return ReplyGuard(reply, [](QNetworkReply *r) {
+    // Our handlers capture the caller's frame, which is about to go.
+    QObject::disconnect(r, nullptr, nullptr, nullptr);
+    r->deleteLater();
+  });
+}
+
+// Waits for the reply to finish, aborting it when `timeoutMs` (over the whole transfer, not only
+// silence on the line) passes; throws TransportError for failures below HTTP.
+QCoro::Task<int> finish(QNetworkReply *reply, int timeoutMs, std::function<QString()> sinkError) {
   bool timedOut = false;
   QTimer deadline;
   if (timeoutMs > 0) {
@@ -101,20 +121,63 @@ QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
     });
     deadline.start(timeoutMs);
   }
-
-  co_await reply;
+  if (!reply->isFinished())
+    co_await reply;
   deadline.stop();
 
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (timedOut)
     throw TransportError("Operation timed out");
+  if (sinkError) {
+    const QString why = sinkError();
+    if (!why.isEmpty())
+      throw TransportError(why.toStdString());
+  }
+  if (reply->error() == QNetworkReply::ContentReSendError)
+    throw TransportError("Connection closed before the answer arrived; the request was not "
+                         "sent again");
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid() || isTransportFailure(reply->error()))
     throw TransportError(reply->errorString().toStdString());
+  co_return status.toInt();
+}
 
+} // namespace
+
+namespace HttpTransport {
+
+QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
+                             std::optional<QByteArray> body, int timeoutMs) {
+  const QByteArray payload = body.value_or(QByteArray());
+  const ReplyGuard reply = guarded(start(method, request, payload));
+  const std::function<QString()> noSink;
   HttpAnswer answer;
-  answer.status = status.toInt();
+  answer.status = co_await finish(reply.get(), timeoutMs, noSink);
   answer.contentType = reply->rawHeader("Content-Type");
   answer.body = reply->readAll();
+  co_return answer;
+}
+
+QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs) {
+  const ReplyGuard reply = guarded(start(HttpMethod::Get, request, QByteArray()));
+  QString writeError;
+  const auto drain = [&writeError, sink, r = reply.get()] {
+    const QByteArray chunk = r->readAll();
+    if (!writeError.isEmpty() ||
+        r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+      return;
+    if (sink->write(chunk) != chunk.size()) {
+      writeError = QStringLiteral("Could not write the file: ") + sink->errorString();
+      r->abort();
+    }
+  };
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+  const std::function<QString()> sinkError = [&writeError] { return writeError; };
+  HttpAnswer answer;
+  answer.status = co_await finish(reply.get(), timeoutMs, sinkError);
+  drain();
+  if (!writeError.isEmpty())
+    throw TransportError(writeError.toStdString());
+  answer.contentType = reply->rawHeader("Content-Type");
   co_return answer;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QIODevice;
+
 // What the server answered: status, content type and body bytes, untouched.
 struct HttpAnswer {
   int status = 0;
@@ -25,11 +27,17 @@ enum class HttpMethod { Get, Post, Put, Delete };
 
 namespace HttpTransport {
 
-// Sends the request once and waits for the whole answer. A request with a body goes out through
-// a one-shot upload device, so that the network stack cannot send it a second time when a
-// connection closes before the answer: a repeated "generate" would be lost money.
-// timeoutMs 0 means no limit. Throws TransportError.
+// Sends the request once and waits for the whole answer. Every method but GET goes out through a
+// one-shot upload device (an empty one when there is no body), so that the network stack cannot
+// send it a second time when a connection closes before the answer: a repeated "generate" would
+// be lost money. Redirects are not followed, cookies are neither stored nor sent, TLS errors are
+// never ignored. timeoutMs 0 means no limit. Throws TransportError.
 QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
                              std::optional<QByteArray> body, int timeoutMs = 0);
+
+// A GET whose body, when the status is 200, is written to `sink` as it arrives instead of being
+// held in memory; the answer then carries an empty body. Any other status's body is dropped.
+// `timeoutMs` bounds the whole transfer. Throws TransportError, also when `sink` refuses a write.
+QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs);
 
 } // namespace HttpTransport

@@ -20,7 +20,13 @@ QNetworkRequest buildPlain(const QUrl &url) {
   return request;
 }
 
-QString pathSegment(const QString &value) {
+std::optional<QString> pathSegment(const QString &value) {
+  if (value.isEmpty() || value == u"." || value == u"..")
+    return std::nullopt;
+  return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString queryValue(const QString &value) {
   return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 

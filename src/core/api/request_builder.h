@@ -16,8 +16,14 @@ QNetworkRequest build(const QString &path, const std::optional<QString> &bearerT
 // A plain GET to a full address with no headers of ours (the PDF download).
 QNetworkRequest buildPlain(const QUrl &url);
 
-// Percent-encodes one value for use inside a path segment or query value, so that it cannot
-// change the path or add a parameter. Ordinary batch numbers and ids come out unchanged.
-QString pathSegment(const QString &value);
+// Percent-encodes one outside value for use as a whole path segment, so that it can neither
+// change the path nor add a parameter; letters, digits and "-._~" stay as they are, so ordinary
+// batch numbers go out unchanged. Empty, "." and ".." yield nothing: the network stack resolves
+// dot segments (even percent-encoded ones), so such a value would address another resource.
+std::optional<QString> pathSegment(const QString &value);
+
+// Percent-encodes one outside value for use as a query value ("&", "=", "#" and the like
+// included).
+QString queryValue(const QString &value);
 
 } // namespace RequestBuilder
