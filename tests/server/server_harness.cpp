@@ -1,0 +1,202 @@
+#include "server_harness.h"
+
+#include "store/accounts.h"
+#include "store/database.h"
+#include "store/secrets.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <httplib.h>
+
+#include <signal.h>
+
+namespace {
+
+QString serverExecutable() {
+  return QStringLiteral(HALCYTE_SERVER_EXE);
+}
+
+bool makeCertificate(const QString &dir) {
+  if (QFileInfo::exists(dir + "/cert.pem"))
+    return true;
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/key.pem",
+                 "-out", dir + "/cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                 "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+  return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+}
+
+} // namespace
+
+ServerProcess::ServerProcess() {
+  m_process.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+ServerProcess::~ServerProcess() {
+  if (running())
+    stop();
+}
+
+QByteArray ServerProcess::errorOutput() {
+  m_stderr += m_process.readAllStandardError();
+  return m_stderr;
+}
+
+bool ServerProcess::start(const QStringList &extra, QString *why) {
+  auto fail = [&](const QString &reason) {
+    if (why)
+      *why = reason + QStringLiteral("\n") + QString::fromUtf8(errorOutput());
+    return false;
+  };
+  if (!makeCertificate(m_dir.path()))
+    return fail(QStringLiteral("openssl could not make a certificate"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HALCYTE_DEMO_USER"), QStringLiteral("demo"));
+  env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), QString::fromLatin1(kDemoPassword));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  m_process.setProcessEnvironment(env);
+  QStringList args = {"--listen",    "127.0.0.1:0",    "--data",      dataDir(),
+                      "--tls-cert",  caFile(),         "--tls-key",   m_dir.path() + "/key.pem",
+                      "--seed-demo", "--remote-ports", "20000-20009", "--quiet"};
+  args += extra;
+  m_process.start(serverExecutable(), args);
+  if (!m_process.waitForStarted(10000))
+    return fail(QStringLiteral("the server did not start"));
+  static const QRegularExpression listening(
+      QStringLiteral("^listening on https://127\\.0\\.0\\.1:(\\d+)$"));
+  QByteArray line;
+  const bool found = QTest::qWaitFor(
+      [&] {
+        if (m_process.canReadLine())
+          line = m_process.readLine().trimmed();
+        return !line.isEmpty() || !running();
+      },
+      30000);
+  const auto match = listening.match(QString::fromUtf8(line));
+  if (!found || !match.hasMatch())
+    return fail(QStringLiteral("no address line, got: ") + QString::fromUtf8(line));
+  m_port = match.captured(1).toInt();
+  return true;
+}
+
+int ServerProcess::stop() {
+  if (!running())
+    return m_process.exitCode();
+  ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+  if (!m_process.waitForFinished(15000)) {
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    return -1;
+  }
+  errorOutput();
+  return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void ServerProcess::crash() {
+  ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+  m_process.waitForFinished(5000);
+}
+
+Answer ServerProcess::request(const std::string &method, const std::string &path,
+                              const std::string &body, const std::string &token) {
+  httplib::SSLClient client("127.0.0.1", m_port);
+  client.set_ca_cert_path(caFile().toStdString().c_str());
+  client.enable_server_certificate_verification(true);
+  client.set_read_timeout(120, 0);
+  httplib::Headers headers = {{"Accept", "application/json"}};
+  if (!token.empty())
+    headers.emplace("Authorization", "Bearer " + token);
+  httplib::Result result = [&] {
+    if (method == "GET")
+      return client.Get(path, headers);
+    if (method == "POST")
+      return client.Post(path, headers, body, "application/json");
+    if (method == "PUT")
+      return client.Put(path, headers, body, "application/json");
+    return client.Delete(path, headers);
+  }();
+  Answer answer;
+  if (!result)
+    return answer;
+  answer.status = result->status;
+  answer.body = result->body;
+  answer.contentType = result->get_header_value("Content-Type");
+  answer.json = Json::parse(answer.body, nullptr, false);
+  return answer;
+}
+
+Answer ServerProcess::get(const std::string &path, const std::string &token) {
+  return request("GET", path, {}, token);
+}
+Answer ServerProcess::post(const std::string &path, const Json &body, const std::string &token) {
+  return request("POST", path, body.dump(), token);
+}
+Answer ServerProcess::postRaw(const std::string &path, const std::string &body,
+                              const std::string &token) {
+  return request("POST", path, body, token);
+}
+Answer ServerProcess::put(const std::string &path, const Json &body, const std::string &token) {
+  return request("PUT", path, body.dump(), token);
+}
+Answer ServerProcess::del(const std::string &path, const std::string &token) {
+  return request("DELETE", path, {}, token);
+}
+
+std::string ServerProcess::login(const std::string &user, const std::string &password) {
+  const Answer answer = post(kApi + "/login", {{"username", user}, {"password", password}});
+  if (!answer.success())
+    return {};
+  return answer.json["data"]["token"].get<std::string>();
+}
+
+Json ServerProcess::waitForBatch(const std::string &token, const std::string &batchNumber,
+                                 int seconds) {
+  Json found;
+  [[maybe_unused]] const bool appeared = QTest::qWaitFor(
+      [&] {
+        const Answer answer = get(kApi + "/batches", token);
+        if (answer.success())
+          for (const auto &batch : answer.json["data"])
+            if (batch["batch_number"] == batchNumber)
+              found = batch;
+        return !found.is_null();
+      },
+      seconds * 1000);
+  return found;
+}
+
+Json allCards(ServerProcess &server, const std::string &token, const std::string &batchNumber) {
+  Json cards = Json::array();
+  for (int page = 1; page < 1000; ++page) {
+    const Answer answer =
+        server.get(kApi + "/batches/" + batchNumber + "/cards?page=" + std::to_string(page), token);
+    if (!answer.success())
+      return nullptr;
+    for (const auto &card : answer.json["data"]["data"])
+      cards.push_back(card);
+    if (answer.json["data"]["next_page_url"].is_null())
+      break;
+  }
+  return cards;
+}
+
+OtherAccount addOtherAccount(const QString &databasePath, const std::string &username,
+                             const std::string &password) {
+  using namespace halcyte::store;
+  initSecrets();
+  Database database(databasePath.toStdString());
+  auto db = database.acquire();
+  OtherAccount other;
+  other.account = createAccount(*db, {username, password, "Other", "2030-01-01", 0});
+  db->exec("INSERT INTO routers (account_id, name, sync_status) VALUES (?, 'foreign', 'synced')",
+           other.account);
+  other.router = db->lastInsertId();
+  db->exec("INSERT INTO services (account_id, name, price, validity_days, validity_unit, "
+           "validity_type) VALUES (?, 'foreign plan', 1, 1, 'days', 'uptime')",
+           other.account);
+  other.service = db->lastInsertId();
+  return other;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+inline const std::string kApi = "/api/mobile/v1";
+inline const char *const kDemoPassword = "demo-pass-42";
+
+struct Answer {
+  int status = 0; // 0: no answer at all
+  std::string body;
+  std::string contentType;
+  Json json; // discarded when the body is not JSON
+
+  bool success() const {
+    return json.is_object() && json.contains("success") && json["success"] == true;
+  }
+  std::string message() const {
+    return json.is_object() && json.contains("message") && json["message"].is_string()
+               ? json["message"].get<std::string>()
+               : std::string();
+  }
+};
+
+// The server program on a free loopback port over HTTPS, with its data in a scratch folder that
+// outlives restarts of the process.
+class ServerProcess {
+public:
+  ServerProcess();
+  ~ServerProcess();
+
+  // Starts the program with --seed-demo (and `extra` options); false with a reason if it fails.
+  bool start(const QStringList &extra = {}, QString *why = nullptr);
+  // SIGTERM, then waits; answers the exit code (-1 when it had to be killed).
+  int stop();
+  // SIGKILL: no chance to tidy up.
+  void crash();
+  bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+  QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
+  QString databasePath() const { return dataDir() + QStringLiteral("/halcyte.db"); }
+  QString caFile() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+  int port() const { return m_port; }
+  std::string base() const { return "https://127.0.0.1:" + std::to_string(m_port); }
+  QByteArray errorOutput();
+
+  // Requests over verified HTTPS. `token` empty: no Authorization header.
+  Answer get(const std::string &path, const std::string &token = {});
+  Answer post(const std::string &path, const Json &body, const std::string &token = {});
+  Answer postRaw(const std::string &path, const std::string &body, const std::string &token = {});
+  Answer put(const std::string &path, const Json &body, const std::string &token = {});
+  Answer del(const std::string &path, const std::string &token = {});
+  Answer request(const std::string &method, const std::string &path, const std::string &body,
+                 const std::string &token);
+
+  // A session token of the demo account (or another), empty when refused.
+  std::string login(const std::string &user = "demo", const std::string &password = kDemoPassword);
+
+  // Polls the batch list until `batchNumber` shows up; its record, or null after `seconds`.
+  Json waitForBatch(const std::string &token, const std::string &batchNumber, int seconds = 30);
+
+private:
+  QTemporaryDir m_dir;
+  QProcess m_process;
+  int m_port = 0;
+  QByteArray m_stderr;
+};
+
+// Every card of a batch, read page by page through the API.
+Json allCards(ServerProcess &server, const std::string &token, const std::string &batchNumber);
+
+// A second account straight in the database, with one router and one plan; answers their ids.
+struct OtherAccount {
+  std::int64_t account = 0;
+  std::int64_t router = 0;
+  std::int64_t service = 0;
+};
+OtherAccount addOtherAccount(const QString &databasePath, const std::string &username,
+                             const std::string &password);
