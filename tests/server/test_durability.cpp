@@ -1,0 +1,121 @@
+// What survives a crash and a restart, and how the program starts and stops.
+#include "server_harness.h"
+
+#include "store/database.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+Json bigOrder(int i) {
+  return {{"count", 5000},
+          {"router_id", 1},
+          {"service_id", 2},
+          {"username_length", 10},
+          {"password_length", 8},
+          {"username_type", "mixed"},
+          {"is_username_only", false},
+          {"prefix", "k" + std::to_string(i)}};
+}
+
+// Batches whose stored card count differs from the cards present, straight from the file.
+int halfBatches(const QString &databasePath) {
+  halcyte::store::Database database(databasePath.toStdString());
+  auto db = database.acquire();
+  auto q = db->query("SELECT COUNT(*) FROM batches b WHERE b.cards_count <> "
+                     "(SELECT COUNT(*) FROM cards c WHERE c.batch_id = b.id)");
+  q.next();
+  return static_cast<int>(q.integer(0));
+}
+
+} // namespace
+
+class TestDurability : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void crashDuringGeneration() {
+    ServerProcess server;
+    QString why;
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    std::string token = server.login();
+    std::vector<std::string> batches;
+    for (int i = 0; i < 4; ++i) {
+      const Answer answer = server.post(kApi + "/cards/generate", bigOrder(i), token);
+      QVERIFY2(answer.success(), answer.body.c_str());
+      batches.push_back(answer.json["data"]["batch_number"]);
+    }
+    // The first order is being written while the others wait.
+    QTest::qWait(30);
+    server.crash();
+    QVERIFY(!server.running());
+    QCOMPARE(halfBatches(server.databasePath()), 0);
+
+    // The accepted orders are finished after the restart, each batch whole.
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    token = server.login();
+    for (const auto &batch : batches) {
+      const Json record = server.waitForBatch(token, batch, 60);
+      QVERIFY2(!record.is_null(), batch.c_str());
+      QCOMPARE(record["cards_count"], 5000);
+      const Answer last = server.get(kApi + "/batches/" + batch + "/cards?page=100", token);
+      QCOMPARE(last.json["data"]["data"].size(), 50u);
+      QCOMPARE(last.json["data"]["total"], 5000);
+    }
+    QCOMPARE(allCards(server, token, "D1-0001").size(), 120u);
+    QCOMPARE(halfBatches(server.databasePath()), 0);
+    QCOMPARE(server.stop(), 0);
+  }
+
+  void stopsOnSignal() {
+    ServerProcess server;
+    QString why;
+    QVERIFY2(server.start({"--simulate"}, &why), qPrintable(why));
+    const std::string token = server.login();
+    QVERIFY(server.get(kApi + "/dashboard", token).success());
+    QCOMPARE(server.stop(), 0);
+    QVERIFY(server.errorOutput().contains("stopped"));
+    // The session outlives the restart: tokens are stored, not kept in memory.
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    QVERIFY(server.get(kApi + "/dashboard", token).success());
+  }
+
+  void refusedCommandLines_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("withPassword");
+    QTest::newRow("no listen") << QStringList{"--data", "/tmp/x"} << true;
+    QTest::newRow("bad listen") << QStringList{"--listen", "localhost", "--data", "/tmp/x"} << true;
+    QTest::newRow("port too big") << QStringList{"--listen", "127.0.0.1:70000", "--data", "/tmp/x"}
+                                  << true;
+    QTest::newRow("no data") << QStringList{"--listen", "127.0.0.1:0"} << true;
+    QTest::newRow("cert without key")
+        << QStringList{"--listen", "127.0.0.1:0", "--data", "/tmp/x", "--tls-cert", "c.pem"}
+        << true;
+    QTest::newRow("unknown option")
+        << QStringList{"--listen", "127.0.0.1:0", "--data", "/tmp/x", "--fast"} << true;
+    QTest::newRow("seeding without password")
+        << QStringList{"--listen", "127.0.0.1:0", "--seed-demo"} << false;
+  }
+  void refusedCommandLines() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, withPassword);
+    QTemporaryDir dir;
+    if (args.contains("--seed-demo"))
+      args << "--data" << dir.path();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("HALCYTE_DEMO_PASSWORD"));
+    if (withPassword)
+      env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), QStringLiteral("x"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(HALCYTE_SERVER_EXE), args);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(!process.readAllStandardError().isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDurability)
+#include "test_durability.moc"
