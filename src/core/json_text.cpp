@@ -8,25 +8,31 @@ QString realText(double value) {
     return QStringLiteral("NaN");
   if (std::isinf(value))
     return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Plain digits across the range figures live in (a million is "1000000.0", not "1e+06");
+  // exponent form only far outside it.
+  const double magnitude = std::fabs(value);
+  const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+  char buffer[400];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value,
+                    plain ? std::chars_format::fixed : std::chars_format::scientific);
   if (ec != std::errc())
-    return QString::number(value);
+    return QString::number(value, 'g', 17);
   std::string text(buffer, end);
-  const auto exponent = text.find('e');
-  if (exponent != std::string::npos) {
-    // 1e+21 → 1.0e+21: keep the exponent form but always show a fractional digit.
-    std::string mantissa = text.substr(0, exponent);
-    if (mantissa.find('.') == std::string::npos)
-      mantissa += ".0";
-    std::string exp = text.substr(exponent + 1);
-    if (!exp.empty() && exp[0] != '-' && exp[0] != '+')
-      exp = "+" + exp;
-    return QString::fromStdString(mantissa + "e" + exp);
+  if (plain) {
+    if (text.find('.') == std::string::npos)
+      text += ".0";
+    return QString::fromStdString(text);
   }
-  if (text.find('.') == std::string::npos)
-    text += ".0";
-  return QString::fromStdString(text);
+  // 1e+21 → 1.0e+21, 1.5e-07 → 1.5e-7
+  const auto e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  if (mantissa.find('.') == std::string::npos)
+    mantissa += ".0";
+  const char sign = text[e + 1];
+  std::string digits = text.substr(e + 2);
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  return QString::fromStdString(mantissa + "e" + sign + digits);
 }
 
 QString textForm(const nlohmann::ordered_json &value) {

@@ -45,12 +45,19 @@ private:
   qint64 m_pos = 0;
 };
 
-QNetworkAccessManager &manager() {
-  // Everything here runs on the UI thread. Owned by the application object when there is one,
-  // so that it goes before the event dispatcher does.
+QPointer<QNetworkAccessManager> &managerInstance() {
   static QPointer<QNetworkAccessManager> instance;
-  if (!instance)
+  return instance;
+}
+
+QNetworkAccessManager &manager() {
+  // Everything here runs on the UI thread. It goes while the application object still exists:
+  // closing its pooled TLS connections later, from the network thread's clean-up, warns.
+  QPointer<QNetworkAccessManager> &instance = managerInstance();
+  if (!instance) {
     instance = new QNetworkAccessManager(QCoreApplication::instance());
+    qAddPostRoutine([] { delete managerInstance().data(); });
+  }
   return *instance;
 }
 
