@@ -1,0 +1,36 @@
+#include "core/records/router_record.h"
+
+#include "core/records/service_record.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+} // namespace
+
+std::optional<QString> RouterRecord::nameString() const {
+  if (!name.is_string())
+    return std::nullopt;
+  return QString::fromStdString(name.get_ref<const std::string &>());
+}
+
+RouterRecord RouterRecord::read(const json &value) {
+  RouterRecord record;
+  if (!value.is_object())
+    return record;
+  if (const auto it = value.find("id"); it != value.end())
+    record.id = jsonInteger(*it);
+  if (const auto it = value.find("name"); it != value.end())
+    record.name = *it;
+  return record;
+}
+
+QList<RouterRecord> RouterRecord::readList(const json &value) {
+  QList<RouterRecord> records;
+  if (!value.is_array())
+    return records;
+  records.reserve(qsizetype(value.size()));
+  for (const json &element : value) {
+    if (element.is_object())
+      records.append(read(element));
+  }
+  return records;
+}

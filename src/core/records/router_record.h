@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// One router of the account. Reading never throws: a missing field is null and an id that is
+// not an integer is absent.
+struct RouterRecord {
+  std::optional<qint64> id;
+  nlohmann::ordered_json name; // as sent; null when missing
+
+  // The name when it is a string: the only kind a choice label takes.
+  std::optional<QString> nameString() const;
+
+  static RouterRecord read(const nlohmann::ordered_json &value);
+  // The objects of a JSON array, in order; null, a missing "data" or any other value gives an
+  // empty list.
+  static QList<RouterRecord> readList(const nlohmann::ordered_json &value);
+};
