@@ -20,6 +20,17 @@ private:
     return m_bluez.readLine().trimmed();
   }
 
+  static QString connectFailure() {
+    const PairedPrinter printer{QStringLiteral("PT-210 Printer"),
+                                QStringLiteral("AA:BB:CC:DD:EE:01")};
+    try {
+      awaitTask(PrinterService::connect(printer));
+    } catch (const std::exception &error) {
+      return QString::fromUtf8(error.what());
+    }
+    return QString();
+  }
+
 private Q_SLOTS:
   void initTestCase() {
     // Debian's interpreter: python-dbusmock is a Debian package.
@@ -65,11 +76,18 @@ private Q_SLOTS:
     QCOMPARE(devices.last(), VirtualPrinter::device());
   }
 
-  // Must run last: it takes BlueZ away.
+  // These two must run last, in this order: they take Bluetooth away.
+  void withBluetoothOffConnectingSaysSo() {
+    m_bluez.write("power-off\n");
+    QCOMPARE(readLine(), QByteArray("OK"));
+    QCOMPARE(connectFailure(), QStringLiteral("Bluetooth is switched off"));
+  }
+
   void withoutBluezTheListIsEmpty() {
     m_bluez.write("remove-bluez\n");
     QCOMPARE(readLine(), QByteArray("OK"));
     QVERIFY(awaitTask(PrinterService::getPairedDevices()).isEmpty());
+    QCOMPARE(connectFailure(), QStringLiteral("Bluetooth is not available on this computer"));
 
     qputenv(VirtualPrinter::kEnvironmentVariable, QDir::tempPath().toUtf8());
     const QList<PairedPrinter> devices = awaitTask(PrinterService::getPairedDevices());

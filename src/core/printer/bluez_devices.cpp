@@ -17,6 +17,7 @@ using ManagedObjects = QMap<QDBusObjectPath, InterfaceProperties>;
 
 const QString kService = QStringLiteral("org.bluez");
 const QString kDevice = QStringLiteral("org.bluez.Device1");
+const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
 constexpr int kCallTimeoutMs = 5000;
 
 std::optional<QString> nonEmpty(const QVariant &value) {
@@ -40,13 +41,17 @@ PairedPrinter fromProperties(const QVariantMap &properties) {
   }
   return device;
 }
-} // namespace
 
-QCoro::Task<QList<PairedPrinter>> BluezDevices::paired() {
+struct Answer {
+  bool busMissing = false;
+  std::optional<ManagedObjects> objects; // nothing without BlueZ or without a sensible answer
+};
+
+QCoro::Task<Answer> managedObjects() {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) {
     qCDebug(lcPrinter) << "No system bus:" << bus.lastError().message();
-    co_return QList<PairedPrinter>();
+    co_return Answer{true, std::nullopt};
   }
   const QDBusMessage call = QDBusMessage::createMethodCall(
       kService, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
@@ -54,23 +59,46 @@ QCoro::Task<QList<PairedPrinter>> BluezDevices::paired() {
   const QDBusPendingCall pending = bus.asyncCall(call, kCallTimeoutMs);
   const QDBusMessage reply = co_await pending;
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    qCDebug(lcPrinter) << "BlueZ gave no device list:" << reply.errorName() << reply.errorMessage();
-    co_return QList<PairedPrinter>();
+    qCDebug(lcPrinter) << "BlueZ gave no object list:" << reply.errorName() << reply.errorMessage();
+    co_return Answer{};
   }
   const QVariant payload = reply.arguments().constFirst();
   if (!payload.canConvert<QDBusArgument>() || reply.signature() != u"a{oa{sa{sv}}}") {
     qCDebug(lcPrinter) << "BlueZ answered an unexpected shape:" << reply.signature();
-    co_return QList<PairedPrinter>();
+    co_return Answer{};
   }
   ManagedObjects objects;
   payload.value<QDBusArgument>() >> objects;
+  co_return Answer{false, std::move(objects)};
+}
+} // namespace
 
+QCoro::Task<QList<PairedPrinter>> BluezDevices::paired() {
+  const Answer answer = co_await managedObjects();
   QList<PairedPrinter> devices;
-  for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-    const auto device = it->constFind(kDevice);
-    if (device == it->cend() || !device->value(QStringLiteral("Paired")).toBool())
+  if (!answer.objects)
+    co_return devices;
+  for (const InterfaceProperties &interfaces : *answer.objects) {
+    const auto device = interfaces.constFind(kDevice);
+    if (device == interfaces.cend() || !device->value(QStringLiteral("Paired")).toBool())
       continue;
     devices.append(fromProperties(*device));
   }
   co_return devices;
+}
+
+QCoro::Task<BluezDevices::AdapterState> BluezDevices::adapterState() {
+  const Answer answer = co_await managedObjects();
+  if (!answer.objects)
+    co_return answer.busMissing ? AdapterState::Unknown : AdapterState::Absent;
+  AdapterState state = AdapterState::Absent;
+  for (const InterfaceProperties &interfaces : *answer.objects) {
+    const auto adapter = interfaces.constFind(kAdapter);
+    if (adapter == interfaces.cend())
+      continue;
+    if (adapter->value(QStringLiteral("Powered")).toBool())
+      co_return AdapterState::On;
+    state = AdapterState::Off;
+  }
+  co_return state;
 }

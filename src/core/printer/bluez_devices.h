@@ -12,4 +12,13 @@ namespace BluezDevices {
 // system bus, without BlueZ or an adapter, or on any D-Bus error: an empty list.
 QCoro::Task<QList<PairedPrinter>> paired();
 
+enum class AdapterState {
+  Unknown, // no system bus to ask
+  Absent,  // no BlueZ, or no adapter
+  Off,     // adapters, none switched on
+  On,
+};
+// Whether this computer can use Bluetooth at all, to say so instead of a socket error.
+QCoro::Task<AdapterState> adapterState();
+
 } // namespace BluezDevices

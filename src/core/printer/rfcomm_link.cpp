@@ -1,6 +1,7 @@
 #include "core/printer/rfcomm_link.h"
 
 #include "core/logging.h"
+#include "core/printer/bluez_devices.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothServiceInfo>
@@ -121,6 +122,12 @@ QCoro::Task<> RfcommLink::open() {
   const QBluetoothAddress address(m_address);
   if (address.isNull())
     throw PrinterError(QStringLiteral("The device has no Bluetooth address"));
+  // Without a working adapter the socket only reports an unknown error; say what is wrong.
+  const BluezDevices::AdapterState adapter = co_await BluezDevices::adapterState();
+  if (adapter == BluezDevices::AdapterState::Absent)
+    throw PrinterError(QStringLiteral("Bluetooth is not available on this computer"));
+  if (adapter == BluezDevices::AdapterState::Off)
+    throw PrinterError(QStringLiteral("Bluetooth is switched off"));
 
   auto byService = [address](QBluetoothSocket *socket) {
     socket->connectToService(address, QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));

@@ -61,7 +61,9 @@ QCoro::Task<> ThermalPrinter::connectTo(PairedPrinter device) {
 }
 
 bool ThermalPrinter::isConnected() const {
-  return m_healing || (m_link && m_link->isOpen());
+  // A link that broke under queued cards is about to be mended, even if the news of its
+  // breaking is still on its way.
+  return m_healing || (m_link && (m_link->isOpen() || !m_cards.isEmpty()));
 }
 
 void ThermalPrinter::print(const PrintJob &job) {

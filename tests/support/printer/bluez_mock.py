@@ -5,6 +5,7 @@ Starts a private system bus, runs python-dbusmock's bluez5 template on it and ad
 with a few devices. Prints the bus address on the first line and "READY" on the second, then
 obeys commands read from standard input, one per line, answering "OK" to each:
 
+  power-off      switch the adapter off
   remove-bluez   stop the BlueZ stand-in; the bus stays, so org.bluez is simply absent
 
 End of input stops everything. Run it with Debian's /usr/bin/python3, which has dbusmock.
@@ -63,6 +64,11 @@ def main():
         print(os.environ['DBUS_SYSTEM_BUS_ADDRESS'], flush=True)
         print('READY', flush=True)
         for line in sys.stdin:
+            if line.strip() == 'power-off':
+                adapter = DBusTestCase.get_dbus(system_bus=True).get_object(
+                    'org.bluez', f'/org/bluez/{ADAPTER}')
+                adapter.Set('org.bluez.Adapter1', 'Powered', dbus.Boolean(False),
+                            dbus_interface=dbus.PROPERTIES_IFACE)
             if line.strip() == 'remove-bluez' and server.poll() is None:
                 server.terminate()
                 server.wait()
