@@ -469,6 +469,35 @@ private Q_SLOTS:
     QCOMPARE(awaitTask(storedToken()), std::nullopt);
   }
 
+  // Whatever arrives, every operation yields a value; awaitTask would rethrow an escaped error.
+  void noOperationLetsAnExceptionOut_data() {
+    QTest::addColumn<ScriptedResponse>("response");
+    const QByteArray deep(100000, '[');
+    const QByteArray valid = "{\"data\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}";
+    QTest::newRow("deep, unterminated") << ScriptedResponse::json(200, deep);
+    QTest::newRow("deep, valid") << ScriptedResponse::json(200, valid);
+    QTest::newRow("number overflow") << ScriptedResponse::json(200, "{\"a\":1e999}");
+    QTest::newRow("NUL in a string")
+        << ScriptedResponse::json(200, QByteArray("{\"a\":\"x\0y\"}", 11));
+    QTest::newRow("lone surrogate") << ScriptedResponse::json(200, "{\"a\":\"\\ud800\"}");
+    QTest::newRow("byte order mark") << ScriptedResponse::json(200, "\xef\xbb\xbf{}");
+    QTest::newRow("odd UTF-16") << ScriptedResponse::text(200, "{}x",
+                                                          "application/json; charset=utf-16");
+    QTest::newRow("odd UTF-16, refused")
+        << ScriptedResponse::text(404, "{}x", "text/plain; charset=utf-16");
+    QTest::newRow("binary") << ScriptedResponse::text(200, QByteArray("\x00\x01\xff\xfe", 4),
+                                                      "application/octet-stream");
+  }
+  void noOperationLetsAnExceptionOut() {
+    QFETCH(ScriptedResponse, response);
+    for (auto op = operations().cbegin(); op != operations().cend(); ++op) {
+      serve(op->method, op->path, response);
+      const json result = awaitTask(op->call());
+      QVERIFY2(op.key() == "getRemoteDevices" ? result.is_array() : result.is_object(),
+               qPrintable(op.key()));
+    }
+  }
+
   // Bodies the caller gives go out as given: key order, integers vs reals, null, strings.
   void callersMapGoesOutUnchanged() {
     // Written without a raw string: moc misreads some of them and then skips the class.
