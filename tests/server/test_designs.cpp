@@ -227,16 +227,17 @@ private Q_SLOTS:
     QVERIFY(page.contentType.starts_with("text/html"));
     const QString html = QString::fromStdString(page.body);
     QVERIFY(html.contains(marker));
-    QVERIFY(html.contains(R"(<form name="login" action="http://10.10.0.1/login" method="post">)"));
+    QVERIFY(
+        html.contains("<form name=\"login\" action=\"http://10.10.0.1/login\" method=\"post\">"));
     QCOMPARE(html.count(QStringLiteral("<input class=")), usernameOnly ? 1 : 2);
-    QVERIFY(html.contains(R"(name="username")"));
-    QCOMPARE(html.contains(R"(name="password")"), !usernameOnly);
+    QVERIFY(html.contains("name=\"username\""));
+    QCOMPARE(html.contains("name=\"password\""), !usernameOnly);
     QCOMPARE(html.contains(passwordLabel), !usernameOnly);
     QVERIFY(html.contains("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; "
                           "&#39;ahlan&#39; $ACTION"));
     QVERIFY(!html.contains("<script"));
     QVERIFY(html.contains("+20 100 &lt;b&gt;"));
-    QVERIFY(html.contains(R"(href="tel:+20100")"));
+    QVERIFY(html.contains("href=\"tel:+20100\""));
     QVERIFY(html.contains("rgba(255,64,129,1.000)"));
     QVERIFY(!html.contains("<img"));
   }
@@ -246,8 +247,8 @@ private Q_SLOTS:
     design["logo_url"] = "https://cdn.example.com/logo.png?a=1&b=2";
     QVERIFY(m_server.post(kApi + "/hotspot-settings", design, m_token).success());
     const QString html = QString::fromStdString(m_server.get("/hotspot/1/login.html").body);
-    QVERIFY(html.contains(R"(<img src="https://cdn.example.com/logo.png?a=1&amp;b=2" alt="">)"));
-    QVERIFY(html.contains(R"(action="http://10.5.50.1/login")"));
+    QVERIFY(html.contains("<img src=\"https://cdn.example.com/logo.png?a=1&amp;b=2\" alt=\"\">"));
+    QVERIFY(html.contains("action=\"http://10.5.50.1/login\""));
   }
 
   void hotspotRefusals_data() {
@@ -267,8 +268,10 @@ private Q_SLOTS:
                                       << R"("#ff18ffff")";
     QTest::newRow("colour too short") << "primary_color"
                                       << R"("18ffff")";
-    QTest::newRow("script logo") << "logo_url" << R"("javascript:alert(1)")";
-    QTest::newRow("logo breaking out") << "logo_url" << R"("https://x.test/a.png\" onerror=\"x")";
+    QTest::newRow("script logo") << "logo_url"
+                                 << R"x("javascript:alert(1)")x";
+    QTest::newRow("logo breaking out") << "logo_url"
+                                       << R"("https://x.test/a.png\" onerror=\"x")";
     QTest::newRow("welcome too long")
         << "welcome_text" << QString("\"%1\"").arg(QString(201, QChar(0x0627)));
   }

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <future>
+
 namespace {
 
 Json bigOrder(int i) {
@@ -19,14 +21,18 @@ Json bigOrder(int i) {
           {"prefix", "k" + std::to_string(i)}};
 }
 
-// Batches whose stored card count differs from the cards present, straight from the file.
-int halfBatches(const QString &databasePath) {
+int countOf(const QString &databasePath, const char *sql) {
   halcyte::store::Database database(databasePath.toStdString());
   auto db = database.acquire();
-  auto q = db->query("SELECT COUNT(*) FROM batches b WHERE b.cards_count <> "
-                     "(SELECT COUNT(*) FROM cards c WHERE c.batch_id = b.id)");
+  auto q = db->query(sql);
   q.next();
   return static_cast<int>(q.integer(0));
+}
+
+// Batches whose stored card count differs from the cards present, straight from the file.
+int halfBatches(const QString &databasePath) {
+  return countOf(databasePath, "SELECT COUNT(*) FROM batches b WHERE b.cards_count <> "
+                               "(SELECT COUNT(*) FROM cards c WHERE c.batch_id = b.id)");
 }
 
 } // namespace
@@ -40,17 +46,24 @@ private Q_SLOTS:
     QString why;
     QVERIFY2(server.start({}, &why), qPrintable(why));
     std::string token = server.login();
+    // Orders sent at once, and the crash right after they were taken: a batch is being written
+    // while others wait.
+    std::vector<std::future<Answer>> orders;
+    for (int i = 0; i < 8; ++i)
+      orders.push_back(std::async(std::launch::async, [&server, &token, i] {
+        return server.post(kApi + "/cards/generate", bigOrder(i), token);
+      }));
     std::vector<std::string> batches;
-    for (int i = 0; i < 4; ++i) {
-      const Answer answer = server.post(kApi + "/cards/generate", bigOrder(i), token);
+    for (auto &order : orders) {
+      const Answer answer = order.get();
       QVERIFY2(answer.success(), answer.body.c_str());
       batches.push_back(answer.json["data"]["batch_number"]);
     }
-    // The first order is being written while the others wait.
-    QTest::qWait(30);
     server.crash();
     QVERIFY(!server.running());
     QCOMPARE(halfBatches(server.databasePath()), 0);
+    const int waiting = countOf(server.databasePath(), "SELECT COUNT(*) FROM generation_jobs");
+    qInfo("%d of 8 orders were still waiting at the crash", waiting);
 
     // The accepted orders are finished after the restart, each batch whole.
     QVERIFY2(server.start({}, &why), qPrintable(why));
