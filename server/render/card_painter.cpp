@@ -212,24 +212,19 @@ void paintCustomImage(QPainter &p, const CardDesign &d, const CardFace &c) {
   p.save();
   p.setClipPath(card);
   if (d.background.isNull()) {
+    // Opaque stops: the accent fading towards the paper's white.
+    const QColor faded =
+        QColor::fromRgbF(d.accent.redF() * 0.6f + 0.4f, d.accent.greenF() * 0.6f + 0.4f,
+                         d.accent.blueF() * 0.6f + 0.4f);
     QLinearGradient fill(kCard.topLeft(), kCard.bottomRight());
     fill.setColorAt(0, d.accent);
-    fill.setColorAt(1, withAlpha(d.accent, 0.6));
+    fill.setColorAt(1, faded);
     p.fillRect(kCard, fill);
   } else {
-    p.fillRect(kCard, Qt::black);
-    QSizeF size = d.background.size();
-    if (size.width() > kCardWidth || size.height() > kCardHeight)
-      size.scale(kCard.size(), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((kCardWidth - size.width()) / 2, (kCardHeight - size.height()) / 2),
-                        size);
+    const QImage plate =
+        d.plate.isNull() ? backgroundPlate(d.background, QSize(560, 320)) : d.plate;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, d.background);
-    QLinearGradient shade(0, 0, 0, kCardHeight);
-    shade.setColorAt(0, QColor(0, 0, 0, 128));
-    shade.setColorAt(0.5, QColor(0, 0, 0, 51));
-    shade.setColorAt(1, QColor(0, 0, 0, 128));
-    p.fillRect(kCard, shade);
+    p.drawImage(kCard, plate);
   }
 
   const QColor soft(255, 255, 255, 179);
@@ -272,6 +267,27 @@ void paintCustomImage(QPainter &p, const CardDesign &d, const CardFace &c) {
 }
 
 } // namespace
+
+QImage backgroundPlate(const QImage &picture, QSize pixels) {
+  QImage plate(pixels, QImage::Format_RGB32);
+  plate.fill(Qt::black);
+  QPainter p(&plate);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.scale(pixels.width() / kCardWidth, pixels.height() / kCardHeight);
+  // A picture larger than the card is scaled down to fit; a smaller one keeps its size.
+  QSizeF size = picture.size();
+  if (size.width() > kCardWidth || size.height() > kCardHeight)
+    size.scale(kCard.size(), Qt::KeepAspectRatio);
+  p.drawImage(
+      QRectF(QPointF((kCardWidth - size.width()) / 2, (kCardHeight - size.height()) / 2), size),
+      picture);
+  QLinearGradient shade(0, 0, 0, kCardHeight);
+  shade.setColorAt(0, QColor(0, 0, 0, 128));
+  shade.setColorAt(0.5, QColor(0, 0, 0, 51));
+  shade.setColorAt(1, QColor(0, 0, 0, 128));
+  p.fillRect(kCard, shade);
+  return plate;
+}
 
 QColor parseColourText(const QString &text) {
   QString digits = text;

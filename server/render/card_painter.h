@@ -26,6 +26,8 @@ struct CardDesign {
   bool showPrice = false;
   CardLayout layout = CardLayout::Default;
   QImage background; // the custom-image layout's picture; null for none
+  // The picture already fitted, centred and shaded on a card-sized plate (see backgroundPlate).
+  QImage plate;
   // Top-left corners of the custom-image elements, as fractions of the card.
   QPointF titleAt{0.5, 0.1};
   QPointF userAt{0.5, 0.4};
@@ -49,5 +51,9 @@ struct CardFace {
 };
 
 void paintCard(QPainter &painter, const CardDesign &design, const CardFace &card);
+
+// The custom-image background as one opaque picture of `pixels` size: PDF output cannot draw
+// translucent gradients, so the shade is composed here once and not per card.
+QImage backgroundPlate(const QImage &picture, QSize pixels);
 
 } // namespace halcyte::render

@@ -43,15 +43,10 @@ QByteArray renderSheet(const Sheet &sheet) {
   const double gap = 2 * kMillimetre;
   const double scale = std::min((cellWidth - gap) / kCardWidth, (cellHeight - gap) / kCardHeight);
 
-  // A picture far larger than it is printed would only swell the file.
   CardDesign design = sheet.design;
-  if (!design.background.isNull()) {
-    const QSize printed = QSizeF(kCardWidth * scale, kCardHeight * scale).toSize();
-    if (design.background.width() > printed.width() ||
-        design.background.height() > printed.height())
-      design.background =
-          design.background.scaled(printed, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
+  if (!design.background.isNull())
+    design.plate = backgroundPlate(design.background,
+                                   QSizeF(kCardWidth * scale, kCardHeight * scale).toSize());
 
   QFont footerFont;
   footerFont.setFamilies({labelFamily()});
