@@ -1,10 +1,263 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Halcyte
 
-// Placeholder full screen until this designer is built.
+// The print-card designer: a fixed dark screen with the live preview on top and the form below.
+// Loads the stored design when it opens; saves on the app bar's button.
 Page {
-    property NoticeCenter notices
+    id: root
+    property alias notices: backend.notices
     property var navigator
+    readonly property CardDesignerScreen backend: backend
+
     background: Rectangle { color: "#0F2027" }
+    Material.theme: Material.Dark
+    Material.accent: Theme.cyan
+    Material.foreground: "white"
+    font.family: Fonts.cairo
+    Accessible.name: "مصمم الكروت"
+
+    CardDesignerScreen {
+        id: backend
+        objectName: "cardDesignerBackend"
+    }
+    Component.onCompleted: backend.load()
+
+    function goBack() {
+        if (root.navigator)
+            root.navigator.popScreen()
+    }
+
+    component Heading: Label {
+        Layout.topMargin: 24
+        Layout.bottomMargin: 12
+        font.family: Fonts.cairo
+        font.pixelSize: 16
+        font.bold: true
+        color: Qt.rgba(1, 1, 1, 0.7)
+        Accessible.name: text
+    }
+
+    header: ToolBar {
+        Material.background: "#0F2027"
+        Material.elevation: 0
+        height: 56
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 8
+            spacing: 4
+            ToolButton {
+                objectName: "backButton"
+                contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+                onClicked: root.goBack()
+                Accessible.name: "رجوع"
+                Accessible.onPressAction: clicked()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "مصمم الكروت"
+                font.family: Fonts.cairo
+                font.pixelSize: 20
+                font.bold: true
+                color: "white"
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+            ToolButton {
+                id: saveButton
+                objectName: "saveButton"
+                visible: !backend.loading
+                enabled: !backend.saving
+                text: "حفظ"
+                onClicked: if (!backend.saving) backend.save()
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                contentItem: RowLayout {
+                    spacing: 6
+                    Item {
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        Icon { anchors.centerIn: parent; visible: !backend.saving; name: "check_circle"; size: 20; color: Theme.cyan }
+                        BusyIndicator {
+                            objectName: "saveBusy"
+                            anchors.centerIn: parent
+                            visible: backend.saving
+                            running: visible
+                            width: 15
+                            height: 15
+                            padding: 0
+                            Material.accent: Theme.cyan
+                        }
+                    }
+                    Label {
+                        text: saveButton.text
+                        font.family: Fonts.cairo
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: Theme.cyan
+                        opacity: saveButton.enabled ? 1 : 0.6
+                    }
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: backend.loading
+        running: visible
+        Accessible.name: "جار التحميل"
+    }
+
+    // Created once loading ends, so that the entrance animations start with the form.
+    Loader {
+        id: formLoader
+        anchors.fill: parent
+        active: !backend.loading
+        sourceComponent: form
+    }
+
+    Component {
+        id: form
+        Flickable {
+            id: flick
+            objectName: "form"
+            contentWidth: width
+            contentHeight: column.implicitHeight + 48
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+                x: 24
+                y: 24
+                width: flick.width - 48
+                spacing: 0
+
+                FadeSlide {
+                    objectName: "previewSlot"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 280
+                    Layout.preferredHeight: 160
+                    Layout.topMargin: 8
+                    duration: 800
+                    distance: -40
+                    CardDesignerPreview {
+                        objectName: "preview"
+                        templateType: backend.templateType
+                        title: backend.title
+                        accent: backend.accentColor
+                        showPassword: backend.showPassword
+                        showLogo: backend.showLogo
+                        qrEnabled: backend.qrEnabled
+                        showPrice: backend.showPrice
+                        pickedPictureUrl: backend.pickedPictureUrl
+                        storedPictureAddress: backend.storedPictureAddress
+                        storedPictureUrl: backend.storedPictureUrl
+                        titlePosition: backend.titlePosition
+                        userPosition: backend.userPosition
+                        passwordPosition: backend.passwordPosition
+                        qrPosition: backend.qrPosition
+                        pricePosition: backend.pricePosition
+                        onElementPanned: (element, dx, dy) => backend.panElement(element, dx, dy)
+                    }
+                }
+
+                FadeSlide {
+                    id: settingsSlot
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: settings.implicitHeight
+                    Layout.topMargin: 8
+                    duration: 800
+                    distance: 40
+
+                    ColumnLayout {
+                        id: settings
+                        width: settingsSlot.width
+                        spacing: 0
+
+                        Heading { text: "تصميم الكرت" }
+                        CardDesignerTemplateSelector {
+                            Layout.fillWidth: true
+                            templateType: backend.templateType
+                            hasPickedPicture: backend.hasPickedPicture
+                            onTemplateChosen: value => backend.templateType = value
+                            onPickRequested: backend.pickImage()
+                        }
+
+                        Heading { text: "إعدادات النص" }
+                        Label {
+                            text: "عنوان الكرت"
+                            font.pixelSize: 12
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            Accessible.ignored: true
+                        }
+                        TextField {
+                            objectName: "titleField"
+                            Layout.fillWidth: true
+                            text: backend.title
+                            onTextEdited: backend.title = text
+                            placeholderText: "عنوان الكرت"
+                            color: "white"
+                            leftPadding: 44
+                            font.family: Fonts.cairo
+                            Accessible.name: "عنوان الكرت"
+                            Icon {
+                                name: "title"
+                                size: 22
+                                color: Theme.cyan
+                                anchors.left: parent.left
+                                anchors.leftMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+
+                        Heading { text: "الألوان" }
+                        CardDesignerColorPicker {
+                            objectName: "colorPicker"
+                            Layout.fillWidth: true
+                            colors: backend.presetColors
+                            selectedIndex: backend.selectedPresetIndex
+                            onChosen: index => backend.selectPreset(index)
+                        }
+
+                        Heading { text: "خيارات العرض" }
+                        CardDesignerToggle {
+                            objectName: "showPasswordToggle"
+                            Layout.fillWidth: true
+                            label: "إظهار كلمة المرور"
+                            checked: backend.showPassword
+                            onToggled: value => backend.showPassword = value
+                        }
+                        CardDesignerToggle {
+                            objectName: "showLogoToggle"
+                            Layout.fillWidth: true
+                            label: "إظهار الشعار (Logo)"
+                            checked: backend.showLogo
+                            onToggled: value => backend.showLogo = value
+                        }
+                        CardDesignerToggle {
+                            objectName: "qrToggle"
+                            Layout.fillWidth: true
+                            label: "تفعيل QR Code"
+                            checked: backend.qrEnabled
+                            onToggled: value => backend.qrEnabled = value
+                        }
+                        CardDesignerToggle {
+                            objectName: "showPriceToggle"
+                            Layout.fillWidth: true
+                            label: "إظهار السعر"
+                            checked: backend.showPrice
+                            onToggled: value => backend.showPrice = value
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

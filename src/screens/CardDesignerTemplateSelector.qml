@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The template drop-down and, under the custom-image template, the box that picks its picture.
+ColumnLayout {
+    id: root
+    property string templateType: "default"
+    property bool hasPickedPicture: false
+    signal templateChosen(string value)
+    signal pickRequested()
+    spacing: 8
+
+    Label {
+        text: "القالب"
+        font.family: Fonts.cairo
+        font.pixelSize: 12
+        color: Qt.rgba(1, 1, 1, 0.7)
+        Accessible.ignored: true
+    }
+    ComboBox {
+        id: combo
+        objectName: "templateCombo"
+        Layout.fillWidth: true
+        textRole: "label"
+        valueRole: "value"
+        model: [
+            { value: "default", label: "التصميم الافتراضي" },
+            { value: "classic", label: "التصميم الكلاسيكي" },
+            { value: "custom_image", label: "تصميم بصورة خلفية" }
+        ]
+        // A stored template outside the list leaves the drop-down without a current item.
+        currentIndex: indexOfValue(root.templateType)
+        onActivated: root.templateChosen(currentValue === undefined ? "" : currentValue)
+        font.family: Fonts.cairo
+        Accessible.name: "القالب"
+    }
+    Rectangle {
+        id: pickBox
+        objectName: "pickBox"
+        visible: root.templateType === "custom_image"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 64
+        radius: 12
+        color: pickArea.containsMouse || activeFocus ? Qt.rgba(0.094, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.05)
+        border.width: activeFocus ? 2 : 1
+        border.color: Qt.rgba(0.094, 1, 1, activeFocus ? 0.9 : 0.4)
+        activeFocusOnTab: visible
+        readonly property string caption: root.hasPickedPicture ? "تم رفع الصورة بنجاح (المس للتغيير)"
+                                                                : "اختر صورة من جهازك"
+        Accessible.role: Accessible.Button
+        Accessible.name: caption
+        Accessible.onPressAction: root.pickRequested()
+        Keys.onReturnPressed: root.pickRequested()
+        Keys.onEnterPressed: root.pickRequested()
+        Keys.onSpacePressed: root.pickRequested()
+
+        RowLayout {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 24)
+            spacing: 10
+            Icon { name: root.hasPickedPicture ? "check_circle" : "image"; size: 26; color: Theme.cyan }
+            Label {
+                objectName: "pickCaption"
+                Layout.fillWidth: true
+                text: pickBox.caption
+                elide: Text.ElideRight
+                font.family: Fonts.cairo
+                font.pixelSize: 14
+                color: Theme.cyan
+                Accessible.ignored: true
+            }
+        }
+        MouseArea {
+            id: pickArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.pickRequested()
+        }
+    }
+}
