@@ -86,7 +86,11 @@ private Q_SLOTS:
     QString why;
     QVERIFY2(server.start({"--simulate"}, &why), qPrintable(why));
     const std::string token = server.login();
-    QVERIFY(server.get(kApi + "/dashboard", token).success());
+    auto stats = [&] { return server.get(kApi + "/dashboard", token).json["data"]["stats"]; };
+    const Json before = stats();
+    // Made-up traffic sells cards and earns money every few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(stats()["total_cards_sold"] > before["total_cards_sold"], 10000);
+    QVERIFY(stats()["today_profit"] > before["today_profit"]);
     QCOMPARE(server.stop(), 0);
     QVERIFY(server.errorOutput().contains("stopped"));
     // The session outlives the restart: tokens are stored, not kept in memory.
