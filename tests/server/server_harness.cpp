@@ -55,7 +55,7 @@ bool ServerProcess::start(const QStringList &extra, QString *why) {
     return fail(QStringLiteral("openssl could not make a certificate"));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HALCYTE_DEMO_USER"), QStringLiteral("demo"));
-  env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), QString::fromLatin1(kDemoPassword));
+  env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), m_demoPassword);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   m_process.setProcessEnvironment(env);
   QStringList args = {"--listen",    "127.0.0.1:0",    "--data",      dataDir(),

@@ -47,6 +47,8 @@ public:
   // SIGKILL: no chance to tidy up.
   void crash();
   bool running() const { return m_process.state() != QProcess::NotRunning; }
+  // The demo password handed to the next start.
+  void setDemoPassword(const QString &password) { m_demoPassword = password; }
 
   QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
   QString databasePath() const { return dataDir() + QStringLiteral("/halcyte.db"); }
@@ -75,6 +77,7 @@ private:
   QProcess m_process;
   int m_port = 0;
   QByteArray m_stderr;
+  QString m_demoPassword = QString::fromLatin1(kDemoPassword);
 };
 
 // Every card of a batch, read page by page through the API.

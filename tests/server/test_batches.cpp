@@ -316,6 +316,21 @@ private Q_SLOTS:
     QCOMPARE(total, 2000u);
   }
 
+  void pdfsRenderBesideOtherRequests() {
+    const std::string batch = generate(generation(5000, "mixed_caps", 9, false, "big"));
+    QVERIFY(!m_server.waitForBatch(m_token, batch).is_null());
+    // Three large sheets at once, on their own threads, while the list keeps answering.
+    std::vector<std::future<std::string>> sheets;
+    for (int i = 0; i < 3; ++i)
+      sheets.push_back(std::async(std::launch::async, [&] { return pdf(batch, "3", "10"); }));
+    for (int i = 0; i < 5; ++i) {
+      QVERIFY(m_server.get(kApi + "/routers", m_token).success());
+      QCOMPARE(sheets[0].wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    }
+    for (auto &sheet : sheets)
+      QCOMPARE(pdfPages(sheet.get()), 167);
+  }
+
   void pdfSheet_data() {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("rows");

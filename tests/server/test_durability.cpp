@@ -96,6 +96,15 @@ private Q_SLOTS:
     // The session outlives the restart: tokens are stored, not kept in memory.
     QVERIFY2(server.start({}, &why), qPrintable(why));
     QVERIFY(server.get(kApi + "/dashboard", token).success());
+    QCOMPARE(server.stop(), 0);
+
+    // Seeding again with another password keeps the data and takes the new password.
+    server.setDemoPassword(QStringLiteral("another-password"));
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    QVERIFY(server.login().empty());
+    const std::string fresh = server.login("demo", "another-password");
+    QVERIFY(!fresh.empty());
+    QCOMPARE(server.get(kApi + "/batches", fresh).json["data"].size(), 3u);
   }
 
   void refusedCommandLines_data() {
