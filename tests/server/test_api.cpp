@@ -133,6 +133,9 @@ private Q_SLOTS:
                                  << QByteArray(R"({"custom_title":")") +
                                         QByteArray(11 * 1024 * 1024, 'a') + "\"}"
                                  << 413;
+    QTest::newRow("deeply nested")
+        << "POST"
+        << "/cards/generate" << QByteArray(400000, '[') + QByteArray(400000, ']') << 400;
     QTest::newRow("unknown path") << "GET"
                                   << "/nothing-here" << QByteArray() << 404;
     QTest::newRow("page zero") << "GET"
