@@ -1,10 +1,171 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Halcyte
 
-// Placeholder page until this tab is built.
+// The remote-devices tab: a top bar with add and refresh, then a progress indicator, the empty
+// state or one card per device.
 Page {
+    id: root
     property NoticeCenter notices
     property var navigator
-    background: Rectangle { color: Theme.screenBackground }
+    property alias backend: backend
+    Accessible.name: "الأجهزة المحلية"
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
+
+    RemoteDevicesScreen {
+        id: backend
+        objectName: "remoteDevicesBackend"
+        notices: root.notices
+    }
+    Component.onCompleted: backend.load()
+
+    header: ToolBar {
+        Material.background: Theme.screenBackground
+        Material.elevation: 0
+        height: 60
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 4
+            Label {
+                text: "الأجهزة المحلية (Remote Access)"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                font.family: Fonts.cairo
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                color: Theme.displayText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            ToolButton {
+                objectName: "addButton"
+                contentItem: Icon { name: "add_circle_outline"; size: 26; color: Theme.primary }
+                onClicked: backend.showAddDialog()
+                Accessible.name: "إضافة جهاز"
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: Accessible.name
+            }
+            ToolButton {
+                objectName: "refreshButton"
+                contentItem: Icon { name: "refresh"; size: 26; color: Theme.primary }
+                onClicked: backend.load()
+                Accessible.name: "تحديث"
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: Accessible.name
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: backend.loading
+        running: visible
+        Material.accent: Theme.primary
+        Accessible.name: "جار التحميل"
+    }
+
+    ColumnLayout {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -40
+        visible: !backend.loading && backend.deviceCount === 0
+        spacing: 14
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "router"
+            size: 96
+            color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.3)
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "لا توجد أجهزة محلية مضافة"
+            font.family: Fonts.cairo
+            font.pixelSize: 17
+            color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.7)
+            Accessible.name: text
+        }
+        Button {
+            objectName: "emptyAddButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "إضافة جهاز جديد"
+            Material.background: Theme.primary
+            Material.foreground: Theme.onPrimary
+            font.family: Fonts.cairo
+            font.weight: Font.Bold
+            leftPadding: 20
+            rightPadding: 20
+            contentItem: RowLayout {
+                spacing: 8
+                Icon { name: "add"; size: 20; color: Theme.onPrimary }
+                Label {
+                    text: "إضافة جهاز جديد"
+                    font.family: Fonts.cairo
+                    font.weight: Font.Bold
+                    color: Theme.onPrimary
+                    Accessible.ignored: true
+                }
+            }
+            onClicked: backend.showAddDialog()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "deviceList"
+        anchors.fill: parent
+        visible: !backend.loading && backend.deviceCount > 0
+        model: backend.devices
+        clip: true
+        spacing: 12
+        topMargin: 8
+        // Room for the floating tab bar.
+        bottomMargin: 104
+        leftMargin: 16
+        rightMargin: 16
+        ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: "الأجهزة"
+        delegate: RemoteDevicesCard {
+            width: list.width - list.leftMargin - list.rightMargin
+            onCopyRequested: address => backend.copyUrl(address)
+            onOpenRequested: address => backend.openUrl(address)
+            onDeleteRequested: id => backend.deleteDevice(id)
+        }
+    }
+
+    RemoteDevicesAddDialog {
+        id: addDialog
+        objectName: "addDialog"
+        backend: backend
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: "تأكيد الحذف"
+        message: "هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج."
+        confirmText: "حذف"
+        cancelText: "إلغاء"
+        Material.background: Theme.surface
+        onAnswered: yes => backend.answerDeleteQuestion(yes)
+    }
+    Connections {
+        target: backend
+        function onDeleteQuestionOpenChanged() {
+            if (backend.deleteQuestionOpen)
+                deleteDialog.open()
+        }
+    }
 }

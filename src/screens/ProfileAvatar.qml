@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// The fixed avatar: a person in a ring with a small check badge. It shows no account data.
+Item {
+    width: 116
+    height: 116
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "الصورة الشخصية"
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: "transparent"
+        border.width: 3
+        border.color: Theme.primary
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 7
+            radius: width / 2
+            color: Theme.isLight ? "#E2E8F0" : "#203A43"
+            Icon { anchors.centerIn: parent; name: "person"; size: 60; color: Theme.isLight ? "#475569" : "white" }
+        }
+    }
+    Rectangle {
+        width: 30; height: 30; radius: 15
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 4
+        anchors.bottomMargin: 4
+        color: Theme.isLight ? Theme.successDark : Theme.success
+        border.width: 3
+        border.color: Theme.screenBackground
+        Icon { anchors.centerIn: parent; name: "check"; size: 16; color: Theme.isLight ? "white" : "black" }
+    }
+}

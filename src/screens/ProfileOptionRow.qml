@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// One option of the profile tab: accent icon, title with its subtitle, forward arrow.
+ItemDelegate {
+    id: root
+    property color accent: Theme.primary
+    property string iconName
+    property string title
+    property string subtitle
+    // Pale accents read badly on white; the light theme takes a darker shade.
+    readonly property color shade: Theme.isLight ? Qt.darker(accent, 1.6) : accent
+
+    implicitHeight: 76
+    padding: 0
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 18
+        color: root.down ? Qt.darker(Theme.surface, Theme.isLight ? 1.05 : 1.2) : Theme.surface
+        border.color: root.visualFocus ? root.shade
+                                       : (Theme.isLight ? "#E2E8F0" : Qt.rgba(1, 1, 1, 0.08))
+        border.width: root.visualFocus ? 2 : 1
+    }
+
+    contentItem: RowLayout {
+        spacing: 14
+        Rectangle {
+            Layout.leftMargin: 14
+            width: 46; height: 46; radius: 14
+            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
+            Icon { anchors.centerIn: parent; name: root.iconName; size: 24; color: root.shade }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                font.family: Fonts.cairo
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: Theme.displayText
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.subtitle
+                font.family: Fonts.cairo
+                font.pixelSize: 12
+                color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+        Icon {
+            Layout.rightMargin: 14
+            name: "arrow_forward_ios"
+            size: 16
+            color: Theme.isLight ? "#94A3B8" : Qt.rgba(1, 1, 1, 0.45)
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The add dialog. Its texts live in the screen, so what was typed is still there when it opens
+// again; only a successful add empties them.
+Dialog {
+    id: root
+    property RemoteDevicesScreen backend
+    title: "إضافة جهاز محلي جديد"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 40 : 380, 420)
+    height: Math.min(implicitHeight, parent ? parent.height - 60 : 600)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Material.background: Theme.surface
+    Material.foreground: Theme.bodyText
+    Accessible.name: title
+    font.family: Fonts.cairo
+
+    readonly property bool hasRouters: backend !== null && backend.routers.length > 0
+
+    onAboutToShow: nameField.forceActiveFocus()
+    // Escape and a tap outside close it like "إلغاء".
+    onClosed: if (backend) backend.addDialogOpen = false
+    Connections {
+        target: root.backend
+        function onAddDialogOpenChanged() {
+            if (root.backend.addDialogOpen) root.open()
+            else root.close()
+        }
+    }
+
+    contentItem: Flickable {
+        id: flick
+        implicitHeight: form.implicitHeight
+        contentHeight: form.implicitHeight
+        contentWidth: width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: form
+            width: flick.width
+            spacing: 10
+
+            Label {
+                visible: root.hasRouters
+                text: "الراوتر"
+                font.pixelSize: 13
+                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.7)
+                Layout.alignment: Qt.AlignRight
+                Accessible.ignored: true
+            }
+            ComboBox {
+                id: routerBox
+                objectName: "routerBox"
+                visible: root.hasRouters
+                Layout.fillWidth: true
+                model: root.backend ? root.backend.routers : []
+                textRole: "label"
+                valueRole: "value"
+                currentIndex: root.backend ? indexOfValue(root.backend.routerChoice) : -1
+                onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
+                Accessible.name: "الراوتر"
+            }
+            TextField {
+                id: nameField
+                objectName: "nameField"
+                Layout.fillWidth: true
+                placeholderText: "اسم الجهاز (مثال: كاميرا 1)"
+                text: root.backend ? root.backend.nameText : ""
+                onTextEdited: if (root.backend) root.backend.nameText = text
+                horizontalAlignment: TextInput.AlignRight
+                Accessible.name: placeholderText
+            }
+            TextField {
+                objectName: "ipField"
+                Layout.fillWidth: true
+                placeholderText: "الآي بي المحلي (Local IP)"
+                text: root.backend ? root.backend.ipText : ""
+                onTextEdited: if (root.backend) root.backend.ipText = text
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                horizontalAlignment: TextInput.AlignRight
+                Accessible.name: placeholderText
+            }
+            TextField {
+                objectName: "portField"
+                Layout.fillWidth: true
+                placeholderText: "البورت (غالباً 80)"
+                text: root.backend ? root.backend.portText : ""
+                onTextEdited: if (root.backend) root.backend.portText = text
+                inputMethodHints: Qt.ImhDigitsOnly
+                horizontalAlignment: TextInput.AlignRight
+                Accessible.name: placeholderText
+                Keys.onReturnPressed: addButton.clicked()
+                Keys.onEnterPressed: addButton.clicked()
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "cancelButton"
+            text: "إلغاء"
+            flat: true
+            onClicked: root.close()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
+        Button {
+            id: addButton
+            objectName: "confirmAddButton"
+            text: "إضافة"
+            Material.background: Theme.primary
+            Material.foreground: Theme.onPrimary
+            onClicked: if (root.backend) root.backend.addDevice()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+        }
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// One device: icon, name, local address, router, the outside address as a link that copies,
+// then open and delete. A line whose data the server did not send is left out.
+Rectangle {
+    id: root
+    required property var deviceId
+    required property bool hasId
+    required property string name
+    required property string ipLine
+    required property string routerLine
+    required property string url
+    required property bool hasUrl
+    signal copyRequested(string address)
+    signal openRequested(string address)
+    signal deleteRequested(var id)
+
+    implicitHeight: row.implicitHeight + 28
+    radius: 16
+    color: Theme.surface
+    border.color: Theme.isLight ? "#E2E8F0" : Qt.rgba(1, 1, 1, 0.08)
+    border.width: 1
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 14
+        anchors.rightMargin: 8
+        spacing: 12
+
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            width: 48; height: 48; radius: 14
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
+            Icon { anchors.centerIn: parent; name: "videocam"; size: 26; color: Theme.primary }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: root.name
+                font.family: Fonts.cairo
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: Theme.displayText
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.ipLine
+                font.family: Fonts.cairo
+                font.pixelSize: 13
+                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.routerLine !== ""
+                text: root.routerLine
+                font.family: Fonts.cairo
+                font.pixelSize: 13
+                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+            Label {
+                id: link
+                objectName: "deviceLink"
+                Layout.fillWidth: true
+                visible: root.hasUrl
+                text: root.url
+                font.family: Fonts.cairo
+                font.pixelSize: 13
+                font.underline: true
+                color: Theme.isLight ? "#1565C0" : "#64B5F6"
+                elide: Text.ElideMiddle
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                Accessible.description: "انسخ الرابط"
+                Accessible.onPressAction: root.copyRequested(root.url)
+                Keys.onReturnPressed: root.copyRequested(root.url)
+                Keys.onSpacePressed: root.copyRequested(root.url)
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.copyRequested(root.url)
+                }
+            }
+        }
+
+        ToolButton {
+            objectName: "openButton"
+            Layout.alignment: Qt.AlignVCenter
+            contentItem: Icon { name: "open_in_browser"; size: 24; color: Theme.isLight ? Theme.successDark : Theme.success }
+            onClicked: root.openRequested(root.url)
+            Accessible.name: "فتح الرابط"
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: Accessible.name
+        }
+        ToolButton {
+            objectName: "deleteButton"
+            Layout.alignment: Qt.AlignVCenter
+            enabled: root.hasId
+            opacity: enabled ? 1 : 0.4
+            contentItem: Icon { name: "delete"; size: 24; color: Theme.failure }
+            onClicked: root.deleteRequested(root.deviceId)
+            Accessible.name: "حذف الجهاز"
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: Accessible.name
+        }
+    }
+}

@@ -1,0 +1,289 @@
+// The profile tab: its option rows and their actions, the password sheet against a scripted
+// server (mismatch, what is sent, success, refusal, reopening, closing mid-request), and logout
+// in the real window, after which going back cannot reach the main screen.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/build_settings.h"
+#include "core/secure_store.h"
+#include "screens/profile_tab.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+const QByteArray kPasswordPath = "/api/mobile/v1/change-password";
+const QColor kRed("#FF5252");
+const QColor kGreen("#69F0AE");
+
+class RecordingPlatform : public PlatformServices {
+public:
+  QList<QUrl> opened;
+  void copyToClipboard(const QString &) override {}
+  bool openUrl(const QUrl &url) override {
+    opened.append(url);
+    return true;
+  }
+  bool openFile(const QString &) override { return false; }
+  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
+};
+
+QObject *findByClass(QObject *root, const char *className) {
+  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(className)))
+    return root;
+  for (QObject *child : root->children())
+    if (QObject *found = findByClass(child, className))
+      return found;
+  if (auto *item = qobject_cast<QQuickItem *>(root))
+    for (QQuickItem *child : item->childItems())
+      if (QObject *found = findByClass(child, className))
+        return found;
+  return nullptr;
+}
+} // namespace
+
+class ProfileTabTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+  RecordingPlatform m_platform;
+
+  std::unique_ptr<ProfileTab> makeTab() {
+    auto tab = std::make_unique<ProfileTab>();
+    tab->setNotices(&m_notices);
+    tab->setPlatform(&m_platform);
+    return tab;
+  }
+  static ChangePasswordSheet *fill(ProfileTab &tab, const QString &old, const QString &fresh,
+                                   const QString &confirmation) {
+    tab._showChangePasswordSheet();
+    ChangePasswordSheet *sheet = tab.passwordSheet();
+    sheet->setOldPassword(old);
+    sheet->setNewPassword(fresh);
+    sheet->setConfirmation(confirmation);
+    return sheet;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+  }
+  void init() {
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    m_server.clear();
+    m_notices.clearHistory();
+    m_platform.opened.clear();
+  }
+
+  // ---- the rows -------------------------------------------------------------------------------
+
+  void rowsRunTheirActions() {
+    auto tab = makeTab();
+    ProfileOptionsModel *options = tab->options();
+    QCOMPARE(options->rowCount(), 4);
+    QStringList titles;
+    for (int row = 0; row < 4; ++row)
+      titles.append(options->data(options->index(row), ProfileOptionsModel::TitleRole).toString());
+    QCOMPARE(titles, QStringList({"مصمم الكروت", "تغيير كلمة المرور", "الدفع السريع (Quick Pay)",
+                                  "الدعم الفني"}));
+
+    QSignalSpy designer(tab.get(), &ProfileTab::cardDesignerRequested);
+    tab->activateOption(0);
+    QCOMPARE(designer.size(), 1);
+    tab->activateOption(1);
+    QVERIFY(tab->passwordSheet());
+    tab->activateOption(2);
+    tab->activateOption(3);
+    QCOMPARE(m_platform.opened,
+             QList<QUrl>({QUrl(QString::fromUtf8(BuildSettings::websiteUrl)),
+                          QUrl(QString::fromUtf8(BuildSettings::supportChatUrl))}));
+  }
+
+  void onlyWebAddressesLeaveSilently_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://wa.me/201000000000" << true;
+    QTest::newRow("whatsapp scheme") << "whatsapp://send?phone=201000000000" << false;
+    QTest::newRow("file") << "file:///home" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void onlyWebAddressesLeaveSilently() {
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    auto tab = makeTab();
+    tab->_launchUrl(url);
+    QCOMPARE(m_platform.opened.size(), opens ? 1 : 0);
+    QVERIFY(m_notices.history().isEmpty());
+  }
+
+  // ---- the password sheet ---------------------------------------------------------------------
+
+  void mismatchSendsNothing_data() {
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("confirmation");
+    QTest::newRow("trailing blank") << "secret-2"
+                                    << "secret-2 ";
+    QTest::newRow("case") << "Secret"
+                          << "secret";
+    QTest::newRow("one empty") << "secret"
+                               << "";
+  }
+  void mismatchSendsNothing() {
+    QFETCH(QString, fresh);
+    QFETCH(QString, confirmation);
+    auto tab = makeTab();
+    ChangePasswordSheet *sheet = fill(*tab, QStringLiteral("old"), fresh, confirmation);
+    awaitTask(sheet->_save());
+    QCOMPARE(m_server.connectionCount(), 0);
+    QCOMPARE(tab->passwordSheet(), sheet);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("كلمات المرور الجديدة غير متطابقة"));
+  }
+
+  void emptyFieldsGoToServer() {
+    m_server.route("POST", kPasswordPath,
+                   ScriptedResponse::json(422, R"({"success":false,"message":"الحقول مطلوبة"})"));
+    auto tab = makeTab();
+    ChangePasswordSheet *sheet = fill(*tab, {}, {}, {});
+    awaitTask(sheet->_save());
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.lastRequest().body,
+             QByteArray(R"({"old_password":"","new_password":"","new_password_confirmation":""})"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("الحقول مطلوبة"));
+    QCOMPARE(m_notices.history().first().color, kRed);
+  }
+
+  void successClosesSheetWithGreenNotice() {
+    m_server.route("POST", kPasswordPath,
+                   ScriptedResponse::json(200, R"({"success":true,"message":"تم التغيير"})"));
+    auto tab = makeTab();
+    ChangePasswordSheet *sheet =
+        fill(*tab, QStringLiteral(" old "), QStringLiteral("new pw "), QStringLiteral("new pw "));
+    QSignalSpy sheetChanged(tab.get(), &ProfileTab::passwordSheetChanged);
+    auto task = sheet->_save();
+    QVERIFY(sheet->saving());
+    awaitTask(std::move(task));
+
+    // Sent exactly as typed, blanks included.
+    QCOMPARE(m_server.lastRequest().body,
+             QByteArray(R"({"old_password":" old ","new_password":"new pw ",)"
+                        R"("new_password_confirmation":"new pw "})"));
+    QCOMPARE(tab->passwordSheet(), nullptr);
+    QCOMPARE(sheetChanged.size(), 1);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم التغيير"));
+    QCOMPARE(m_notices.history().first().color, kGreen);
+  }
+
+  void refusalKeepsSheetAndTexts_data() {
+    QTest::addColumn<ScriptedResponse>("answer");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("server refuses")
+        << ScriptedResponse::json(422, R"({"success":false,"message":"كلمة المرور القديمة خاطئة"})")
+        << QStringLiteral("كلمة المرور القديمة خاطئة");
+    QTest::newRow("no message") << ScriptedResponse::json(200, R"({"success":false})")
+                                << QStringLiteral("حدث خطأ");
+  }
+  void refusalKeepsSheetAndTexts() {
+    QFETCH(ScriptedResponse, answer);
+    QFETCH(QString, notice);
+    m_server.route("POST", kPasswordPath, answer);
+    auto tab = makeTab();
+    ChangePasswordSheet *sheet =
+        fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
+    awaitTask(sheet->_save());
+    QCOMPARE(tab->passwordSheet(), sheet);
+    QVERIFY(!sheet->saving());
+    QCOMPARE(sheet->oldPassword(), QStringLiteral("a"));
+    QCOMPARE(sheet->newPassword(), QStringLiteral("b"));
+    QCOMPARE(sheet->confirmation(), QStringLiteral("b"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, notice);
+    QCOMPARE(m_notices.history().first().color, kRed);
+  }
+
+  void reopenedSheetIsEmpty() {
+    auto tab = makeTab();
+    fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+    tab->closePasswordSheet();
+    QCOMPARE(tab->passwordSheet(), nullptr);
+    tab->_showChangePasswordSheet();
+    ChangePasswordSheet *sheet = tab->passwordSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->oldPassword(), QString());
+    QCOMPARE(sheet->newPassword(), QString());
+    QCOMPARE(sheet->confirmation(), QString());
+    QVERIFY(!sheet->saving());
+  }
+
+  void sheetClosedDuringRequestStaysQuiet() {
+    ScriptedResponse slow =
+        ScriptedResponse::json(200, R"({"success":true,"message":"تم التغيير"})");
+    slow.delayMs = 150;
+    m_server.route("POST", kPasswordPath, slow);
+    auto tab = makeTab();
+    ChangePasswordSheet *sheet =
+        fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
+    auto task = sheet->_save();
+    QVERIFY(m_server.waitForRequests(1));
+    tab->closePasswordSheet();
+    awaitTask(std::move(task));
+    QTest::qWait(50);
+    QCOMPARE(tab->passwordSheet(), nullptr);
+    QVERIFY(m_notices.history().isEmpty());
+  }
+
+  // ---- logout, in the real window -------------------------------------------------------------
+
+  void logoutLeavesNoWayBack() {
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    QObject *window = engine.rootObjects().first();
+    QObject *stack = findByClass(window, "QQuickStackView");
+    QVERIFY(stack);
+    QMetaObject::invokeMethod(window, "showMain");
+    QObject *profile = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      profile = window->findChild<QObject *>(QStringLiteral("profileBackend"));
+      return profile != nullptr;
+    }));
+
+    // The card designer row opens its page over the main screen; going back returns here.
+    QMetaObject::invokeMethod(profile, "activateOption", Q_ARG(int, 0));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QMetaObject::invokeMethod(window, "popScreen");
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+
+    QMetaObject::invokeMethod(profile, "logout");
+    QTRY_VERIFY(!awaitTask(ApiService::getToken()).has_value());
+    QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("loginBackend")));
+    QTRY_VERIFY(!window->findChild<QObject *>(QStringLiteral("profileBackend")));
+    QCOMPARE(stack->property("depth").toInt(), 1);
+    // Back (Escape) from the login screen goes nowhere.
+    QMetaObject::invokeMethod(window, "popScreen");
+    QTest::qWait(50);
+    QCOMPARE(stack->property("depth").toInt(), 1);
+    QVERIFY(!window->findChild<QObject *>(QStringLiteral("mainScreen")));
+  }
+};
+
+QTEST_MAIN(ProfileTabTest)
+#include "test_profile_tab.moc"
