@@ -136,6 +136,7 @@ background:rgba(255,255,255,.1);border:1px solid rgba(255,255,255,.2);cursor:poi
 .back{background:#fff;border:1px solid rgba(158,158,158,.2);transform:rotateY(180deg);
 color:#000;justify-content:flex-start;align-items:stretch}
 .back h2{font-size:22px;text-align:center;margin-bottom:28px}
+.back form{flex:1}
 .line{border:0;border-bottom:1px solid rgba(0,0,0,.26);padding:12px;font-size:16px;color:#000;
 background:transparent;margin-bottom:18px}
 .go{margin-top:auto;background:#000;color:#fff;border:0;border-radius:13px;padding:15px;
