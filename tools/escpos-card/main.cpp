@@ -1,6 +1,6 @@
 // Writes the ESC/POS bytes of one voucher card to standard output.
 //
-//   escpos-card [--dots N] SERVICE USER [PASSWORD]
+//   escpos-card [--dots N] [--fonts DIR] SERVICE USER [PASSWORD]
 //
 // Without a password the card is a user-name-only card.
 #include "core/build_settings.h"
@@ -8,6 +8,8 @@
 #include "core/printer_service.h"
 
 #include <QCommandLineParser>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -31,6 +33,11 @@ int main(int argc, char *argv[]) {
       QStringLiteral("dots"), QStringLiteral("Paper width in dots (384 for 58 mm, 576 for 80 mm)."),
       QStringLiteral("N"), QString::number(BuildSettings::printerDots));
   parser.addOption(dotsOption);
+  QCommandLineOption fontsOption(
+      QStringLiteral("fonts"),
+      QStringLiteral("Load the fonts in DIR first (assets/fonts/cairo prints as the app does)."),
+      QStringLiteral("DIR"));
+  parser.addOption(fontsOption);
   parser.addPositionalArgument(QStringLiteral("service"), QStringLiteral("The plan's name."));
   parser.addPositionalArgument(QStringLiteral("user"), QStringLiteral("The user name."));
   parser.addPositionalArgument(QStringLiteral("password"), QStringLiteral("The password."),
@@ -42,6 +49,12 @@ int main(int argc, char *argv[]) {
   if (args.size() < 2 || args.size() > 3 || !dotsOk || dots < 8 || dots > 4096 || dots % 8 != 0)
     parser.showHelp(2);
 
+  if (parser.isSet(fontsOption)) {
+    QDirIterator it(parser.value(fontsOption), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")},
+                    QDir::Files);
+    while (it.hasNext())
+      QFontDatabase::addApplicationFont(it.next());
+  }
   const bool usernameOnly = args.size() == 2;
   const QByteArray bytes =
       EscPos::initialize() +

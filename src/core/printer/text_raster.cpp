@@ -12,6 +12,8 @@ namespace {
 constexpr int kBasePixelSize = 24;
 // Blank rows kept above and below the ink, the gap a text line would leave.
 constexpr int kMargin = 3;
+// Distance between wrapped lines, in font sizes.
+constexpr qreal kLinePitch = 1.4;
 // Grey levels darker than this become ink.
 constexpr int kInkThreshold = 150;
 
@@ -33,7 +35,11 @@ QImage renderUncached(const QString &text, int size, int alignment, int dots) {
   const bool squeeze = size == 2;
   const int canvasWidth = squeeze ? dots * 2 : dots;
 
-  QTextLayout layout(text, TextRaster::fontFor(size));
+  const QFont font = TextRaster::fontFor(size);
+  // Fonts made for Arabic (Cairo) reserve far more height than their letters use; wrapped
+  // lines follow each other at a printer's pitch instead, which saves paper and bytes.
+  const qreal pitch = font.pixelSize() * kLinePitch;
+  QTextLayout layout(text, font);
   QTextOption option(alignmentFlag(alignment));
   // The paragraph's direction comes from its first strong character, as a reader expects:
   // "User / اسم المستخدم" reads left to right, an Arabic plan name right to left.
@@ -41,14 +47,16 @@ QImage renderUncached(const QString &text, int size, int alignment, int dots) {
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
-  qreal y = 0;
+  qreal lineTop = 0;
+  qreal layoutBottom = 0;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(canvasWidth);
-    line.setPosition(QPointF(0, y));
-    y += line.height();
+    line.setPosition(QPointF(0, lineTop));
+    layoutBottom = lineTop + line.height();
+    lineTop += std::min(line.height(), pitch);
   }
   layout.endLayout();
-  const int height = qCeil(y);
+  const int height = qCeil(layoutBottom);
   if (height <= 0)
     return {};
 
