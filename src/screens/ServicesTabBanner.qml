@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The wide entry to the hotspot login page designer.
+AbstractButton {
+    id: root
+    implicitHeight: 88
+    focusPolicy: Qt.StrongFocus
+    text: "مصمم صفحات الهوت سبوت"
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.description: "صمم واجهة دخول شبكتك بلمسة جمالية"
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    readonly property color startColor: Theme.isLight ? "#448AFF" : "#00838F"
+    readonly property color endColor: Theme.isLight ? "#03A9F4" : "#18FFFF"
+    readonly property color ink: Theme.isLight ? "white" : "#021418"
+
+    background: Rectangle {
+        radius: 20
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: root.startColor }
+            GradientStop { position: 1; color: root.endColor }
+        }
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.bodyText
+        opacity: root.down ? 0.85 : 1
+    }
+
+    contentItem: RowLayout {
+        spacing: 14
+        Rectangle {
+            Layout.leftMargin: 16
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
+            radius: 16
+            color: Qt.rgba(1, 1, 1, 0.22)
+            Icon { anchors.centerIn: parent; name: "palette"; size: 28; color: root.ink }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: root.text
+                font.pixelSize: 17
+                font.weight: Font.Bold
+                color: root.ink
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "صمم واجهة دخول شبكتك بلمسة جمالية"
+                font.pixelSize: 13
+                color: root.ink
+                opacity: 0.8
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+        Icon {
+            Layout.rightMargin: 18
+            name: "arrow_forward_ios"
+            size: 20
+            color: root.ink
+        }
+    }
+}

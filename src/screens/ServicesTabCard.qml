@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// One price plan: icon, name and validity on one side, the price and the edit button on the other.
+Rectangle {
+    id: root
+    property string title
+    property string validity
+    property string price
+    property bool named: true
+    signal editRequested()
+    // The edit button took the keyboard focus; the list scrolls the card into view.
+    signal editFocused()
+
+    implicitHeight: 92
+    radius: 18
+    color: Theme.surface
+    border.width: 1
+    border.color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(1, 1, 1, 0.08)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 10
+        spacing: 12
+
+        Rectangle {
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 48
+            radius: 14
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
+            Icon { anchors.centerIn: parent; name: "wifi"; size: 26; color: Theme.primary }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: Theme.displayText
+                opacity: root.named ? 1 : 0.7
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.validity
+                font.pixelSize: 13
+                color: Theme.bodyText
+                opacity: 0.7
+                elide: Text.ElideRight
+                Accessible.name: text
+            }
+        }
+        ColumnLayout {
+            spacing: -4
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: root.price
+                font.family: Fonts.outfit
+                font.pixelSize: 24
+                font.weight: Font.Bold
+                color: Theme.primary
+                Accessible.name: text + " EGP"
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "EGP"
+                font.family: Fonts.outfit
+                font.pixelSize: 11
+                font.letterSpacing: 1
+                color: Theme.bodyText
+                opacity: 0.6
+                Accessible.ignored: true
+            }
+        }
+        Button {
+            id: edit
+            text: "تعديل"
+            flat: true
+            font.pixelSize: 13
+            Material.foreground: Theme.primary
+            Accessible.name: text
+            Accessible.description: root.title
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: root.editRequested()
+            onActiveFocusChanged: if (activeFocus) root.editFocused()
+        }
+    }
+}

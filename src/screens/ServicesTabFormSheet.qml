@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The plan form in a bottom sheet over the blurred tab.
+BottomSheet {
+    id: root
+    property ServiceFormWidget form
+    readonly property bool editing: form ? form.editing : false
+    readonly property string title: editing ? "تعديل الباقة" : "إضافة باقة جديدة"
+    readonly property var unitChoices: [
+        { text: "دقيقة", value: "minutes" },
+        { text: "ساعة", value: "hours" },
+        { text: "يوم", value: "days" },
+        { text: "شهر", value: "months" }
+    ]
+    readonly property var typeChoices: [
+        { text: "وقت حقيقي", value: "uptime" },
+        { text: "من أول تسجيل دخول", value: "realtime" }
+    ]
+    readonly property var dataUnitChoices: [
+        { text: "ميجا", value: "MB" },
+        { text: "جيجا", value: "GB" }
+    ]
+    // An on-screen keyboard takes the bottom of the window; the fields stay above it.
+    bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
+
+    function indexOf(choices, value) {
+        for (let i = 0; i < choices.length; ++i)
+            if (choices[i].value === value)
+                return i
+        return -1
+    }
+    // Keeps the focused field inside the visible part of the sheet.
+    function reveal(item) {
+        const flick = root.contentItem
+        if (!item || !flick || flick.contentY === undefined)
+            return
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 12)
+        else if (top + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, top + item.height - flick.height + 12)
+    }
+    Connections {
+        target: root.form
+        function onCloseRequested() { root.close() }
+    }
+    onOpened: nameField.field.forceActiveFocus()
+
+    Label {
+        width: parent.width
+        text: root.title
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 20
+        font.weight: Font.Bold
+        color: Theme.displayText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    ServicesTabField {
+        id: nameField
+        objectName: "nameField"
+        width: parent.width
+        caption: "اسم الباقة (مثلاً: ساعة التنين)"
+        text: root.form ? root.form.nameText : ""
+        onFocused: item => root.reveal(item)
+        onEdited: text => root.form.nameText = text
+    }
+
+    ServicesTabChoice {
+        objectName: "routerChoice"
+        width: parent.width
+        caption: "الروتر المرتبط"
+        model: root.form ? root.form.routers : null
+        textRole: "name"
+        selectedIndex: root.form ? root.form.routerIndex : -1
+        onFocused: item => root.reveal(item)
+        onPicked: index => root.form.chooseRouter(index)
+    }
+
+    ServicesTabChoice {
+        objectName: "typeChoice"
+        width: parent.width
+        caption: "نوع الصلاحية"
+        model: root.typeChoices
+        textRole: "text"
+        selectedIndex: root.form ? root.indexOf(root.typeChoices, root.form.validityType) : 0
+        onFocused: item => root.reveal(item)
+        onPicked: index => root.form.validityType = root.typeChoices[index].value
+    }
+
+    ServicesTabField {
+        objectName: "priceField"
+        width: parent.width
+        caption: "السعر (بالجنيه)"
+        numeric: true
+        text: root.form ? root.form.priceText : "0"
+        onFocused: item => root.reveal(item)
+        onEdited: text => root.form.priceText = text
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+        ServicesTabField {
+            objectName: "durationField"
+            Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
+            caption: "المدة"
+            numeric: true
+            text: root.form ? root.form.durationText : "30"
+            onFocused: item => root.reveal(item)
+        onEdited: text => root.form.durationText = text
+        }
+        ServicesTabChoice {
+            objectName: "unitChoice"
+            Layout.fillWidth: true
+            caption: "الوحدة"
+            model: root.unitChoices
+            textRole: "text"
+            selectedIndex: root.form ? root.indexOf(root.unitChoices, root.form.validityUnit) : 2
+            onFocused: item => root.reveal(item)
+        onPicked: index => root.form.validityUnit = root.unitChoices[index].value
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+        ServicesTabField {
+            objectName: "uploadField"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            caption: "الرفع (Upload)"
+            numeric: true
+            text: root.form ? root.form.uploadText : ""
+            onFocused: item => root.reveal(item)
+        onEdited: text => root.form.uploadText = text
+        }
+        ServicesTabField {
+            objectName: "downloadField"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            caption: "التحميل (Download)"
+            numeric: true
+            text: root.form ? root.form.downloadText : ""
+            onFocused: item => root.reveal(item)
+        onEdited: text => root.form.downloadText = text
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+        ServicesTabField {
+            objectName: "dataLimitField"
+            Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
+            caption: "حد الداتا"
+            numeric: true
+            text: root.form ? root.form.dataLimitText : ""
+            onFocused: item => root.reveal(item)
+        onEdited: text => root.form.dataLimitText = text
+        }
+        ServicesTabChoice {
+            objectName: "dataUnitChoice"
+            Layout.fillWidth: true
+            caption: "الوحدة"
+            model: root.dataUnitChoices
+            textRole: "text"
+            selectedIndex: root.form ? root.indexOf(root.dataUnitChoices, root.form.dataUnit) : 0
+            onFocused: item => root.reveal(item)
+        onPicked: index => root.form.dataUnit = root.dataUnitChoices[index].value
+        }
+    }
+
+    Button {
+        id: saveButton
+        objectName: "saveButton"
+        width: parent.width
+        height: 54
+        text: "حفظ التغييرات 💾"
+        readonly property bool saving: root.form ? root.form.saving : false
+        enabled: !saving
+        Material.background: Theme.primary
+        Material.foreground: Theme.onPrimary
+        font.pixelSize: 16
+        font.weight: Font.Bold
+        onClicked: if (root.form && !saving) root.form.save()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onActiveFocusChanged: if (activeFocus) root.reveal(saveButton)
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        contentItem: Item {
+            implicitHeight: 26
+            Label {
+                anchors.centerIn: parent
+                visible: !saveButton.saving
+                text: saveButton.text
+                font: saveButton.font
+                color: Theme.onPrimary
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: saveButton.saving
+                running: visible
+                width: 28
+                height: 28
+                Material.accent: Theme.onPrimary
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The plan cards; pulling the list down past its top reloads it.
+ListView {
+    id: root
+    signal editRequested(int row)
+    signal refreshRequested()
+
+    // Card n fades in 100 ms × n after the list appears; a card created later by scrolling
+    // keeps that schedule instead of waiting its whole delay again.
+    readonly property real shownAt: Date.now()
+    readonly property real pullDistance: 80
+    property bool pullArmed: false
+
+    clip: true
+    spacing: 12
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    ScrollBar.vertical: ScrollBar {}
+    Accessible.role: Accessible.List
+    Accessible.name: "الباقات"
+    // The floating tab bar covers the bottom of the tab; the last card must scroll clear of it.
+    footer: Item { width: 1; height: 110 }
+
+    onContentYChanged: if (dragging && contentY < originY - pullDistance) pullArmed = true
+    onDraggingChanged: {
+        if (!dragging && pullArmed) {
+            pullArmed = false
+            root.refreshRequested()
+        }
+    }
+
+    Icon {
+        name: "refresh"
+        size: 26
+        color: Theme.primary
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: -root.contentY + root.originY - 40
+        visible: root.contentY < root.originY - 8
+        opacity: Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+        rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+    }
+
+    delegate: ServicesTabEntrance {
+        id: slot
+        required property int index
+        required property string title
+        required property string validity
+        required property string price
+        required property bool named
+        width: ListView.view ? ListView.view.width : 0
+        height: card.implicitHeight
+        dx: 50
+        delay: Math.max(0, 100 * index - (Date.now() - root.shownAt))
+
+        ServicesTabCard {
+            id: card
+            width: slot.width
+            height: implicitHeight
+            title: slot.title
+            validity: slot.validity
+            price: slot.price
+            named: slot.named
+            onEditRequested: root.editRequested(slot.index)
+            onEditFocused: root.positionViewAtIndex(slot.index, ListView.Contain)
+        }
+    }
+}
