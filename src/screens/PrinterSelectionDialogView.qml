@@ -60,6 +60,8 @@ Dialog {
             Layout.topMargin: 20
             Layout.fillWidth: true
             text: root.title
+            // Beside its icon, not pushed to the far edge as Arabic text would be by itself.
+            horizontalAlignment: Text.AlignLeft
             font.family: Fonts.cairo
             font.pixelSize: 19
             font.weight: Font.Bold
