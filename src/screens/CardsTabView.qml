@@ -1,10 +1,221 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Halcyte
 
-// Placeholder page until this tab is built.
+// The cards tab: a header with the printer and plus buttons over the list of batches. Its
+// dialogs live here rather than in the rows, so that a refresh of the list (which makes every
+// row anew) does not cut a PDF export short.
 Page {
+    id: root
     property NoticeCenter notices
     property var navigator
+    readonly property alias backend: backend
+    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    readonly property color orange: "#FF9800"
     background: Rectangle { color: Theme.screenBackground }
+    Accessible.name: "مجموعات الكروت"
+
+    CardsTab {
+        id: backend
+        objectName: "cardsBackend"
+        notices: root.notices
+        onDeleteConfirmationRequested: number => {
+            deleteDialog.batchNumber = number
+            deleteDialog.open()
+        }
+        onExportingPdfChanged: exportingPdf ? progressDialog.open() : progressDialog.close()
+    }
+    Component.onCompleted: backend.fetchBatches()
+
+    function showGenerateCardsSheet() {
+        const form = backend.showGenerateCardsSheet()
+        const sheet = sheetComponent.createObject(root, { form: form })
+        sheet.open()
+    }
+
+    // A fresh chooser each time: it loads the paired devices anew when it opens.
+    function showPrinterDialog() {
+        const dialog = printerComponent.createObject(root)
+        dialog.closed.connect(() => dialog.destroy())
+        dialog.open()
+    }
+
+    function showPdfOptions(tile) {
+        pdfDialog.tile = tile
+        pdfDialog.open()
+    }
+
+    Component {
+        id: printerComponent
+        PrinterSelectionDialogView {
+            notices: root.notices
+            blurSource: page
+        }
+    }
+    Component {
+        id: sheetComponent
+        CardsGenerateSheet {
+            id: sheet
+            blurSource: page
+            onClosed: {
+                backend.releaseGenerateCardsForm(sheet.form)
+                sheet.destroy()
+            }
+        }
+    }
+
+    // The list has no refresh button; F5 reloads it as pulling it down does.
+    Shortcut {
+        sequences: [StandardKey.Refresh]
+        enabled: root.visible && !backend.loading && backend.batchCount > 0
+        onActivated: backend.fetchBatches()
+    }
+
+    Item {
+        id: page
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 20
+            anchors.topMargin: 24
+            spacing: 18
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                CardsEntrance {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: heading.implicitHeight
+                    startAt: Date.now()
+                    dx: -60
+                    dy: 0
+                    ColumnLayout {
+                        id: heading
+                        width: parent.width
+                        spacing: 0
+                        Label {
+                            Layout.fillWidth: true
+                            text: "مجموعات الكروت"
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 24
+                            font.weight: Font.Bold
+                            color: Theme.displayText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: "إدارة وتوليد كروت الواي فاي"
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 14
+                            color: Theme.bodyText
+                            opacity: 0.65
+                            Accessible.name: text
+                        }
+                    }
+                }
+                CardsEntrance {
+                    Layout.preferredWidth: buttons.implicitWidth
+                    Layout.preferredHeight: buttons.implicitHeight
+                    startAt: Date.now()
+                    dx: 60
+                    dy: 0
+                    Row {
+                        id: buttons
+                        spacing: 10
+                        CardsSquareButton {
+                            objectName: "printerButton"
+                            text: "اختيار الطابعة"
+                            iconName: "print"
+                            tint: root.orange
+                            onClicked: root.showPrinterDialog()
+                        }
+                        CardsSquareButton {
+                            objectName: "generateCardsButton"
+                            text: "إنشاء كروت جديدة"
+                            iconName: "add"
+                            tint: root.cyan
+                            onClicked: root.showGenerateCardsSheet()
+                        }
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                BusyIndicator {
+                    objectName: "listLoading"
+                    anchors.centerIn: parent
+                    running: backend.loading
+                    visible: running
+                    Accessible.name: "جاري التحميل"
+                }
+                Label {
+                    objectName: "emptyText"
+                    anchors.centerIn: parent
+                    visible: !backend.loading && backend.batchCount === 0
+                    text: "لا توجد مجموعات حالياً."
+                    font.pixelSize: 15
+                    color: Theme.bodyText
+                    opacity: 0.7
+                    Accessible.name: text
+                }
+                CardsBatchList {
+                    objectName: "batchList"
+                    anchors.fill: parent
+                    visible: !backend.loading && backend.batchCount > 0
+                    model: backend.rows
+                    shownAt: backend.rowsShownAt
+                    onRefreshRequested: backend.fetchBatches()
+                    onShareRequested: tile => root.showPdfOptions(tile)
+                }
+            }
+
+            // Keeps the last row clear of the floating tab bar.
+            Item { Layout.fillWidth: true; Layout.preferredHeight: 100 }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        property string batchNumber
+        title: "حذف المجموعة"
+        message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
+        confirmText: "حذف"
+        cancelText: "إلغاء"
+        confirmColor: Theme.failure
+        Overlay.modal: CardsBackdrop { source: page }
+        header: Label {
+            text: deleteDialog.title
+            padding: 20
+            bottomPadding: 0
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 18
+            font.weight: Font.Bold
+            color: Theme.failure
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        onAnswered: yes => backend.confirmDelete(batchNumber, yes)
+    }
+
+    CardsPdfDialog {
+        id: pdfDialog
+        objectName: "pdfDialog"
+        property BatchExpansionTile tile
+        blurSource: page
+        onChosen: (columns, rows) => { if (tile) tile.downloadPdf(columns, rows) }
+    }
+
+    CardsProgressDialog {
+        id: progressDialog
+        objectName: "pdfProgressDialog"
+    }
 }

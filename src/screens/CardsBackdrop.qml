@@ -1,0 +1,21 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// What a cards-tab dialog puts behind itself: the page, blurred and dimmed.
+Item {
+    id: root
+    property Item source
+    ShaderEffectSource {
+        id: shot
+        anchors.fill: parent
+        sourceItem: root.source
+        visible: false
+    }
+    FastBlur {
+        anchors.fill: parent
+        source: shot
+        radius: 24
+        visible: root.source !== null
+    }
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
+}

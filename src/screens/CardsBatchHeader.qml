@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The always visible part of a batch row: icon, title, subtitle, share, delete and the arrow.
+// A press anywhere but on its buttons opens or closes the batch.
+Item {
+    id: root
+    property BatchExpansionTile tile
+    property bool lastInBatch: true
+    signal shareRequested()
+    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    readonly property bool expanded: tile ? tile.expanded : false
+    implicitHeight: 76
+
+    function toggle() { if (root.tile) root.tile.toggleExpanded() }
+
+    CardsRowBackground {
+        anchors.fill: parent
+        roundTop: true
+        roundBottom: root.lastInBatch
+    }
+    // The focus frame of the row itself (the buttons draw their own).
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: "transparent"
+        border.width: 2
+        border.color: root.cyan
+        visible: opener.activeFocus
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.toggle()
+    }
+    // The keyboard and screen-reader side of "tap the row".
+    Item {
+        id: opener
+        objectName: "batchOpener"
+        anchors.fill: parent
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: titleLabel.text + "، " + subtitleLabel.text
+        Accessible.description: root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        Accessible.onPressAction: root.toggle()
+        Keys.onSpacePressed: root.toggle()
+        Keys.onReturnPressed: root.toggle()
+        Keys.onEnterPressed: root.toggle()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 8
+        spacing: 10
+
+        Rectangle {
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+            radius: 12
+            color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.14)
+            Icon { anchors.centerIn: parent; name: "sim_card"; size: 24; color: root.cyan }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                id: titleLabel
+                Layout.fillWidth: true
+                text: root.tile ? root.tile.title : ""
+                color: root.cyan
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+            Label {
+                id: subtitleLabel
+                Layout.fillWidth: true
+                text: root.tile ? root.tile.subtitle : ""
+                color: Theme.bodyText
+                opacity: 0.7
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+        CardsIconButton {
+            objectName: "shareButton"
+            text: "تصدير المجموعة PDF"
+            iconName: "share"
+            tint: root.cyan
+            onClicked: root.shareRequested()
+        }
+        CardsIconButton {
+            objectName: "deleteButton"
+            text: "حذف المجموعة"
+            iconName: "delete_outline"
+            tint: Theme.failure
+            onClicked: if (root.tile) root.tile.requestDelete()
+        }
+        Icon {
+            name: root.expanded ? "keyboard_arrow_up" : "keyboard_arrow_down"
+            size: 26
+            color: Theme.bodyText
+            opacity: 0.8
+        }
+    }
+}

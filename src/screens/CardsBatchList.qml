@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// The batches and the cards of the open ones, as one virtualised list. Pulling it down past its
+// top reloads the batches.
+ListView {
+    id: root
+    property real shownAt: Date.now()
+    signal refreshRequested()
+    signal shareRequested(BatchExpansionTile tile)
+
+    readonly property real pullDistance: 80
+    property bool pullArmed: false
+
+    clip: true
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    cacheBuffer: 400
+    ScrollBar.vertical: ScrollBar {}
+    Accessible.role: Accessible.List
+    Accessible.name: "مجموعات الكروت"
+
+    onContentYChanged: if (dragging && contentY < originY - pullDistance) pullArmed = true
+    onDraggingChanged: {
+        if (!dragging && pullArmed) {
+            pullArmed = false
+            root.refreshRequested()
+        }
+    }
+
+    Icon {
+        name: "refresh"
+        size: 26
+        color: Theme.primary
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: -root.contentY + root.originY - 40
+        visible: root.contentY < root.originY - 8
+        opacity: Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+        rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+    }
+
+    delegate: Item {
+        id: row
+        required property int kind
+        required property BatchExpansionTile tile
+        required property int batchIndex
+        required property int cardIndex
+        required property string username
+        required property string status
+        required property bool lastInBatch
+        readonly property bool isHeader: kind === BatchRowsModel.Header
+        readonly property real gap: isHeader && batchIndex > 0 ? 12 : 0
+        width: ListView.view ? ListView.view.width : 0
+        height: gap + (loader.item ? loader.item.implicitHeight : 0)
+
+        Loader {
+            id: loader
+            y: row.gap
+            width: row.width
+            height: item ? item.implicitHeight : 0
+            sourceComponent: row.kind === BatchRowsModel.Header ? headerComponent
+                           : row.kind === BatchRowsModel.Card ? cardComponent
+                           : row.kind === BatchRowsModel.More ? moreComponent
+                           : progressComponent
+        }
+
+        Component {
+            id: headerComponent
+            CardsEntrance {
+                implicitHeight: header.implicitHeight
+                startAt: root.shownAt + 100 * row.batchIndex
+                CardsBatchHeader {
+                    id: header
+                    width: parent.width
+                    height: implicitHeight
+                    tile: row.tile
+                    lastInBatch: row.lastInBatch
+                    onShareRequested: root.shareRequested(row.tile)
+                }
+            }
+        }
+        Component {
+            id: cardComponent
+            CardsCardLine {
+                tile: row.tile
+                cardIndex: row.cardIndex
+                username: row.username
+                status: row.status
+                lastInBatch: row.lastInBatch
+            }
+        }
+        Component {
+            id: moreComponent
+            CardsMoreRow { tile: row.tile; lastInBatch: row.lastInBatch }
+        }
+        Component {
+            id: progressComponent
+            CardsProgressRow { lastInBatch: row.lastInBatch }
+        }
+    }
+}

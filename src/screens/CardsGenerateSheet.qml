@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The generation sheet around a GenerateCardsForm. It closes when the form asks, by its close
+// button, by a tap above it or by Escape.
+BottomSheet {
+    id: root
+    property GenerateCardsForm form
+    readonly property bool loading: form ? form.loading : true
+    readonly property bool generating: form ? form.generating : false
+    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    maxHeightRatio: 1.0
+
+    Connections {
+        target: root.form
+        function onCloseRequested() { root.close() }
+    }
+
+    Item {
+        objectName: "generateLoading"
+        visible: root.loading
+        width: parent ? parent.width : 0
+        height: visible ? 300 : 0
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: root.loading && root.visible
+            Accessible.name: "جاري التحميل"
+        }
+    }
+
+    ColumnLayout {
+        visible: !root.loading
+        width: parent ? parent.width : 0
+        height: visible ? implicitHeight : 0
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: "إنشاء كروت جديدة"
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 20
+                font.weight: Font.Bold
+                color: Theme.displayText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            CardsIconButton {
+                objectName: "closeSheetButton"
+                text: "إغلاق"
+                iconName: "close"
+                onClicked: root.close()
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            CardsField {
+                objectName: "countField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "العدد"
+                numeric: true
+                text: root.form ? root.form.countText : ""
+                onEdited: text => { if (root.form) root.form.countText = text }
+                CardsField {
+                objectName: "prefixField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "بادئة (Prefix)"
+                text: root.form ? root.form.prefixText : ""
+                onEdited: text => { if (root.form) root.form.prefixText = text }
+            }
+        }
+        }
+
+        CardsDropdown {
+            objectName: "serviceChoice"
+            Layout.fillWidth: true
+            label: "الباقة المختارة"
+            model: root.form ? root.form.serviceNames : []
+            chosen: root.form ? root.form.serviceIndex : -1
+            onPicked: index => { if (root.form) root.form.serviceIndex = index }
+        }
+        CardsDropdown {
+            objectName: "routerChoice"
+            Layout.fillWidth: true
+            label: "الروتر المستهدف"
+            model: root.form ? root.form.routerNames : []
+            chosen: root.form ? root.form.routerIndex : -1
+            onPicked: index => { if (root.form) root.form.routerIndex = index }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            height: 1
+            color: Theme.bodyText
+            opacity: 0.15
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "إعدادات متقدمة"
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: root.cyan
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        CardsDropdown {
+            objectName: "usernameTypeChoice"
+            Layout.fillWidth: true
+            label: "نمط اسم المستخدم"
+            model: root.form ? root.form.usernameTypeLabels : []
+            chosen: root.form ? root.form.usernameTypeIndex : -1
+            onPicked: index => { if (root.form) root.form.usernameTypeIndex = index }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            CardsField {
+                objectName: "usernameLengthField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "طول اليوزر"
+                numeric: true
+                text: root.form ? root.form.usernameLengthText : ""
+                onEdited: text => { if (root.form) root.form.usernameLengthText = text }
+                CardsField {
+                objectName: "passwordLengthField"
+                visible: root.form ? !root.form.usernameOnly : false
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "طول الباسورد"
+                numeric: true
+                text: root.form ? root.form.passwordLengthText : ""
+                onEdited: text => { if (root.form) root.form.passwordLengthText = text }
+            }
+        }
+        }
+
+        Switch {
+            id: onlySwitch
+            objectName: "usernameOnlySwitch"
+            Layout.fillWidth: true
+            text: "اسم المستخدم فقط (بدون كلمة سر)"
+            checked: root.form ? root.form.usernameOnly : true
+            onToggled: if (root.form) root.form.usernameOnly = checked
+            Material.accent: root.cyan
+            LayoutMirroring.enabled: true
+            Accessible.name: text
+            Accessible.onPressAction: toggle()
+        }
+
+        Button {
+            id: generateButton
+            objectName: "generateButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 60
+            text: "بدء التوليد ⚡"
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            Material.background: root.cyan
+            Material.foreground: Theme.isLight ? "white" : "black"
+            onClicked: if (root.form && !root.generating) root.form.generate()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            contentItem: Item {
+                implicitHeight: 28
+                Label {
+                    anchors.centerIn: parent
+                    visible: !root.generating
+                    text: generateButton.text
+                    font: generateButton.font
+                    color: generateButton.Material.foreground
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 30; height: 30
+                    running: root.generating
+                    visible: running
+                    Material.accent: generateButton.Material.foreground
+                }
+            }
+        }
+    }
+}

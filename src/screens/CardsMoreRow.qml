@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halcyte
+
+// Below an open batch's cards while the server has more of them.
+Item {
+    id: root
+    property BatchExpansionTile tile
+    property bool lastInBatch: true
+    readonly property bool busy: tile ? tile.loading : false
+    implicitHeight: 52
+
+    CardsRowBackground {
+        anchors.fill: parent
+        roundBottom: root.lastInBatch
+    }
+    Button {
+        id: more
+        objectName: "moreButton"
+        anchors.centerIn: parent
+        flat: true
+        text: "عرض المزيد.."
+        Material.foreground: Theme.isLight ? "#0097A7" : Theme.cyan
+        onClicked: if (root.tile) root.tile.fetchCards()
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        contentItem: Item {
+            implicitWidth: moreLabel.implicitWidth
+            implicitHeight: moreLabel.implicitHeight
+            Label {
+                id: moreLabel
+                anchors.centerIn: parent
+                visible: !root.busy
+                text: more.text
+                font: more.font
+                color: more.Material.foreground
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                running: root.busy
+                visible: running
+            }
+        }
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// How many cards go across and down each page of a batch's PDF sheet. Every opening starts
+// from 3 and 10; closing it any way but "تحميل و مشاركة" answers nothing.
+Dialog {
+    id: root
+    property Item blurSource
+    // Columns and rows as typed; the batch row reads them.
+    signal chosen(string columnsText, string rowsText)
+
+    title: "إعدادات الطباعة 🖨️"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 48 : 360, 380)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: CardsBackdrop { source: root.blurSource }
+
+    onAboutToShow: {
+        columnsField.text = "3"
+        rowsField.text = "10"
+    }
+    onOpened: columnsField.field.forceActiveFocus()
+
+    header: Label {
+        text: root.title
+        padding: 20
+        bottomPadding: 0
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 18
+        font.weight: Font.Bold
+        color: Theme.bodyText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+        Label {
+            Layout.fillWidth: true
+            text: "حدد تقسيم الكروت في الصفحة الواحدة:"
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            color: Theme.bodyText
+            Accessible.name: text
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            CardsPdfField {
+                id: columnsField
+                objectName: "columnsField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "الأعمدة"
+                iconName: "view_column"
+            }
+            CardsPdfField {
+                id: rowsField
+                objectName: "rowsField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "الصفوف"
+                iconName: "table_rows"
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "سيتم إنشاء ملف PDF مرتب وجاهز للطباعة"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Theme.bodyText
+            opacity: 0.6
+            Accessible.name: text
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "pdfCancelButton"
+            text: "إلغاء"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            onClicked: root.close()
+        }
+        Button {
+            objectName: "pdfDownloadButton"
+            text: "تحميل و مشاركة"
+            Material.background: Theme.isLight ? "#0097A7" : Theme.cyan
+            Material.foreground: Theme.isLight ? "white" : "black"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                const columns = columnsField.text
+                const rows = rowsField.text
+                root.close()
+                root.chosen(columns, rows)
+            }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// Shown while a PDF sheet is being prepared; a tap outside does not close it, so a second export
+// cannot start meanwhile.
+Dialog {
+    id: root
+    title: "جاري تجهيز ملف PDF..."
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    closePolicy: Popup.NoAutoClose
+    header: null
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            running: root.visible
+            Accessible.ignored: true
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: root.title
+            color: Theme.bodyText
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+class BatchExpansionTile;
+
+// The batch list as one flat, virtualised list: each batch is a header row followed, while it is
+// open, by a progress row, its card lines and a "more" row. A batch of thousands of cards thus
+// creates only the lines on screen, and a new page is inserted below what is shown without
+// rebuilding it.
+class BatchRowsModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The cards tab owns its rows.")
+
+public:
+  enum Kind { Header, Progress, Card, More };
+  Q_ENUM(Kind)
+  enum Role {
+    KindRole = Qt::UserRole + 1,
+    TileRole,
+    BatchIndexRole,
+    CardIndexRole,
+    UsernameRole,
+    StatusRole,
+    LastInBatchRole,
+  };
+
+  using QAbstractListModel::QAbstractListModel;
+
+  // Replaces every row; the tiles stay owned by the caller.
+  void setTiles(const QList<BatchExpansionTile *> &tiles);
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+private:
+  struct Shape {
+    bool expanded = false;
+    bool progress = false;
+    int cards = 0;
+    bool more = false;
+    int body() const { return expanded ? int(progress) + cards + int(more) : 0; }
+    int rows() const { return 1 + body(); }
+  };
+
+  static Shape shapeOf(const BatchExpansionTile *tile);
+  void sync(int batch);
+  void insertBody(int batch, int offset, int count, const Shape &next);
+  void removeBody(int batch, int offset, int count, const Shape &next);
+  void recountStarts();
+  int batchOfRow(int row) const;
+
+  QList<BatchExpansionTile *> m_tiles;
+  QList<Shape> m_shapes;
+  QList<int> m_starts; // first row of each batch
+  int m_rowCount = 0;
+};

@@ -1,0 +1,428 @@
+// A batch row against a scripted server: paging its cards, printing one, exporting the PDF.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/secure_store.h"
+#include "screens/cards_rows_model.h"
+#include "screens/cards_tab.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const QByteArray kCardsPath = "/api/mobile/v1/batches/B-1/cards";
+const QByteArray kPdfPath = "/api/mobile/v1/batches/B-1/pdf";
+const QString kNoPrinter = QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى");
+
+QByteArray page(int firstCard, int count, bool more) {
+  json cards = json::array();
+  for (int i = 0; i < count; ++i)
+    cards.push_back({{"username", "u" + std::to_string(firstCard + i)}, {"status", "active"}});
+  json answer = {{"success", true},
+                 {"data", {{"data", cards}, {"next_page_url", more ? json("next") : json()}}}};
+  return QByteArray::fromStdString(answer.dump());
+}
+
+BatchRecord batch(std::optional<QString> service = QStringLiteral("ساعة")) {
+  BatchRecord record;
+  record.batchNumber = QStringLiteral("B-1");
+  record.serviceName = std::move(service);
+  record.routerName = QStringLiteral("R1");
+  return record;
+}
+
+// The desktop as the tests see it: a scripted save dialog and a record of opened files.
+class RecordingPlatform : public PlatformServices {
+public:
+  std::optional<QString> saveAnswer;
+  bool openSucceeds = true;
+  QStringList saveRequests;
+  QStringList opened;
+
+  void copyToClipboard(const QString &) override {}
+  bool openUrl(const QUrl &) override { return false; }
+  bool openFile(const QString &path) override {
+    opened << path;
+    return openSucceeds;
+  }
+  QCoro::Task<std::optional<QString>> chooseSaveFile(QString suggestedName, QString filterName,
+                                                     QString pattern) override {
+    saveRequests << suggestedName + QLatin1Char('|') + filterName + QLatin1Char('|') + pattern;
+    // A copy: co_return would move from the member.
+    std::optional<QString> answer = saveAnswer;
+    co_return answer;
+  }
+  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
+};
+
+struct PrintCall {
+  QString service, username, password;
+  bool usernameOnly = false;
+};
+
+} // namespace
+
+class CardsTileTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+  RecordingPlatform m_platform;
+  QTemporaryDir m_dir;
+
+  // Rows of the list for this tile alone: header, then the body.
+  static int bodyRows(const CardsTab &tab) { return tab.rows()->rowCount() - 1; }
+
+  std::unique_ptr<CardsTab> tabWithOneBatch() {
+    m_server.route("GET", "/api/mobile/v1/batches",
+                   ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1",)"
+                                               R"("service":{"name":"ساعة"},"cards_count":5}]})"));
+    auto tab = std::make_unique<CardsTab>();
+    tab->setNotices(&m_notices);
+    tab->setPlatform(&m_platform);
+    awaitTask(tab->_fetchBatches());
+    m_server.clear();
+    return tab;
+  }
+
+  static void waitIdle(BatchExpansionTile *tile) { QTRY_VERIFY(!tile->loading()); }
+
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void pagesLoadInOrderAndOnce();
+  void failedPageIsAskedAgain();
+  void emptyPageAddsNothing();
+  void collapsingKeepsCards();
+  void printing_data();
+  void printing();
+  void printingWithoutPrinter_data();
+  void printingWithoutPrinter();
+  void realPrinterServiceWithoutConnection();
+  void pdfOptions_data();
+  void pdfOptions();
+  void pdfSavedOverExistingFileAndOpened();
+  void pdfCancelledSaveLeavesNothing();
+  void pdfRefusedShowsOneNoticeAfterDialog();
+  void pdfWithoutTokenDoesNothing();
+  void pdfOutlivesTheRow();
+};
+
+void CardsTileTest::initTestCase() {
+  QStandardPaths::setTestModeEnabled(true);
+  SecureStore::useMemoryBackend();
+  QVERIFY(m_server.listen());
+  QVERIFY(m_dir.isValid());
+  ApiConfig::overrideBaseUrl(m_server.baseUrl());
+}
+
+void CardsTileTest::init() {
+  awaitTask(ApiService::saveToken(QStringLiteral("t0k")));
+  m_server.clear();
+  m_notices.clearHistory();
+  m_platform = RecordingPlatform();
+}
+
+void CardsTileTest::pagesLoadInOrderAndOnce() {
+  auto tab = tabWithOneBatch();
+  BatchExpansionTile *tile = tab->tileAt(0);
+  BatchRowsModel *rows = tab->rows();
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 3, true)));
+  m_server.enqueue(ScriptedResponse::json(200, page(4, 3, true)));
+  m_server.enqueue(ScriptedResponse::json(200, page(7, 2, false)));
+
+  tile->toggleExpanded();
+  QVERIFY(tile->loading());
+  QCOMPARE(rows->data(rows->index(1), BatchRowsModel::KindRole).toInt(), BatchRowsModel::Progress);
+  waitIdle(tile);
+  QCOMPARE(tile->cardCount(), 3);
+  QVERIFY(tile->hasMore());
+  QCOMPARE(bodyRows(*tab), 3 + 1);
+
+  // A second press while page 2 is on its way asks for nothing more.
+  tile->fetchCards();
+  tile->fetchCards();
+  waitIdle(tile);
+  QCOMPARE(tile->cardCount(), 6);
+  // The new cards go in below the ones shown, which stay as they are.
+  inserted.clear();
+  tile->fetchCards();
+  waitIdle(tile);
+  QCOMPARE(tile->cardCount(), 8);
+  QVERIFY(!tile->hasMore());
+  QCOMPARE(bodyRows(*tab), 8);
+  QCOMPARE(resets.count(), 0);
+  QCOMPARE(inserted.first().at(1).toInt(), 1 + 6);
+  QCOMPARE(rows->data(rows->index(8), BatchRowsModel::UsernameRole).toString(), "u8");
+  QCOMPARE(rows->data(rows->index(8), BatchRowsModel::StatusRole).toString(), "ACTIVE");
+  QVERIFY(rows->data(rows->index(8), BatchRowsModel::LastInBatchRole).toBool());
+
+  const QList<RecordedRequest> sent = m_server.requests();
+  QCOMPARE(sent.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(sent[i].path, kCardsPath);
+    QCOMPARE(sent[i].query, "page=" + QByteArray::number(i + 1));
+  }
+}
+
+void CardsTileTest::failedPageIsAskedAgain() {
+  auto tab = tabWithOneBatch();
+  BatchExpansionTile *tile = tab->tileAt(0);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 2, true)));
+  m_server.enqueue(ScriptedResponse::text(500, "down"));
+  m_server.enqueue(ScriptedResponse::json(200, page(3, 2, false)));
+  tile->toggleExpanded();
+  waitIdle(tile);
+  tile->fetchCards();
+  QVERIFY(m_server.waitForRequests(2));
+  waitIdle(tile);
+  QCOMPARE(tile->cardCount(), 2);
+  QVERIFY(tile->hasMore());
+  QCOMPARE(bodyRows(*tab), 2 + 1);
+  QVERIFY(m_notices.history().isEmpty());
+
+  tile->fetchCards();
+  QVERIFY(m_server.waitForRequests(3));
+  waitIdle(tile);
+  QCOMPARE(m_server.requests().at(2).query, "page=2");
+  QCOMPARE(tile->cardCount(), 4);
+}
+
+void CardsTileTest::emptyPageAddsNothing() {
+  auto tab = tabWithOneBatch();
+  BatchExpansionTile *tile = tab->tileAt(0);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 0, false)));
+  tile->toggleExpanded();
+  waitIdle(tile);
+  QCOMPARE(tile->cardCount(), 0);
+  QVERIFY(!tile->hasMore());
+  QCOMPARE(tab->rows()->rowCount(), 1);
+}
+
+void CardsTileTest::collapsingKeepsCards() {
+  auto tab = tabWithOneBatch();
+  BatchExpansionTile *tile = tab->tileAt(0);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 2, false)));
+  tile->toggleExpanded();
+  waitIdle(tile);
+  tile->toggleExpanded();
+  QCOMPARE(tab->rows()->rowCount(), 1);
+  tile->toggleExpanded();
+  QCOMPARE(tab->rows()->rowCount(), 3);
+  QTest::qWait(50);
+  QCOMPARE(m_server.requests().size(), 1);
+}
+
+void CardsTileTest::printing_data() {
+  QTest::addColumn<QByteArray>("usernameOnly"); // JSON text, empty = key missing
+  QTest::addColumn<bool>("withService");
+  QTest::addColumn<bool>("expectOnly");
+  QTest::newRow("1") << QByteArray("1") << true << true;
+  QTest::newRow("true") << QByteArray("true") << true << true;
+  QTest::newRow("0") << QByteArray("0") << true << false;
+  QTest::newRow("false") << QByteArray("false") << true << false;
+  QTest::newRow("missing, no service") << QByteArray() << false << false;
+}
+
+void CardsTileTest::printing() {
+  QFETCH(QByteArray, usernameOnly);
+  QFETCH(bool, withService);
+  QFETCH(bool, expectOnly);
+  json card = {{"username", "u1"}, {"password", "p1"}};
+  if (!usernameOnly.isEmpty())
+    card["is_username_only"] = json::parse(usernameOnly.toStdString());
+  json answer = {{"success", true},
+                 {"data", {{"data", json::array({card})}, {"next_page_url", nullptr}}}};
+  m_server.enqueue(ScriptedResponse::json(200, QByteArray::fromStdString(answer.dump())));
+
+  BatchExpansionTile tile(withService ? batch() : batch(std::nullopt), nullptr);
+  tile.setNotices(&m_notices);
+  QList<PrintCall> calls;
+  CardPrinting printing;
+  printing.isConnected = []() -> QCoro::Task<std::optional<bool>> { co_return true; };
+  printing.printCard = [&calls](QString service, QString username, QString password,
+                                bool only) -> QCoro::Task<> {
+    calls.append({service, username, password, only});
+    co_return;
+  };
+  tile.setPrinting(printing);
+  tile.toggleExpanded();
+  waitIdle(&tile);
+  awaitTask(tile._printCard(0));
+
+  QCOMPARE(calls.size(), 1);
+  QCOMPARE(calls[0].service, withService ? QStringLiteral("ساعة") : QStringLiteral("كارت واي فاي"));
+  QCOMPARE(calls[0].username, "u1");
+  QCOMPARE(calls[0].password, "p1");
+  QCOMPARE(calls[0].usernameOnly, expectOnly);
+  QVERIFY(m_notices.history().isEmpty());
+  // The row keeps its own fallback for the same missing service.
+  QCOMPARE(tile.title(), withService ? QStringLiteral("ساعة [R1]") : QStringLiteral("باقة [R1]"));
+}
+
+void CardsTileTest::printingWithoutPrinter_data() {
+  QTest::addColumn<std::optional<bool>>("answer");
+  QTest::newRow("false") << std::optional<bool>(false);
+  QTest::newRow("no answer") << std::optional<bool>();
+}
+
+void CardsTileTest::printingWithoutPrinter() {
+  QFETCH(std::optional<bool>, answer);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
+  BatchExpansionTile tile(batch(), nullptr);
+  tile.setNotices(&m_notices);
+  int printed = 0;
+  CardPrinting printing;
+  printing.isConnected = [answer]() -> QCoro::Task<std::optional<bool>> { co_return answer; };
+  printing.printCard = [&printed](QString, QString, QString, bool) -> QCoro::Task<> {
+    ++printed;
+    co_return;
+  };
+  tile.setPrinting(printing);
+  tile.toggleExpanded();
+  waitIdle(&tile);
+  awaitTask(tile._printCard(0));
+  QCOMPARE(printed, 0);
+  QCOMPARE(m_notices.history().size(), 1);
+  QCOMPARE(m_notices.history()[0].text, kNoPrinter);
+  QCOMPARE(m_notices.history()[0].durationMs, 4000);
+}
+
+// The tab hands its rows the real printer service; with nothing connected it says so.
+void CardsTileTest::realPrinterServiceWithoutConnection() {
+  auto tab = tabWithOneBatch();
+  BatchExpansionTile *tile = tab->tileAt(0);
+  m_server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
+  tile->toggleExpanded();
+  waitIdle(tile);
+  awaitTask(tile->_printCard(0));
+  QCOMPARE(m_notices.history().size(), 1);
+  QCOMPARE(m_notices.history()[0].text, kNoPrinter);
+}
+
+void CardsTileTest::pdfOptions_data() {
+  QTest::addColumn<QString>("columns");
+  QTest::addColumn<QString>("rows");
+  QTest::addColumn<QByteArray>("query");
+  QTest::newRow("as opened") << "3"
+                             << "10" << QByteArray("token=t0k&columns=3&rows=10");
+  QTest::newRow("both empty") << ""
+                              << "" << QByteArray("token=t0k&columns=3&rows=10");
+  QTest::newRow("letters") << "abc"
+                           << "x1" << QByteArray("token=t0k&columns=3&rows=10");
+  QTest::newRow("zero and negative") << "0"
+                                     << "-4" << QByteArray("token=t0k&columns=0&rows=-4");
+  QTest::newRow("typed") << " 4 "
+                         << "12" << QByteArray("token=t0k&columns=4&rows=12");
+}
+
+void CardsTileTest::pdfOptions() {
+  QFETCH(QString, columns);
+  QFETCH(QString, rows);
+  QFETCH(QByteArray, query);
+  auto tab = tabWithOneBatch();
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  tab->tileAt(0)->downloadPdf(columns, rows);
+  QVERIFY(m_server.waitForRequests(1));
+  QCOMPARE(m_server.lastRequest().query, query);
+  QVERIFY(!m_server.lastRequest().hasHeader("Authorization"));
+  QTRY_COMPARE(m_platform.saveRequests.size(), 1);
+  QTRY_VERIFY(!tab->exportingPdf());
+}
+
+void CardsTileTest::pdfSavedOverExistingFileAndOpened() {
+  auto tab = tabWithOneBatch();
+  const QString target = m_dir.filePath(QStringLiteral("chosen.pdf"));
+  {
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older, longer file that must be replaced whole");
+  }
+  m_platform.saveAnswer = target;
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4 new", "application/pdf"));
+  QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
+
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+
+  QCOMPARE(m_platform.saveRequests, QStringList{"Cards_B-1.pdf|PDF Document|*.pdf"});
+  QCOMPARE(m_platform.opened, QStringList{target});
+  QFile saved(target);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), "%PDF-1.4 new");
+  QCOMPARE(exporting.count(), 2);
+  QVERIFY(!tab->exportingPdf());
+  QVERIFY(m_notices.history().isEmpty());
+}
+
+void CardsTileTest::pdfCancelledSaveLeavesNothing() {
+  auto tab = tabWithOneBatch();
+  m_platform.saveAnswer = std::nullopt;
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  QCOMPARE(m_platform.saveRequests.size(), 1);
+  QVERIFY(m_platform.opened.isEmpty());
+  QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(!tab->exportingPdf());
+}
+
+void CardsTileTest::pdfRefusedShowsOneNoticeAfterDialog() {
+  auto tab = tabWithOneBatch();
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(500, "boom"));
+  bool dialogOpenAtNotice = true;
+  connect(&m_notices, &NoticeCenter::noticeShown, this,
+          [&] { dialogOpenAtNotice = tab->exportingPdf(); });
+  QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
+
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+
+  QCOMPARE(m_notices.history().size(), 1);
+  QCOMPARE(m_notices.history()[0].text,
+           QStringLiteral("فشل التحميل: Exception: Server returned status: 500"));
+  QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+  QVERIFY(!dialogOpenAtNotice);
+  QCOMPARE(exporting.count(), 2); // opened once, closed once
+  QVERIFY(m_platform.saveRequests.isEmpty());
+  disconnect(&m_notices, nullptr, this, nullptr);
+}
+
+void CardsTileTest::pdfWithoutTokenDoesNothing() {
+  auto tab = tabWithOneBatch();
+  awaitTask(ApiService::removeToken());
+  QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  QTest::qWait(50);
+  QVERIFY(m_server.requests().isEmpty());
+  QCOMPARE(exporting.count(), 0);
+  QVERIFY(m_notices.history().isEmpty());
+}
+
+// A refresh of the list while the sheet is being prepared makes every row anew; the export
+// still saves and opens the file.
+void CardsTileTest::pdfOutlivesTheRow() {
+  auto tab = tabWithOneBatch();
+  m_platform.saveAnswer = m_dir.filePath(QStringLiteral("late.pdf"));
+  ScriptedResponse slow = ScriptedResponse::text(200, "%PDF-1.4", "application/pdf");
+  slow.delayMs = 300;
+  m_server.route("GET", kPdfPath, slow);
+  m_server.route(
+      "GET", "/api/mobile/v1/batches",
+      ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1"}]})"));
+  QPointer<BatchExpansionTile> oldRow = tab->tileAt(0);
+  oldRow->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
+  QVERIFY(m_server.waitForRequests(1));
+  awaitTask(tab->_fetchBatches());
+  QTRY_VERIFY(!oldRow);
+  QTRY_COMPARE(m_platform.opened.size(), 1);
+  QVERIFY(QFile::exists(*m_platform.saveAnswer));
+}
+
+QTEST_MAIN(CardsTileTest)
+#include "test_cards_tile.moc"

@@ -1,0 +1,163 @@
+// The cards tab's view in a window: what shows before and after the list arrives, and a batch of
+// 5,000 cards paged in without the list rebuilding or creating a line per card.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/secure_store.h"
+#include "screens/cards_rows_model.h"
+#include "screens/cards_tab.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr int kPageSize = 100;
+constexpr int kPages = 50;
+
+QByteArray cardsPage(int page) {
+  json cards = json::array();
+  for (int i = 0; i < kPageSize; ++i) {
+    const int n = (page - 1) * kPageSize + i + 1;
+    cards.push_back({{"username", "user" + std::to_string(n)}, {"status", "unused"}});
+  }
+  const json next = page < kPages ? json("more") : json();
+  return QByteArray::fromStdString(
+      json({{"success", true}, {"data", {{"data", cards}, {"next_page_url", next}}}}).dump());
+}
+
+int createdLines(QQuickItem *list) {
+  int lines = 0;
+  const auto content = list->property("contentItem").value<QQuickItem *>();
+  for (QQuickItem *child : content->childItems())
+    if (child->property("kind").isValid() &&
+        child->property("kind").toInt() == BatchRowsModel::Card)
+      ++lines;
+  return lines;
+}
+
+} // namespace
+
+class CardsViewTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  QQmlEngine *m_engine = nullptr;
+
+  std::unique_ptr<QQuickWindow> makeWindow(QQuickItem **view) {
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(460, 880);
+    QQmlComponent component(m_engine);
+    component.setData("import Halcyte\nCardsTabView {}", QUrl(QStringLiteral("qrc:/cards.qml")));
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+      qWarning() << component.errorString();
+      return nullptr;
+    }
+    item->setParentItem(window->contentItem());
+    item->setSize(QSizeF(460, 880));
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
+    item->setParent(window.get());
+    window->show();
+    *view = item;
+    return window;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+  }
+
+  void progressFirstThenListOrEmptyText() {
+    ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true,"data":[]})");
+    slow.delayMs = 300;
+    m_server.route("GET", "/api/mobile/v1/batches", slow);
+    QQuickItem *view = nullptr;
+    auto window = makeWindow(&view);
+    QVERIFY(window);
+    auto *busy = view->findChild<QQuickItem *>(QStringLiteral("listLoading"));
+    auto *empty = view->findChild<QQuickItem *>(QStringLiteral("emptyText"));
+    QVERIFY(busy && empty);
+    QVERIFY(busy->isVisible());
+    QVERIFY(!empty->isVisible());
+    QTRY_VERIFY(empty->isVisible());
+    QVERIFY(!busy->isVisible());
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("لا توجد مجموعات حالياً."));
+    m_server.clear();
+  }
+
+  void fiveThousandCardsStayVirtual() {
+    m_server.route("GET", "/api/mobile/v1/batches",
+                   ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"BIG",)"
+                                               R"("cards_count":5000}]})"));
+    for (int page = 1; page <= kPages; ++page)
+      m_server.enqueue(ScriptedResponse::json(200, cardsPage(page)));
+    QQuickItem *view = nullptr;
+    auto window = makeWindow(&view);
+    QVERIFY(window);
+    auto *tab = view->property("backend").value<CardsTab *>();
+    QVERIFY(tab);
+    QTRY_COMPARE(tab->batchCount(), 1);
+    auto *list = view->findChild<QQuickItem *>(QStringLiteral("batchList"));
+    QVERIFY(list);
+    BatchExpansionTile *tile = tab->tileAt(0);
+    QSignalSpy resets(tab->rows(), &QAbstractItemModel::modelReset);
+
+    tile->toggleExpanded();
+    QTRY_VERIFY(!tile->loading());
+    QTRY_VERIFY(createdLines(list) > 0);
+    const auto content = list->property("contentItem").value<QQuickItem *>();
+    QPointer<QQuickItem> firstLine;
+    for (QQuickItem *child : content->childItems())
+      if (child->property("cardIndex").toInt() == 0 &&
+          child->property("kind").toInt() == BatchRowsModel::Card)
+        firstLine = child;
+    QVERIFY(firstLine);
+
+    qint64 slowestPage = 0;
+    for (int page = 2; page <= kPages; ++page) {
+      QElapsedTimer clock;
+      clock.start();
+      tile->fetchCards();
+      QTRY_VERIFY_WITH_TIMEOUT(!tile->loading(), 2000);
+      QCoreApplication::processEvents(); // let the list lay out what was inserted
+      slowestPage = std::max(slowestPage, clock.elapsed());
+    }
+    QCOMPARE(tile->cardCount(), kPages * kPageSize);
+    QVERIFY(!tile->hasMore());
+    QCOMPARE(tab->rows()->rowCount(), 1 + kPages * kPageSize);
+    QCOMPARE(resets.count(), 0);
+    // The line shown first is the same object: nothing already shown was rebuilt.
+    QVERIFY(firstLine);
+    QVERIFY2(createdLines(list) < 60, qPrintable(QString::number(createdLines(list))));
+    QVERIFY2(slowestPage < 500, qPrintable(QString::number(slowestPage)));
+    qInfo("slowest page, request to layout: %lld ms", slowestPage);
+
+    // Scrolling to the end creates only the lines that come into view.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_VERIFY(createdLines(list) > 0);
+    QVERIFY(createdLines(list) < 60);
+    m_server.clear();
+  }
+};
+
+QTEST_MAIN(CardsViewTest)
+#include "test_cards_view.moc"
