@@ -24,16 +24,11 @@ ColumnLayout {
         id: combo
         objectName: "templateCombo"
         Layout.fillWidth: true
-        textRole: "label"
-        valueRole: "value"
-        model: [
-            { value: "default", label: "التصميم الافتراضي" },
-            { value: "classic", label: "التصميم الكلاسيكي" },
-            { value: "custom_image", label: "تصميم بصورة خلفية" }
-        ]
+        readonly property var values: ["default", "classic", "custom_image"]
+        model: ["التصميم الافتراضي", "التصميم الكلاسيكي", "تصميم بصورة خلفية"]
         // A stored template outside the list leaves the drop-down without a current item.
-        currentIndex: indexOfValue(root.templateType)
-        onActivated: root.templateChosen(currentValue === undefined ? "" : currentValue)
+        currentIndex: values.indexOf(root.templateType)
+        onActivated: index => root.templateChosen(index >= 0 && index < values.length ? values[index] : "")
         font.family: Fonts.cairo
         Accessible.name: "القالب"
     }

@@ -1,0 +1,380 @@
+// The card designer as the operator meets it: the view on an offscreen window, driven with the
+// mouse. Dragging goes through the view's own pan handling; the previews are checked by which
+// pieces show and where they sit.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/secure_store.h"
+#include "screens/card_designer_screen.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const QByteArray kPath = "/api/mobile/v1/print-settings";
+
+QByteArray stored(const json &data) {
+  return QByteArray::fromStdString(json{{"success", true}, {"data", data}}.dump());
+}
+
+QByteArray pngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+class FakePlatform : public PlatformServices {
+public:
+  std::optional<QString> imagePath;
+  void copyToClipboard(const QString &) override {}
+  bool openUrl(const QUrl &) override { return false; }
+  bool openFile(const QString &) override { return false; }
+  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return imagePath; }
+};
+
+} // namespace
+
+// Stands in for the root window, which the view asks to go back.
+class FakeNavigator : public QObject {
+  Q_OBJECT
+public:
+  int pops = 0;
+  Q_INVOKABLE void popScreen() { ++pops; }
+};
+
+class CardDesignerViewTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+  FakePlatform m_platform;
+  FakeNavigator m_navigator;
+  QTemporaryDir m_dir;
+  std::unique_ptr<QQuickView> m_view;
+  std::unique_ptr<QQuickItem> m_page;
+  CardDesignerScreen *m_backend = nullptr;
+
+  // Opens the designer over a server that answers the load with `data`.
+  bool open(const json &data, bool waitForForm = true) {
+    m_server.route("GET", kPath, ScriptedResponse::json(200, stored(data)));
+    return openWithLoad(waitForForm);
+  }
+  bool openWithLoad(bool waitForForm) {
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->resize(900, 1000);
+    QQmlComponent component(m_view->engine());
+    component.setData("import Halcyte\nCardDesignerScreenView { width: 900; height: 1000 }",
+                      QUrl(QStringLiteral("qrc:/card_designer_view_test.qml")));
+    m_page.reset(qobject_cast<QQuickItem *>(component.create()));
+    if (!m_page) {
+      qWarning() << component.errorString();
+      return false;
+    }
+    m_backend = m_page->property("backend").value<CardDesignerScreen *>();
+    if (!m_backend)
+      return false;
+    m_backend->setPlatform(&m_platform);
+    m_page->setProperty("notices", QVariant::fromValue(&m_notices));
+    m_page->setProperty("navigator", QVariant::fromValue<QObject *>(&m_navigator));
+    m_page->setParentItem(m_view->contentItem());
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+      return false;
+    if (!waitForForm)
+      return true;
+    if (!QTest::qWaitFor([this] { return !m_backend->loading(); }))
+      return false;
+    // Let the entrance slides settle so that nothing moves under the pointer.
+    QTest::qWait(900);
+    return true;
+  }
+  QQuickItem *item(const char *name) const {
+    return m_page ? m_page->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
+  }
+  QPoint centreOf(QQuickItem *target) const {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+  }
+  void click(QQuickItem *target) {
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(target));
+  }
+  QString writeFile(const QString &name, const QByteArray &bytes) {
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      return {};
+    return file.fileName();
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(m_dir.isValid());
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+  }
+  void init() {
+    m_server.clear();
+    m_notices.clearHistory();
+    m_platform.imagePath.reset();
+    m_navigator.pops = 0;
+  }
+  void cleanup() {
+    m_page.reset();
+    m_view.reset();
+    m_backend = nullptr;
+  }
+
+  // Each pan report of the pointer moves the element by its share of the card and stops at the
+  // bounds; the form does not scroll under a vertical drag.
+  void dragThroughView_data() {
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QPointF>("expected");
+    QTest::newRow("title 300 right stops at 0.9")
+        << "titleElement" << QPoint(30, 0) << 10 << QPointF(0.9, 0.1);
+    QTest::newRow("title 50 up stops at 0.0")
+        << "titleElement" << QPoint(0, -10) << 5 << QPointF(0.5, 0.0);
+    QTest::newRow("price by (28, -16)")
+        << "priceElement" << QPoint(14, -8) << 2 << QPointF(0.3, 0.7);
+  }
+  void dragThroughView() {
+    QFETCH(QString, element);
+    QFETCH(QPoint, step);
+    QFETCH(int, steps);
+    QFETCH(QPointF, expected);
+    QVERIFY(open({{"template_type", "custom_image"}, {"show_price", true}}));
+    QQuickItem *box = item(qPrintable(element));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+
+    QPoint at = centreOf(box);
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    for (int i = 0; i < steps; ++i) {
+      at += step;
+      QTest::mouseMove(m_view.get(), at);
+    }
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+
+    const QPointF position =
+        element == u"titleElement" ? m_backend->titlePosition() : m_backend->pricePosition();
+    QCOMPARE(position, expected);
+    // The box is drawn where the position says.
+    QCOMPARE(QPointF(box->x(), box->y()), QPointF(expected.x() * 280, expected.y() * 160));
+    QCOMPARE(item("form")->property("contentY").toReal(), 0.0);
+  }
+
+  void arrowKeysMoveTheFocusedElement() {
+    QVERIFY(open({{"template_type", "custom_image"}}));
+    QQuickItem *box = item("userElement");
+    QVERIFY(box);
+    box->forceActiveFocus();
+    for (int i = 0; i < 5; ++i)
+      QTest::keyClick(m_view.get(), Qt::Key_Right);
+    QTest::keyClick(m_view.get(), Qt::Key_Up);
+    QCOMPARE(m_backend->userPosition(), QPointF(0.55, 0.39));
+  }
+
+  void templateChoosesLayout_data() {
+    QTest::addColumn<QString>("templateType");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("comboIndex");
+    QTest::newRow("default") << "default"
+                             << "defaultPreview" << 0;
+    QTest::newRow("classic") << "classic"
+                             << "classicPreview" << 1;
+    QTest::newRow("custom image") << "custom_image"
+                                  << "customImagePreview" << 2;
+    QTest::newRow("unknown value") << "fancy"
+                                   << "defaultPreview" << -1;
+  }
+  void templateChoosesLayout() {
+    QFETCH(QString, templateType);
+    QFETCH(QString, shown);
+    QFETCH(int, comboIndex);
+    QVERIFY(open({{"template_type", templateType.toStdString()}}));
+    for (const char *name : {"defaultPreview", "classicPreview", "customImagePreview"})
+      QCOMPARE(item(name)->isVisible(), shown == QLatin1String(name));
+    QCOMPARE(item("templateCombo")->property("currentIndex").toInt(), comboIndex);
+    QCOMPARE(item("pickBox")->isVisible(), templateType == u"custom_image");
+  }
+
+  // QR symbol and price block share the bottom row of the default layout, 20 points apart and
+  // centred together; either alone is centred.
+  void defaultLayoutBottomRow_data() {
+    QTest::addColumn<bool>("qr");
+    QTest::addColumn<bool>("price");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("QR only") << true << false;
+    QTest::newRow("price only") << false << true;
+    QTest::newRow("both") << true << true;
+  }
+  void defaultLayoutBottomRow() {
+    QFETCH(bool, qr);
+    QFETCH(bool, price);
+    QVERIFY(open({{"qr_enabled", qr}, {"show_price", price}}));
+    QQuickItem *content = item("cardContent");
+    QQuickItem *row = content->findChild<QQuickItem *>(QStringLiteral("bottomRow"));
+    QQuickItem *qrSymbol = row->findChild<QQuickItem *>(QStringLiteral("qrSymbol"));
+    QQuickItem *priceBlock = row->findChild<QQuickItem *>(QStringLiteral("priceBlock"));
+    QVERIFY(content->findChild<QQuickItem *>(QStringLiteral("passwordRow"))->isVisible());
+    QVERIFY(
+        !item("defaultPreview")->findChild<QQuickItem *>(QStringLiteral("logoBadge"))->isVisible());
+    QCOMPARE(row->isVisible(), qr || price);
+    if (!qr && !price)
+      return;
+    QCOMPARE(qrSymbol->isVisible(), qr);
+    QCOMPARE(priceBlock->isVisible(), price);
+    QTRY_VERIFY(row->width() > 0);
+    const QRectF rowBox = row->mapRectToItem(content, QRectF(0, 0, row->width(), row->height()));
+    QVERIFY(qAbs(rowBox.center().x() - content->width() / 2) <= 0.5);
+    QVERIFY(rowBox.bottom() <= content->height() + 0.5);
+    if (qr && price)
+      QCOMPARE(priceBlock->x() - (qrSymbol->x() + qrSymbol->width()), 20.0);
+  }
+
+  // The background of the custom-image layout: placeholder, picture (kept in proportion and
+  // never enlarged) with the shade, or a failed picture; and the pick box caption.
+  void customImageBackground_data() {
+    QTest::addColumn<QString>("storedPath");
+    QTest::addColumn<QByteArray>("pickedBytes");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QSizeF>("pictureSize");
+    QTest::newRow("nothing") << "" << QByteArray() << "none" << QSizeF();
+    QTest::newRow("stored picture, scaled down")
+        << "/files/bg.png" << QByteArray() << "shown" << QSizeF(280, 70);
+    QTest::newRow("stored picture missing")
+        << "/files/gone.png" << QByteArray() << "failed" << QSizeF();
+    QTest::newRow("picked picture, not enlarged")
+        << "/files/bg.png" << pngBytes(100, 50) << "shown" << QSizeF(100, 50);
+    QTest::newRow("picked bytes that are no picture")
+        << "" << QByteArray("not a picture") << "failed" << QSizeF();
+  }
+  void customImageBackground() {
+    QFETCH(QString, storedPath);
+    QFETCH(QByteArray, pickedBytes);
+    QFETCH(QString, state);
+    QFETCH(QSizeF, pictureSize);
+    m_server.route(
+        "GET", "/files/bg.png",
+        ScriptedResponse{.headers = {{"Content-Type", "image/png"}}, .body = pngBytes(400, 100)});
+    m_server.route("GET", "/files/gone.png", ScriptedResponse::text(404, "gone"));
+    const QString address = storedPath.isEmpty() ? QString() : m_server.baseUrl() + storedPath;
+    QVERIFY(open({{"template_type", "custom_image"},
+                  {"background_image", address.isEmpty() ? json() : json(address.toStdString())}}));
+
+    QQuickItem *caption = item("pickCaption");
+    // A stored picture does not count as picked.
+    QCOMPARE(caption->property("text").toString(), QStringLiteral("اختر صورة من جهازك"));
+    if (!pickedBytes.isEmpty()) {
+      m_platform.imagePath = writeFile(QStringLiteral("picked.png"), pickedBytes);
+      click(item("pickBox"));
+      QTRY_VERIFY(m_backend->hasPickedPicture());
+      QCOMPARE(caption->property("text").toString(),
+               QStringLiteral("تم رفع الصورة بنجاح (المس للتغيير)"));
+    }
+
+    QQuickItem *preview = item("customImagePreview");
+    QTRY_COMPARE(preview->property("pictureState").toString(), state);
+    QQuickItem *picture = item("picture");
+    QCOMPARE(picture->isVisible(), state == u"shown");
+    QCOMPARE(item("placeholder")->isVisible(), state != u"shown");
+    QCOMPARE(item("shade")->isVisible(), state != u"none");
+    if (state != u"shown") {
+      const QString hint =
+          state == u"none" ? QStringLiteral("ارفع صورة") : QStringLiteral("تعذر عرض الصورة");
+      QQuickItem *hintBox = item("placeholderHint");
+      QVERIFY(hintBox->isVisible());
+      bool found = false;
+      for (QQuickItem *child : hintBox->childItems())
+        found = found || child->property("text").toString() == hint;
+      QVERIFY2(found, qPrintable(hint));
+    } else {
+      QCOMPARE(QSizeF(picture->width(), picture->height()), pictureSize);
+      const QPointF centre =
+          picture->mapToItem(preview, QPointF(picture->width() / 2, picture->height() / 2));
+      QCOMPARE(centre, QPointF(140, 80));
+    }
+  }
+
+  // While loading only a progress indicator shows; saving disables the button and shows its own
+  // indicator, so a second tap sends nothing; back asks the navigator to close the screen.
+  void appBarActions() {
+    m_server.route("GET", kPath, ScriptedResponse{.body = stored(json::object()), .delayMs = 300});
+    m_server.route("POST", kPath, ScriptedResponse{.body = R"({"success":true})", .delayMs = 300});
+    QVERIFY(openWithLoad(false));
+    QVERIFY(item("loadingIndicator")->isVisible());
+    QVERIFY(!item("saveButton")->isVisible());
+    QVERIFY(!item("form"));
+
+    QTRY_VERIFY(!m_backend->loading());
+    QTRY_VERIFY(item("form"));
+    QVERIFY(!item("loadingIndicator")->isVisible());
+    QQuickItem *save = item("saveButton");
+    QVERIFY(save->isVisible());
+    click(save);
+    QVERIFY(m_backend->saving());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(item("saveBusy")->isVisible());
+    click(save);
+    QTRY_VERIFY(!m_backend->saving());
+    QCOMPARE(m_server.requests().size(), 2);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم الحفظ"));
+
+    click(item("backButton"));
+    QCOMPARE(m_navigator.pops, 1);
+  }
+
+  // Form controls write the state that the preview and the save read.
+  void formControlsEditTheDesign() {
+    QVERIFY(open(json::object()));
+    QQuickItem *swatch = nullptr;
+    // Repeater delegates are items of the flow, not its QObject children.
+    for (QQuickItem *child : item("colorPicker")->childItems())
+      if (child->objectName() == u"swatch3")
+        swatch = child;
+    QVERIFY(swatch);
+    click(swatch);
+    QCOMPARE(m_backend->accentColor(), QColor(0xEC, 0x48, 0x99));
+    QCOMPARE(m_backend->selectedPresetIndex(), 3);
+
+    QQuickItem *qrSwitch = item("qrToggle")->findChild<QQuickItem *>(QStringLiteral("switch"));
+    click(qrSwitch);
+    QVERIFY(m_backend->qrEnabled());
+    QVERIFY(item("cardContent")->findChild<QQuickItem *>(QStringLiteral("qrSymbol"))->isVisible());
+
+    QQuickItem *field = item("titleField");
+    field->forceActiveFocus();
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    QTest::keyClick(m_view.get(), Qt::Key_Space);
+    QTest::keyClick(m_view.get(), Qt::Key_2);
+    QCOMPARE(m_backend->title(), QStringLiteral("WiFi Card 2"));
+  }
+};
+
+QTEST_MAIN(CardDesignerViewTest)
+#include "test_card_designer_view.moc"
