@@ -10,7 +10,6 @@ BottomSheet {
     // The open sheet's state from ProfileTab; null when closed.
     property ChangePasswordSheet sheet
     property string title: "تغيير كلمة المرور"
-    Accessible.name: title
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo

@@ -17,7 +17,6 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
-    Accessible.name: title
     font.family: Fonts.cairo
 
     readonly property bool hasRouters: backend !== null && backend.routers.length > 0

@@ -8,13 +8,13 @@ import Halcyte
 // then open and delete. A line whose data the server did not send is left out.
 Rectangle {
     id: root
-    required property var deviceId
-    required property bool hasId
-    required property string name
-    required property string ipLine
-    required property string routerLine
-    required property string url
-    required property bool hasUrl
+    property var deviceId: -1
+    property bool hasId: false
+    property string name
+    property string ipLine
+    property string routerLine // empty: the device names no router
+    property string url
+    property bool hasUrl: false
     signal copyRequested(string address)
     signal openRequested(string address)
     signal deleteRequested(var id)

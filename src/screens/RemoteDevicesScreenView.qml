@@ -138,7 +138,15 @@ Page {
         Accessible.role: Accessible.List
         Accessible.name: "الأجهزة"
         delegate: RemoteDevicesCard {
+            required property var model
             width: list.width - list.leftMargin - list.rightMargin
+            deviceId: model.deviceId
+            hasId: model.hasId
+            name: model.name
+            ipLine: model.ipLine
+            routerLine: model.routerLine
+            url: model.url
+            hasUrl: model.hasUrl
             onCopyRequested: address => backend.copyUrl(address)
             onOpenRequested: address => backend.openUrl(address)
             onDeleteRequested: id => backend.deleteDevice(id)
