@@ -1,10 +1,321 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Halcyte
 
-// Placeholder full screen until this designer is built.
+// The hotspot login-page designer: the live preview on top, then the router, template, login
+// method, colour and texts, and the install button. It starts from the defaults every time and
+// closes itself once the page is installed.
 Page {
-    property NoticeCenter notices
+    id: root
+    property alias notices: backend.notices
     property var navigator
-    background: Rectangle { color: "#0F2027" }
+    readonly property HotspotDesignerScreen backend: backend
+    readonly property color primary: backend.primaryColor
+
+    // The screen keeps its dark look under both themes.
+    background: Rectangle { color: "#020E12" }
+    Material.theme: Material.Dark
+    Material.accent: Theme.cyan
+    Material.foreground: "white"
+    font.family: Fonts.tajawal
+    Accessible.name: "مصمم صفحات الهوت سبوت"
+
+    HotspotDesignerScreen {
+        id: backend
+        objectName: "hotspotBackend"
+        onInstalled: root.goBack()
+    }
+    Component.onCompleted: backend.fetchRouters()
+
+    function goBack() {
+        if (root.navigator)
+            root.navigator.popScreen()
+    }
+
+    readonly property var templates: [
+        { name: "VIP البطاقة الفاخرة", icon: "credit_card" },
+        { name: "Mac OS نافذة نظام", icon: "laptop" },
+        { name: "AI واجهة الذكاء", icon: "radar" }
+    ]
+    readonly property var colorNames: ["سماوي", "بنفسجي", "أخضر", "برتقالي", "وردي"]
+
+    // The soft glow of the primary colour behind everything, spilling past the top-right corner.
+    HotspotDesignerGlow {
+        parent: root.background
+        x: parent.width - width + 100
+        y: -100
+        width: 300
+        height: 300
+        sigma: 60
+        color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.15)
+    }
+
+    header: ToolBar {
+        Material.background: "transparent"
+        Material.elevation: 0
+        height: 56
+        background: Item {}
+        ToolButton {
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+            onClicked: root.goBack()
+            Accessible.name: "رجوع"
+            Accessible.onPressAction: clicked()
+        }
+        Label {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 112)
+            text: "مصمم صفحات الهوت سبوت"
+            elide: Text.ElideRight
+            font.family: Fonts.tajawal
+            font.pixelSize: 20
+            font.bold: true
+            color: "white"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "form"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 24
+            width: flick.width - 48
+            spacing: 0
+
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.preferredHeight: preview.implicitHeight
+                duration: 800
+                distance: -40
+                HotspotDesignerPreview {
+                    id: preview
+                    objectName: "livePreview"
+                    width: parent.width
+                    templateId: backend.templateId
+                    primary: root.primary
+                    welcomeText: backend.welcomeText
+                    logoAddress: backend.logoUrl
+                    usernameOnly: backend.usernameOnly
+                    flipped: backend.flipped
+                    photoUrl: backend.previewPhotoUrl
+                    onFlipRequested: backend.toggleFlipped()
+                }
+            }
+
+            // 1. Router.
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: routerBlock.implicitHeight
+                delay: 100
+                duration: 800
+                distance: 40
+                ColumnLayout {
+                    id: routerBlock
+                    width: parent.width
+                    spacing: 12
+                    HotspotDesignerSectionTitle { text: "1. اختر الراوتر المستهدف" }
+                    BusyIndicator {
+                        objectName: "routersBusy"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: backend.loadingRouters
+                        running: visible
+                        Material.accent: Theme.cyan
+                        Accessible.name: "جار تحميل الراوترات"
+                    }
+                    HotspotDesignerRouterDropdown {
+                        objectName: "routerDropdown"
+                        Layout.fillWidth: true
+                        visible: !backend.loadingRouters
+                        primary: root.primary
+                        model: backend.routers
+                        currentIndex: backend.selectedRouterIndex
+                        onActivated: index => backend.selectedRouterIndex = index
+                    }
+                }
+            }
+
+            // 2. Template.
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: templateBlock.implicitHeight
+                delay: 200
+                duration: 800
+                distance: 40
+                ColumnLayout {
+                    id: templateBlock
+                    width: parent.width
+                    spacing: 12
+                    HotspotDesignerSectionTitle { text: "2. اختر القالب الفني" }
+                    ListView {
+                        objectName: "templateRow"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 90
+                        orientation: ListView.Horizontal
+                        spacing: 12
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: root.templates
+                        delegate: HotspotDesignerTemplateTile {
+                            required property var modelData
+                            required property int index
+                            objectName: "templateTile" + index
+                            height: 90
+                            text: modelData.name
+                            iconName: modelData.icon
+                            primary: root.primary
+                            current: backend.templateId === index
+                            onClicked: backend.chooseTemplate(index)
+                        }
+                    }
+                }
+            }
+
+            // 3. Login method.
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: methodBlock.implicitHeight
+                delay: 300
+                duration: 800
+                distance: 40
+                ColumnLayout {
+                    id: methodBlock
+                    width: parent.width
+                    spacing: 12
+                    HotspotDesignerSectionTitle { text: "3. طريقة تسجيل الدخول" }
+                    HotspotDesignerMethodSwitch {
+                        objectName: "methodSwitch"
+                        Layout.fillWidth: true
+                        primary: root.primary
+                        usernameOnly: backend.usernameOnly
+                        onChosen: value => backend.usernameOnly = value
+                    }
+                }
+            }
+
+            // 4. Colour.
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: colorBlock.implicitHeight
+                delay: 400
+                duration: 800
+                distance: 40
+                ColumnLayout {
+                    id: colorBlock
+                    width: parent.width
+                    spacing: 12
+                    HotspotDesignerSectionTitle { text: "4. اللون الأساسي للصفحة" }
+                    ListView {
+                        objectName: "colorRow"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 50
+                        orientation: ListView.Horizontal
+                        spacing: 12
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: backend.colorChoices
+                        delegate: HotspotDesignerColorCircle {
+                            required property var modelData
+                            required property int index
+                            objectName: "colorCircle" + index
+                            swatch: modelData
+                            text: "اللون " + root.colorNames[index]
+                            current: backend.selectedColorIndex === index
+                            onClicked: backend.chooseColor(index)
+                        }
+                    }
+                }
+            }
+
+            // 5. Texts and logo.
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.preferredHeight: dataTitle.implicitHeight
+                delay: 500
+                duration: 800
+                distance: 40
+                HotspotDesignerSectionTitle { id: dataTitle; text: "5. البيانات واللوجو" }
+            }
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                Layout.preferredHeight: fields.implicitHeight
+                delay: 600
+                duration: 800
+                distance: 40
+                ColumnLayout {
+                    id: fields
+                    width: parent.width
+                    spacing: 16
+                    HotspotDesignerTextField {
+                        objectName: "welcomeField"
+                        Layout.fillWidth: true
+                        label: "رسالة الترحيب (مثال: أهلاً بك في شبكتنا)"
+                        iconName: "chat_bubble_outline"
+                        primary: root.primary
+                        text: backend.welcomeText
+                        onEdited: value => backend.welcomeText = value
+                    }
+                    HotspotDesignerTextField {
+                        objectName: "phoneField"
+                        Layout.fillWidth: true
+                        label: "رقم الدعم الفني"
+                        iconName: "phone"
+                        primary: root.primary
+                        inputMethodHints: Qt.ImhDialableCharactersOnly
+                        text: backend.contactPhone
+                        onEdited: value => backend.contactPhone = value
+                    }
+                    HotspotDesignerTextField {
+                        objectName: "logoField"
+                        Layout.fillWidth: true
+                        label: "رابط اللوجو (اختياري - URL)"
+                        iconName: "image"
+                        primary: root.primary
+                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                        text: backend.logoUrl
+                        onEdited: value => backend.logoUrl = value
+                    }
+                }
+            }
+
+            FadeSlide {
+                Layout.fillWidth: true
+                Layout.topMargin: 32
+                Layout.preferredHeight: 60
+                delay: 700
+                duration: 800
+                distance: 40
+                HotspotDesignerSaveButton {
+                    objectName: "installButton"
+                    width: parent.width
+                    primary: root.primary
+                    busy: backend.saving
+                    onClicked: if (!backend.saving) backend.install()
+                }
+            }
+            // Room for the glow under the button.
+            Item { Layout.preferredHeight: 16 }
+        }
+    }
 }

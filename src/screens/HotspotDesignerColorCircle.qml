@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// One colour choice: a circle of the colour, ringed in white with a check mark while chosen.
+AbstractButton {
+    id: root
+    property color swatch: "white"
+    property bool current: false
+    implicitWidth: 50
+    implicitHeight: 50
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: current
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: width / 2
+        color: root.swatch
+        border.width: root.current ? 3 : (root.visualFocus ? 2 : 0)
+        border.color: root.current ? "white" : Qt.rgba(1, 1, 1, 0.6)
+    }
+    contentItem: Item {
+        Icon {
+            anchors.centerIn: parent
+            visible: root.current
+            name: "check"
+            size: 24
+            color: "black"
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The login-method switch: one code only at the left, user name and password at the right.
+Rectangle {
+    id: root
+    property bool usernameOnly: true
+    property color primary: Theme.cyan
+    signal chosen(bool usernameOnly)
+    implicitHeight: 52
+    radius: 15
+    color: Qt.rgba(1, 1, 1, 0.05)
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.1)
+
+    component Half: AbstractButton {
+        id: half
+        property bool selected: false
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.preferredWidth: 1
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: 12
+            color: half.selected ? Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2) : "transparent"
+            border.width: half.visualFocus ? 2 : 0
+            border.color: Qt.rgba(1, 1, 1, 0.6)
+            Behavior on color { ColorAnimation { duration: 300 } }
+        }
+        contentItem: Label {
+            text: half.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: Fonts.tajawal
+            font.pixelSize: 14
+            font.bold: half.selected
+            color: half.selected ? "white" : Qt.rgba(1, 1, 1, 0.38)
+            Behavior on color { ColorAnimation { duration: 300 } }
+            Accessible.ignored: true
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 4
+        spacing: 4
+        Half {
+            objectName: "codeOnlyHalf"
+            text: "كود واحد فقط"
+            selected: root.usernameOnly
+            onClicked: root.chosen(true)
+        }
+        Half {
+            objectName: "userPassHalf"
+            text: "يوزر وباسورد"
+            selected: !root.usernameOnly
+            onClicked: root.chosen(false)
+        }
+    }
+}

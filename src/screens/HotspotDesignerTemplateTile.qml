@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// One template tile: its symbol above its name, lit in the primary colour while current.
+AbstractButton {
+    id: root
+    property string iconName
+    property bool current: false
+    property color primary: Theme.cyan
+    implicitWidth: 110
+    implicitHeight: 90
+    focusPolicy: Qt.StrongFocus
+    checkable: false
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: current
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 20
+        color: root.current ? Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2)
+                            : Qt.rgba(1, 1, 1, 0.03)
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.current ? root.primary
+                                   : (root.visualFocus ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(1, 1, 1, 0.05))
+        Behavior on color { ColorAnimation { duration: 300 } }
+        Behavior on border.color { ColorAnimation { duration: 300 } }
+    }
+    contentItem: Column {
+        spacing: 6
+        topPadding: (root.availableHeight - implicitHeight) / 2
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: root.iconName
+            size: 28
+            color: root.current ? root.primary : Qt.rgba(1, 1, 1, 0.38)
+            Behavior on color { ColorAnimation { duration: 300 } }
+        }
+        Label {
+            width: parent.width
+            text: root.text
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.family: Fonts.tajawal
+            font.pixelSize: 11
+            font.bold: root.current
+            color: root.current ? "white" : Qt.rgba(1, 1, 1, 0.6)
+            Behavior on color { ColorAnimation { duration: 300 } }
+            Accessible.ignored: true
+        }
+    }
+}
