@@ -236,6 +236,9 @@ private Q_SLOTS:
     }
     QCOMPARE(reason, QStringLiteral("Connection refused"));
     QVERIFY(connected());
+    // Choosing the connected printer again keeps its connection.
+    awaitTask(PrinterService::connect(kPrinter));
+    QCOMPARE(m_wire.opens, 2);
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printer().pendingCards(), 0);
     QCOMPARE(m_wire.sessions,

@@ -61,38 +61,37 @@ QCoro::Task<RfcommLink::Outcome>
 RfcommLink::attempt(std::function<void(QBluetoothSocket *)> start) {
   auto *socket = new QBluetoothSocket(QBluetoothServiceInfo::RfcommProtocol, this);
   // The socket may report synchronously, before anything awaits it: the outcome is stored
-  // and a zero timer wakes the waiting coroutine from the event loop.
+  // and the waiting coroutine is woken from the event loop.
   auto outcome = std::make_shared<std::optional<Outcome>>();
-  QTimer wake;
-  wake.setSingleShot(true);
-  auto finish = [outcome, &wake](Outcome result) {
+  QObject guard; // ends every connection below together with this attempt
+  auto finish = [this, outcome](Outcome result) {
     if (*outcome)
       return;
     *outcome = std::move(result);
-    wake.start(0);
+    QMetaObject::invokeMethod(this, &RfcommLink::attemptFinished, Qt::QueuedConnection);
   };
-  QObject::connect(socket, &QBluetoothSocket::connected, &wake, [finish] {
+  QObject::connect(socket, &QBluetoothSocket::connected, &guard, [finish] {
     finish(Outcome{true, {}, {}});
   });
-  QObject::connect(socket, &QBluetoothSocket::errorOccurred, &wake,
+  QObject::connect(socket, &QBluetoothSocket::errorOccurred, &guard,
                    [finish, socket](QBluetoothSocket::SocketError error) {
                      finish(Outcome{false, error, reasonFor(error, socket->errorString())});
                    });
   QTimer limit;
   limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &wake, [finish] {
+  QObject::connect(&limit, &QTimer::timeout, &guard, [finish] {
     finish(Outcome{false, QBluetoothSocket::SocketError::HostNotFoundError,
                    QStringLiteral("The printer did not answer in time; is it switched on?")});
   });
   limit.start(kAttemptTimeoutMs);
   start(socket);
-  co_await qCoro(&wake, &QTimer::timeout);
+  co_await qCoro(this, &RfcommLink::attemptFinished);
 
   Outcome result = std::move(**outcome);
   if (result.connected) {
     adopt(socket);
   } else {
-    socket->disconnect(&wake);
+    socket->disconnect(&guard);
     socket->abort();
     socket->deleteLater();
   }

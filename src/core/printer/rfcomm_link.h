@@ -22,6 +22,10 @@ public:
   // How long one connection attempt may take before it counts as failed.
   static constexpr int kAttemptTimeoutMs = 20000;
 
+Q_SIGNALS:
+  // An attempt has its outcome; wakes the coroutine waiting for it.
+  void attemptFinished();
+
 private:
   struct Outcome {
     bool connected = false;

@@ -48,6 +48,10 @@ std::unique_ptr<PrinterLink> ThermalPrinter::makeLink(const PairedPrinter &devic
 }
 
 QCoro::Task<> ThermalPrinter::connectTo(PairedPrinter device) {
+  // A printer takes one connection at a time: a second one to the same printer would be
+  // refused while the first works.
+  if (m_link && m_link->isOpen() && device == m_device)
+    co_return;
   std::unique_ptr<PrinterLink> link = makeLink(device);
   if (!link)
     throw PrinterError(QStringLiteral("This device cannot be used as a printer"));
