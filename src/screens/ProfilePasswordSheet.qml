@@ -15,6 +15,17 @@ BottomSheet {
     font.family: Fonts.cairo
 
     onAboutToShow: oldField.forceActiveFocus()
+    // Rises to its resting place every time; without an explicit end it would stay below the
+    // window after having been closed once.
+    enter: Transition {
+        NumberAnimation {
+            property: "y"
+            from: root.parent ? root.parent.height : 800
+            to: (root.parent ? root.parent.height : 800) - root.height
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+    }
 
     Label {
         width: parent.width
@@ -48,8 +59,7 @@ BottomSheet {
         label: "تأكيد كلمة المرور"
         text: root.sheet ? root.sheet.confirmation : ""
         onTextEdited: if (root.sheet) root.sheet.confirmation = text
-        Keys.onReturnPressed: saveButton.clicked()
-        Keys.onEnterPressed: saveButton.clicked()
+        onAccepted: saveButton.clicked()
     }
     Button {
         id: saveButton

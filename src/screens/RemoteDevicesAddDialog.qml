@@ -18,6 +18,7 @@ Dialog {
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 
     readonly property bool hasRouters: backend !== null && backend.routers.length > 0
 
@@ -46,14 +47,7 @@ Dialog {
             width: flick.width
             spacing: 10
 
-            Label {
-                visible: root.hasRouters
-                text: "الراوتر"
-                font.pixelSize: 13
-                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.7)
-                Layout.alignment: Qt.AlignRight
-                Accessible.ignored: true
-            }
+            RemoteDevicesCaption { visible: root.hasRouters; text: "الراوتر" }
             ComboBox {
                 id: routerBox
                 objectName: "routerBox"
@@ -66,35 +60,35 @@ Dialog {
                 onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
                 Accessible.name: "الراوتر"
             }
+            RemoteDevicesCaption { text: "اسم الجهاز (مثال: كاميرا 1)" }
             TextField {
                 id: nameField
                 objectName: "nameField"
                 Layout.fillWidth: true
-                placeholderText: "اسم الجهاز (مثال: كاميرا 1)"
                 text: root.backend ? root.backend.nameText : ""
                 onTextEdited: if (root.backend) root.backend.nameText = text
                 horizontalAlignment: TextInput.AlignRight
-                Accessible.name: placeholderText
+                Accessible.name: "اسم الجهاز (مثال: كاميرا 1)"
             }
+            RemoteDevicesCaption { text: "الآي بي المحلي (Local IP)" }
             TextField {
                 objectName: "ipField"
                 Layout.fillWidth: true
-                placeholderText: "الآي بي المحلي (Local IP)"
                 text: root.backend ? root.backend.ipText : ""
                 onTextEdited: if (root.backend) root.backend.ipText = text
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 horizontalAlignment: TextInput.AlignRight
-                Accessible.name: placeholderText
+                Accessible.name: "الآي بي المحلي (Local IP)"
             }
+            RemoteDevicesCaption { text: "البورت (غالباً 80)" }
             TextField {
                 objectName: "portField"
                 Layout.fillWidth: true
-                placeholderText: "البورت (غالباً 80)"
                 text: root.backend ? root.backend.portText : ""
                 onTextEdited: if (root.backend) root.backend.portText = text
                 inputMethodHints: Qt.ImhDigitsOnly
                 horizontalAlignment: TextInput.AlignRight
-                Accessible.name: placeholderText
+                Accessible.name: "البورت (غالباً 80)"
                 Keys.onReturnPressed: addButton.clicked()
                 Keys.onEnterPressed: addButton.clicked()
             }

@@ -48,6 +48,7 @@ Rectangle {
             spacing: 2
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
                 text: root.name
                 font.family: Fonts.cairo
                 font.pixelSize: 16
@@ -58,6 +59,7 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
                 text: root.ipLine
                 font.family: Fonts.cairo
                 font.pixelSize: 13
@@ -68,6 +70,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 visible: root.routerLine !== ""
+                horizontalAlignment: Text.AlignRight
                 text: root.routerLine
                 font.family: Fonts.cairo
                 font.pixelSize: 13
@@ -80,12 +83,15 @@ Rectangle {
                 objectName: "deviceLink"
                 Layout.fillWidth: true
                 visible: root.hasUrl
+                // Lines up with the Arabic lines above it.
+                horizontalAlignment: Text.AlignRight
                 text: root.url
                 font.family: Fonts.cairo
-                font.pixelSize: 13
+                font.pixelSize: 12
                 font.underline: true
                 color: Theme.isLight ? "#1565C0" : "#64B5F6"
-                elide: Text.ElideMiddle
+                // The whole address stays readable, however narrow the card.
+                wrapMode: Text.WrapAnywhere
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link
                 Accessible.name: text

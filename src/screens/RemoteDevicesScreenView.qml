@@ -167,6 +167,7 @@ Page {
         confirmText: "حذف"
         cancelText: "إلغاء"
         Material.background: Theme.surface
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
         onAnswered: yes => backend.answerDeleteQuestion(yes)
     }
     Connections {

@@ -40,11 +40,13 @@ public:
 };
 
 QObject *findByClass(QObject *root, const char *className) {
-  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(className)))
+  if (root->inherits(className))
     return root;
   for (QObject *child : root->children())
     if (QObject *found = findByClass(child, className))
       return found;
+  if (auto *window = qobject_cast<QQuickWindow *>(root))
+    return findByClass(window->contentItem(), className);
   if (auto *item = qobject_cast<QQuickItem *>(root))
     for (QQuickItem *child : item->childItems())
       if (QObject *found = findByClass(child, className))
@@ -273,8 +275,8 @@ private Q_SLOTS:
     QTRY_COMPARE(stack->property("depth").toInt(), 1);
 
     QMetaObject::invokeMethod(profile, "logout");
-    QTRY_VERIFY(!awaitTask(ApiService::getToken()).has_value());
     QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("loginBackend")));
+    QVERIFY(!awaitTask(ApiService::getToken()).has_value());
     QTRY_VERIFY(!window->findChild<QObject *>(QStringLiteral("profileBackend")));
     QCOMPARE(stack->property("depth").toInt(), 1);
     // Back (Escape) from the login screen goes nowhere.

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The label over one field of the add dialog; the field itself carries the same accessible name.
+Label {
+    Layout.fillWidth: true
+    Layout.topMargin: 4
+    horizontalAlignment: Text.AlignRight
+    font.family: Fonts.cairo
+    font.pixelSize: 13
+    color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.7)
+    Accessible.ignored: true
+}
