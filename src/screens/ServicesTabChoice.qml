@@ -12,7 +12,7 @@ ColumnLayout {
     property int selectedIndex: -1
     signal picked(int index)
     signal focused(Item item)
-    spacing: 4
+    spacing: 2
 
     Label {
         Layout.fillWidth: true

@@ -12,7 +12,7 @@ ColumnLayout {
     readonly property alias field: input
     signal edited(string text)
     signal focused(Item item)
-    spacing: 4
+    spacing: 2
 
     Label {
         Layout.fillWidth: true

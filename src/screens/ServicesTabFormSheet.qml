@@ -26,6 +26,7 @@ BottomSheet {
     ]
     // An on-screen keyboard takes the bottom of the window; the fields stay above it.
     bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
+    sheetSpacing: 10
 
     function indexOf(choices, value) {
         for (let i = 0; i < choices.length; ++i)
@@ -109,6 +110,7 @@ BottomSheet {
         ServicesTabField {
             objectName: "durationField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
+            Layout.alignment: Qt.AlignTop
             caption: "المدة"
             numeric: true
             text: root.form ? root.form.durationText : "30"
@@ -118,6 +120,7 @@ BottomSheet {
         ServicesTabChoice {
             objectName: "unitChoice"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             caption: "الوحدة"
             model: root.unitChoices
             textRole: "text"
@@ -158,6 +161,7 @@ BottomSheet {
         ServicesTabField {
             objectName: "dataLimitField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
+            Layout.alignment: Qt.AlignTop
             caption: "حد الداتا"
             numeric: true
             text: root.form ? root.form.dataLimitText : ""
@@ -167,6 +171,7 @@ BottomSheet {
         ServicesTabChoice {
             objectName: "dataUnitChoice"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             caption: "الوحدة"
             model: root.dataUnitChoices
             textRole: "text"

@@ -29,6 +29,7 @@ Page {
         id: sheetComponent
         ServicesTabFormSheet {
             id: sheet
+            objectName: "serviceSheet"
             blurSource: page
             onClosed: {
                 backend.releaseServiceForm(sheet.form)
@@ -56,6 +57,8 @@ Page {
     Item {
         id: page
         anchors.fill: parent
+        // Painted here as well, so the sheet's blurred copy of the page is opaque.
+        Rectangle { anchors.fill: parent; color: Theme.screenBackground }
 
         ColumnLayout {
             anchors.fill: parent
@@ -156,6 +159,7 @@ Page {
                     anchors.fill: parent
                     active: !backend.loading && backend.services.count > 0
                     sourceComponent: ServicesTabList {
+                        objectName: "servicesList"
                         model: backend.services
                         onEditRequested: row => backend.showServiceForm(row)
                         onRefreshRequested: backend.fetch()

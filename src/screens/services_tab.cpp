@@ -50,9 +50,15 @@ std::optional<qint64> storedMegabytes(const json &value) {
   return wholeNumber(textForm(value));
 }
 
-QString withoutLetters(QString text) {
-  text.removeIf([](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
-  return text;
+// A stored rate as the form shows it: letters dropped, except a trailing "K". Saving appends
+// "M" to a bare number, so dropping the "K" would turn 512 kbit/s into 512 Mbit/s unseen.
+QString rateForField(const QString &piece) {
+  QString digits = piece;
+  digits.removeIf([](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
+  const QString trimmed = piece.trimmed();
+  if (trimmed.endsWith(u'K', Qt::CaseInsensitive) && !digits.trimmed().isEmpty())
+    digits = digits.trimmed() + trimmed.back();
+  return digits;
 }
 
 QString withRateUnit(const QString &rate) {
@@ -170,9 +176,9 @@ void ServiceFormWidget::prefill(const ServiceRecord &service) {
   const QString speed = textOr(service.speedLimit, QString());
   if (!speed.isEmpty() && speed.contains(u'/')) {
     const QStringList pieces = speed.split(u'/');
-    m_uploadText = withoutLetters(pieces.at(0));
+    m_uploadText = rateForField(pieces.at(0));
     if (pieces.size() >= 2)
-      m_downloadText = withoutLetters(pieces.at(1));
+      m_downloadText = rateForField(pieces.at(1));
   }
 
   m_durationText = textOr(service.validityDays, QStringLiteral("30"));

@@ -68,8 +68,13 @@ private Q_SLOTS:
     const QStringList plain = {"30", "days", "uptime", "0", "p"};
     QTest::newRow("2M/4M") << QByteArray(R"({"name":"p","speed_limit":"2M/4M"})")
                            << QStringList{"2", "4", "", "MB"} << plain << -1LL;
-    QTest::newRow("512K/1M") << QByteArray(R"({"name":"p","speed_limit":"512K/1M"})")
-                             << QStringList{"512", "1", "", "MB"} << plain << -1LL;
+    QTest::newRow("512K/1M keeps its K") << QByteArray(R"({"name":"p","speed_limit":"512K/1M"})")
+                                         << QStringList{"512K", "1", "", "MB"} << plain << -1LL;
+    QTest::newRow("other letters dropped")
+        << QByteArray(R"({"name":"p","speed_limit":"1.5Mbps/3m/9M"})")
+        << QStringList{"1.5", "3", "", "MB"} << plain << -1LL;
+    QTest::newRow("lone K") << QByteArray(R"({"name":"p","speed_limit":"K/2k"})")
+                            << QStringList{"", "2k", "", "MB"} << plain << -1LL;
     QTest::newRow("10M without a slash") << QByteArray(R"({"name":"p","speed_limit":"10M"})")
                                          << QStringList{"", "", "", "MB"} << plain << -1LL;
     QTest::newRow("2048 MB") << QByteArray(R"({"name":"p","data_limit_mb":2048})")
@@ -202,8 +207,9 @@ private Q_SLOTS:
   }
 
   void editingSendsTheStoredChoicesBack() {
-    // A "continuous" type goes back as "uptime", an unknown unit as it came, and the plan's
-    // router even though the loaded list does not hold it.
+    // Saved unchanged, a plan keeps its rates (a "K" included), goes back with "uptime" for
+    // "continuous", its unknown unit as it came, and its router even though the loaded list
+    // does not hold it.
     routeRouters(R"([{"id":1,"name":"A"},{"id":2,"name":"B"}])");
     m_server.route("PUT", kServicesPath + "/7", ScriptedResponse::json(200, kSaved));
     auto form =
@@ -216,7 +222,7 @@ private Q_SLOTS:
     awaitTask(form->_handleSave());
     QCOMPARE(m_server.lastRequest().method, QByteArray("PUT"));
     QCOMPARE(m_server.lastRequest().body,
-             QByteArray(R"({"name":"p","speed_limit":"512M/1M","validity_days":2,)"
+             QByteArray(R"({"name":"p","speed_limit":"512K/1M","validity_days":2,)"
                         R"("validity_unit":"weeks","validity_type":"uptime","price":25.0,)"
                         R"("data_limit_mb":1024,"router_ids":[5]})"));
   }
