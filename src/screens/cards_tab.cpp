@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -146,6 +147,8 @@ GenerateCardsForm *CardsTab::_showGenerateCardsSheet() {
       },
       this);
   form->setNotices(notices());
+  // Handed to the view, which releases it when the sheet closes; never the script engine's.
+  QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
   connect(form, &GenerateCardsForm::closeRequested, this, [this](bool accepted) {
     if (accepted)
       notify(QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."), kSuccessGreen);
