@@ -32,13 +32,14 @@ Rectangle {
         Icon { name: "visibility"; size: 18; color: root.primary }
         Label {
             Layout.fillWidth: true
-            text: "المعاينة الحية (Live Preview)"
+            // The left-to-right mark keeps the Arabic words first, at the left.
+            text: "\u200E" + "المعاينة الحية (Live Preview)"
             horizontalAlignment: Text.AlignLeft
             font.family: Fonts.tajawal
             font.pixelSize: 13
             font.bold: true
             color: Qt.rgba(1, 1, 1, 0.7)
-            Accessible.name: text
+            Accessible.name: "المعاينة الحية (Live Preview)"
         }
     }
 

@@ -14,6 +14,10 @@ ComboBox {
     leftPadding: 48
     topPadding: 8
     bottomPadding: 8
+    // The list opens on the window's overlay and takes this control's theme, not the window's:
+    // it stays dark on this dark screen under both themes.
+    Material.theme: Material.Dark
+    Material.accent: Theme.cyan
     Accessible.name: "الراوتر"
     Accessible.description: displayText
 
@@ -56,13 +60,49 @@ ComboBox {
             Accessible.ignored: true
         }
     }
-    delegate: MenuItem {
+    // The list is drawn here in the screen's own dark colours: it opens on the window's overlay,
+    // where it would otherwise follow the window's theme.
+    popup: Popup {
+        y: root.height + 4
+        width: root.width
+        height: Math.min(list.contentHeight + 16, 320)
+        padding: 8
+        background: Rectangle {
+            radius: 15
+            color: "#10262C"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+        }
+        contentItem: ListView {
+            id: list
+            clip: true
+            model: root.delegateModel
+            currentIndex: root.highlightedIndex
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+    }
+    delegate: ItemDelegate {
+        id: item
         required property int index
         required property string label
         width: ListView.view ? ListView.view.width : implicitWidth
         text: label
-        font.family: Fonts.tajawal
         highlighted: root.highlightedIndex === index
         Accessible.name: label
+        background: Rectangle {
+            radius: 10
+            color: item.highlighted || item.down ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        }
+        contentItem: Label {
+            text: item.label
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            font.family: Fonts.tajawal
+            font.pixelSize: 15
+            font.bold: item.index === root.currentIndex
+            color: item.index === root.currentIndex ? root.primary : "white"
+        }
     }
 }

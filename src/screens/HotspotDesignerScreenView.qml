@@ -130,7 +130,7 @@ Page {
                     id: routerBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { text: "1. اختر الراوتر المستهدف" }
+                    HotspotDesignerSectionTitle { title: "1. اختر الراوتر المستهدف" }
                     BusyIndicator {
                         objectName: "routersBusy"
                         Layout.alignment: Qt.AlignHCenter
@@ -163,7 +163,7 @@ Page {
                     id: templateBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { text: "2. اختر القالب الفني" }
+                    HotspotDesignerSectionTitle { title: "2. اختر القالب الفني" }
                     ListView {
                         objectName: "templateRow"
                         Layout.fillWidth: true
@@ -200,7 +200,7 @@ Page {
                     id: methodBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { text: "3. طريقة تسجيل الدخول" }
+                    HotspotDesignerSectionTitle { title: "3. طريقة تسجيل الدخول" }
                     HotspotDesignerMethodSwitch {
                         objectName: "methodSwitch"
                         Layout.fillWidth: true
@@ -223,7 +223,7 @@ Page {
                     id: colorBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { text: "4. اللون الأساسي للصفحة" }
+                    HotspotDesignerSectionTitle { title: "4. اللون الأساسي للصفحة" }
                     ListView {
                         objectName: "colorRow"
                         Layout.fillWidth: true
@@ -254,7 +254,7 @@ Page {
                 delay: 500
                 duration: 800
                 distance: 40
-                HotspotDesignerSectionTitle { id: dataTitle; text: "5. البيانات واللوجو" }
+                HotspotDesignerSectionTitle { id: dataTitle; title: "5. البيانات واللوجو" }
             }
             FadeSlide {
                 Layout.fillWidth: true
