@@ -1,10 +1,320 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Halcyte
 
-// Placeholder page until this tab is built.
+// The dashboard tab. The whole page is one list: the header, the figures and the profits are
+// its header, and only the router cards on screen exist at any time.
 Page {
+    id: root
     property NoticeCenter notices
+    // The root window: showLogin() after logout.
     property var navigator
+    readonly property bool showData: !dashboard.loading && dashboard.hasData
+    // Router cards made right after the data appears enter animated; later ones (scrolled to) not.
+    property double dataShownAt: 0
+    onShowDataChanged: if (showData) dataShownAt = Date.now()
+
     background: Rectangle { color: Theme.screenBackground }
+    Accessible.name: "لوحة التحكم"
+
+    DashboardScreen {
+        id: dashboard
+        objectName: "dashboardBackend"
+        notices: root.notices
+        onLoggedOut: if (root.navigator) root.navigator.showLogin()
+    }
+
+    function openPackageDialog() {
+        packageDialog.expiry = dashboard.packageExpiry
+        packageDialog.cardLimit = dashboard.packageCardLimit
+        packageDialog.open()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Refresh, "Ctrl+R"]
+        enabled: root.visible
+        onActivated: dashboard.refresh()
+    }
+
+    Item {
+        id: pageLayer
+        anchors.fill: parent
+
+        // Two still, blurred circles behind everything.
+        Item {
+            anchors.fill: parent
+            layer.enabled: true
+            layer.effect: FastBlur { radius: 64 }
+            Rectangle {
+                width: 300; height: 300; radius: 150
+                x: parent.width - 190; y: -120
+                color: "#18FFFF"
+                opacity: Theme.isLight ? 0.22 : 0.16
+            }
+            Rectangle {
+                width: 320; height: 320; radius: 160
+                x: -150; y: parent.height - 200
+                color: "#009688"
+                opacity: Theme.isLight ? 0.22 : 0.25
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "dashboardList"
+            anchors.fill: parent
+            model: root.showData ? dashboard.routers : null
+            spacing: 12
+            cacheBuffer: 400
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: ScrollBar {}
+            Accessible.role: Accessible.List
+            Accessible.name: "حالة الراوترات"
+            onDragEnded: if (verticalOvershoot < -70) dashboard.refresh()
+
+            header: Column {
+                id: head
+                width: list.width
+                topPadding: 24
+                bottomPadding: 12
+                spacing: 0
+
+                DashboardHeaderBar {
+                    id: headerBar
+                    x: 20
+                    width: head.width - 40
+                    managerName: dashboard.managerName
+                    onPackageRequested: root.openPackageDialog()
+                    onCurrencyRequested: countrySheet.open()
+                    onLogoutRequested: logoutDialog.open()
+                }
+
+                Item {
+                    objectName: "loadingView"
+                    visible: dashboard.loading
+                    width: head.width
+                    height: visible ? Math.max(160, list.height - headerBar.height - head.topPadding - 24) : 0
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        running: parent.visible
+                        Material.accent: "#18FFFF"
+                        Accessible.name: "جار التحميل"
+                    }
+                }
+
+                Item {
+                    objectName: "emptyView"
+                    visible: !dashboard.loading && !dashboard.hasData
+                    width: head.width
+                    height: visible ? Math.max(160, list.height - headerBar.height - head.topPadding - 24) : 0
+                    Label {
+                        anchors.centerIn: parent
+                        text: "لا توجد بيانات متاحة"
+                        font.pixelSize: 16
+                        color: Theme.bodyText
+                        opacity: 0.7
+                        Accessible.name: text
+                    }
+                }
+
+                Loader {
+                    id: dataLoader
+                    x: 20
+                    width: head.width - 40
+                    active: root.showData
+                    visible: active
+                    sourceComponent: ColumnLayout {
+                        width: dataLoader.width
+                        spacing: 15
+
+                        Item { Layout.preferredHeight: 10 }
+                        Repeater {
+                            model: [
+                                { title: "المتصلين الآن (هوت سبوت)", value: dashboard.hotspotActive, icon: "bolt", tint: "#FFAB40", delay: 200 },
+                                { title: "الكروت المباعة", value: dashboard.cardsSold, icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
+                                { title: "الكروت النشطة/المطبوعة", value: dashboard.activeCards, icon: "style", tint: "#18FFFF", delay: 600 }
+                            ]
+                            DashboardEntrance {
+                                required property var modelData
+                                delay: modelData.delay
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: statCard.implicitHeight
+                                DashboardStatCard {
+                                    id: statCard
+                                    objectName: "statCard"
+                                    width: parent.width
+                                    title: modelData.title
+                                    value: modelData.value
+                                    iconName: modelData.icon
+                                    tint: modelData.tint
+                                }
+                            }
+                        }
+
+                        DashboardProfitsSection {
+                            objectName: "profitsSection"
+                            visible: dashboard.hasProfits
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: visible ? implicitHeight : 0
+                            backend: dashboard
+                            onResetRequested: resetDialog.open()
+                        }
+
+                        Label {
+                            Layout.topMargin: 10
+                            text: "حالة الراوترات"
+                            font.pixelSize: 20
+                            font.weight: Font.Bold
+                            color: Theme.bodyText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Label {
+                            objectName: "noConnectedRouters"
+                            visible: dashboard.routers.connectedCount === 0
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            Layout.bottomMargin: 6
+                            horizontalAlignment: Text.AlignHCenter
+                            text: "لا توجد راوترات متصلة"
+                            font.pixelSize: 14
+                            color: Theme.bodyText
+                            opacity: 0.6
+                            Accessible.name: text
+                        }
+                    }
+                }
+            }
+
+            delegate: Column {
+                id: row
+                required property int index
+                required property string name
+                required property bool connected
+                required property string cardsText
+                required property bool firstOffline
+                width: list.width
+                spacing: 10
+
+                Label {
+                    visible: row.firstOffline
+                    x: 20
+                    topPadding: 12
+                    text: "غير متصل حالياً"
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    color: Theme.failure
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                DashboardEntrance {
+                    x: 20
+                    width: row.width - 40
+                    height: card.implicitHeight
+                    animate: Date.now() - root.dataShownAt < 1500
+                    DashboardRouterCard {
+                        id: card
+                        objectName: "routerCard"
+                        width: parent.width
+                        height: implicitHeight
+                        name: row.name
+                        connected: row.connected
+                        cardsText: row.cardsText
+                        onClicked: dashboard.copyRouterAddress(row.index)
+                    }
+                }
+            }
+
+            // Room for the last card to scroll clear of the tab bar.
+            footer: Item { width: list.width; height: 100 }
+        }
+    }
+
+    // The pull-down's indicator.
+    Rectangle {
+        id: pullIndicator
+        readonly property real pull: Math.max(0, -list.verticalOvershoot)
+        visible: dashboard.refreshing || pull > 4
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: dashboard.refreshing ? 16 : Math.min(60, pull * 0.6) - 10
+        width: 40; height: 40; radius: 20
+        color: Theme.surface
+        border.width: 1
+        border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+        Icon {
+            anchors.centerIn: parent
+            visible: !dashboard.refreshing
+            name: "refresh"
+            size: 22
+            color: Theme.primary
+            rotation: pullIndicator.pull * 3
+            opacity: Math.min(1, pullIndicator.pull / 70)
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 30; height: 30
+            visible: dashboard.refreshing
+            running: visible
+            Material.accent: Theme.primary
+            Accessible.name: "جار التحديث"
+        }
+    }
+
+    // ---- dialogs --------------------------------------------------------------------------------
+    ConfirmDialog {
+        id: resetDialog
+        objectName: "resetDialog"
+        title: "إعادة تعيين"
+        message: "سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟"
+        cancelText: "إلغاء"
+        confirmText: "تأكيد Reset"
+        Material.background: Theme.surface
+        Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+        header: RowLayout {
+            spacing: 10
+            Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: "#FFAB40" }
+            Label {
+                Layout.topMargin: 22
+                Layout.fillWidth: true
+                text: resetDialog.title
+                font.pixelSize: 20
+                font.weight: Font.Bold
+                color: Theme.onSurface
+                horizontalAlignment: Text.AlignLeft
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+        onAnswered: yes => { if (yes) dashboard.reset() }
+    }
+
+    ConfirmDialog {
+        id: logoutDialog
+        objectName: "logoutDialog"
+        title: "تسجيل الخروج"
+        message: "هل أنت متأكد من رغبتك في تسجيل الخروج؟"
+        cancelText: "إلغاء"
+        confirmText: "خروج"
+        Material.background: Theme.surface
+        Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+        onAnswered: yes => { if (yes) dashboard.logout() }
+    }
+
+    DashboardPackageDialog {
+        id: packageDialog
+        objectName: "packageDialog"
+        blurSource: pageLayer
+    }
+
+    DashboardCountrySheet {
+        id: countrySheet
+        objectName: "countrySheet"
+        blurSource: pageLayer
+        countries: dashboard.countries
+        onChosen: index => dashboard.chooseCountry(index)
+    }
 }

@@ -114,9 +114,39 @@ QBrush ProfitChart::areaBrush() const {
   return QBrush(gradient);
 }
 
-void ProfitChart::fillSeries(QObject *series, const QList<QPointF> &points) const {
+static void replacePoints(QObject *series, const QList<QPointF> &points) {
   if (auto *xy = qobject_cast<QXYSeries *>(series))
     xy->replace(points);
+}
+
+void ProfitChart::fillCurve(QObject *series) const {
+  replacePoints(series, m_plan.curve);
+}
+
+void ProfitChart::fillMarkers(QObject *series) const {
+  replacePoints(series, m_plan.points);
+}
+
+void ProfitChart::fillGridLine(QObject *series, int index) const {
+  if (index < 0 || index >= m_plan.gridLines.size()) {
+    replacePoints(series, {});
+    return;
+  }
+  const double y = m_plan.gridLines[index];
+  replacePoints(series, {QPointF(m_plan.xMin, y), QPointF(m_plan.xMax, y)});
+}
+
+int ProfitChart::nearestPoint(double x) const {
+  int best = -1;
+  double bestDistance = 0.0;
+  for (int i = 0; i < m_plan.points.size(); ++i) {
+    const double distance = std::abs(m_plan.points[i].x() - x);
+    if (best < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 QString ProfitChart::valueText(double value) const {

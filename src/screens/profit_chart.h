@@ -49,7 +49,6 @@ class ProfitChart : public QObject {
   Q_PROPERTY(double yMin READ yMin NOTIFY changed)
   Q_PROPERTY(double yMax READ yMax NOTIFY changed)
   Q_PROPERTY(QList<QPointF> points READ points NOTIFY changed)
-  Q_PROPERTY(QList<QPointF> curve READ curve NOTIFY changed)
   Q_PROPERTY(QList<qreal> gridLines READ gridLines NOTIFY changed)
   Q_PROPERTY(QVariantList valueLabels READ valueLabels NOTIFY changed)
   Q_PROPERTY(QVariantList dayLabels READ dayLabels NOTIFY changed)
@@ -67,15 +66,18 @@ public:
   double yMin() const { return m_plan.yMin; }
   double yMax() const { return m_plan.yMax; }
   QList<QPointF> points() const { return m_plan.points; }
-  QList<QPointF> curve() const { return m_plan.curve; }
   QList<qreal> gridLines() const { return m_plan.gridLines; }
   QVariantList valueLabels() const;
   QVariantList dayLabels() const;
 
   // The fill under the line. QML cannot build a gradient brush for a chart series.
   Q_INVOKABLE QBrush areaBrush() const;
-  // Replaces a line or scatter series' points in one step, so the change animates once.
-  Q_INVOKABLE void fillSeries(QObject *series, const QList<QPointF> &points) const;
+  // Each replaces a series' points in one step, so a change animates once.
+  Q_INVOKABLE void fillCurve(QObject *series) const;
+  Q_INVOKABLE void fillMarkers(QObject *series) const;
+  Q_INVOKABLE void fillGridLine(QObject *series, int index) const;
+  // The index of the drawn point nearest to `x` on the horizontal axis, or -1.
+  Q_INVOKABLE int nearestPoint(double x) const;
   // The tooltip's text for a point's value.
   Q_INVOKABLE QString valueText(double value) const;
 

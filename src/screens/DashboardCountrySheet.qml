@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// The country picker: choosing a row closes the sheet and asks for that country's currency.
+BottomSheet {
+    id: root
+    property var countries: []
+    signal chosen(int index)
+
+    height: (parent ? parent.height : 800) * 0.7
+    sheetSpacing: 4
+
+    Label {
+        width: parent.width
+        text: "اختر دولتك لتحديث العملة"
+        font.pixelSize: 18
+        font.weight: Font.Bold
+        color: Theme.onSurface
+        horizontalAlignment: Text.AlignHCenter
+        bottomPadding: 8
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Repeater {
+        model: root.countries
+        ItemDelegate {
+            id: row
+            required property var modelData
+            required property int index
+            objectName: "countryRow"
+            width: parent.width
+            height: 62
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: modelData.name + "، " + modelData.subtitle
+            Accessible.onPressAction: clicked()
+            onClicked: {
+                root.close()
+                root.chosen(index)
+            }
+            contentItem: RowLayout {
+                spacing: 14
+                Label {
+                    text: row.modelData.flag
+                    font.pixelSize: 26
+                    Accessible.ignored: true
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.modelData.name
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                        color: Theme.onSurface
+                        horizontalAlignment: Text.AlignLeft
+                        Accessible.ignored: true
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.modelData.subtitle
+                        font.pixelSize: 12
+                        color: Theme.onSurface
+                        opacity: 0.6
+                        horizontalAlignment: Text.AlignLeft
+                        Accessible.ignored: true
+                    }
+                }
+                Icon {
+                    name: "arrow_forward_ios"
+                    size: 14
+                    color: Theme.onSurface
+                    opacity: 0.3
+                }
+            }
+        }
+    }
+}

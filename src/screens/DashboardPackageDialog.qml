@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The package's expiry date and card limit, as they were when the dialog opened.
+Dialog {
+    id: root
+    property Item blurSource
+    property string expiry: "غير محدد"
+    property string cardLimit: "غير محدد"
+
+    title: "تفاصيل الباقة"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 48 : 360, 380)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Material.background: Theme.surface
+    Overlay.modal: DashboardBlurOverlay { source: root.blurSource }
+
+    header: RowLayout {
+        spacing: 10
+        Icon {
+            Layout.leftMargin: 24
+            Layout.topMargin: 22
+            name: "calendar_today"
+            size: 24
+            color: "#FFD740"
+        }
+        Label {
+            Layout.topMargin: 22
+            Layout.fillWidth: true
+            text: root.title
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: Theme.onSurface
+            horizontalAlignment: Text.AlignLeft
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 18
+        Repeater {
+            model: [
+                { icon: "date_range", tint: "#69F0AE", label: "تاريخ الانتهاء", value: root.expiry },
+                { icon: "group", tint: "#18FFFF", label: "الكروت المسموحة",
+                  value: root.cardLimit }
+            ]
+            RowLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 14
+                Rectangle {
+                    Layout.preferredWidth: 42
+                    Layout.preferredHeight: 42
+                    radius: 12
+                    color: Qt.rgba(Qt.color(parent.modelData.tint).r, Qt.color(parent.modelData.tint).g,
+                                   Qt.color(parent.modelData.tint).b, 0.15)
+                    Icon { anchors.centerIn: parent; name: parent.parent.modelData.icon; size: 22; color: parent.parent.modelData.tint }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label {
+                        text: modelData.label
+                        font.pixelSize: 13
+                        color: Theme.onSurface
+                        opacity: 0.65
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        Accessible.ignored: true
+                    }
+                    Label {
+                        objectName: "packageValue"
+                        text: modelData.value
+                        font.pixelSize: 17
+                        font.weight: Font.Bold
+                        color: Theme.onSurface
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.label + ": " + text
+                    }
+                }
+            }
+        }
+    }
+
+    footer: RowLayout {
+        Item { Layout.fillWidth: true }
+        Button {
+            text: "حسناً"
+            flat: true
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            onClicked: root.close()
+        }
+    }
+}

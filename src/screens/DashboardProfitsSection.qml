@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// Today's and this month's profits and data volumes, the profit chart, and the reset chip.
+ColumnLayout {
+    id: root
+    property DashboardScreen backend
+    property bool animate: true
+    signal resetRequested()
+    spacing: 15
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        spacing: 10
+        Rectangle { Layout.preferredWidth: 4; Layout.preferredHeight: 22; radius: 2; color: "#FF4081" }
+        Label {
+            text: "ملخص الأرباح"
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: Theme.bodyText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Item { Layout.fillWidth: true }
+        AbstractButton {
+            id: resetChip
+            objectName: "resetChip"
+            text: "Reset"
+            focusPolicy: Qt.StrongFocus
+            implicitHeight: 30
+            implicitWidth: chipRow.implicitWidth + 20
+            Accessible.role: Accessible.Button
+            Accessible.name: "إعادة تعيين"
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: root.resetRequested()
+            background: Rectangle {
+                radius: 15
+                color: resetChip.down ? Qt.rgba(1, 0.32, 0.32, 0.2) : resetChip.hovered ? Qt.rgba(1, 0.32, 0.32, 0.1) : "transparent"
+                border.width: resetChip.visualFocus ? 2 : 1
+                border.color: "#FF5252"
+            }
+            contentItem: Item {
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Icon { name: "restart_alt"; size: 16; color: "#FF5252"; anchors.verticalCenter: parent.verticalCenter }
+                    Label {
+                        text: resetChip.text
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                        color: "#FF5252"
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.ignored: true
+                    }
+                }
+            }
+        }
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        columnSpacing: 15
+        rowSpacing: 15
+
+        DashboardEntrance {
+            animate: root.animate
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: todayCard.implicitHeight
+            DashboardProfitCard {
+                id: todayCard
+                width: parent.width
+                title: "أرباح اليوم"
+                value: root.backend ? root.backend.todayProfit : ""
+                iconName: "trending_up"
+                tint: "#69F0AE"
+            }
+        }
+        DashboardEntrance {
+            animate: root.animate
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: monthCard.implicitHeight
+            DashboardProfitCard {
+                id: monthCard
+                width: parent.width
+                title: "أرباح الشهر"
+                value: root.backend ? root.backend.monthProfit : ""
+                iconName: "account_balance_wallet"
+                tint: "#FF4081"
+            }
+        }
+        DashboardEntrance {
+            animate: root.animate
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: todayDataCard.implicitHeight
+            DashboardProfitCard {
+                id: todayDataCard
+                width: parent.width
+                title: "استهلاك اليوم"
+                value: root.backend ? root.backend.todayData : ""
+                iconName: "cloud_download"
+                tint: "#40C4FF"
+            }
+        }
+        DashboardEntrance {
+            animate: root.animate
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: monthDataCard.implicitHeight
+            DashboardProfitCard {
+                id: monthDataCard
+                width: parent.width
+                title: "استهلاك الشهر"
+                value: root.backend ? root.backend.monthData : ""
+                iconName: "cloud_circle"
+                tint: "#7C4DFF"
+            }
+        }
+    }
+
+    Loader {
+        objectName: "profitChartLoader"
+        Layout.fillWidth: true
+        Layout.preferredHeight: active ? 220 : 0
+        visible: active
+        active: root.backend !== null && root.backend.chart.hasPoints
+        sourceComponent: DashboardEntrance {
+            animate: root.animate
+            delay: 300
+            DashboardProfitChart {
+                objectName: "profitChart"
+                width: parent.width
+                height: 220
+                chart: root.backend.chart
+            }
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// One router: status badge, name and status line, and the tag with its card count. Pressing it
+// copies the router's remote-access address.
+AbstractButton {
+    id: root
+    property string name
+    property bool connected
+    property string cardsText
+    readonly property color statusColor: connected ? Theme.success : Theme.failure
+    implicitHeight: 76
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: name + "، " + statusLine.text + "، " + cardsText
+    Accessible.description: "نسخ عنوان الدخول"
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 18
+        color: Theme.isLight ? (root.down ? "#E8EEF4" : "white")
+                             : Qt.rgba(1, 1, 1, root.down ? 0.10 : root.hovered ? 0.07 : 0.05)
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? Theme.primary
+                                       : Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.22)
+    }
+
+    contentItem: RowLayout {
+        spacing: 14
+        anchors.leftMargin: 14
+
+        Item {
+            Layout.leftMargin: 14
+            Layout.preferredWidth: 46
+            Layout.preferredHeight: 46
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: root.connected ? Qt.rgba(0.41, 0.94, 0.68, 0.18) : "transparent"
+                border.width: root.connected ? 0 : 1.5
+                border.color: root.statusColor
+                Icon { anchors.centerIn: parent; name: "router"; size: 24; color: root.statusColor }
+            }
+            Rectangle {
+                visible: root.connected
+                width: 12; height: 12; radius: 6
+                color: Theme.success
+                border.width: 2
+                border.color: Theme.screenBackground
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                text: root.name
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                color: Theme.bodyText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                Accessible.ignored: true
+            }
+            Label {
+                id: statusLine
+                Layout.fillWidth: true
+                text: root.connected ? "مستقر وجاهز للعمل" : "فشل الاتصال بالراوتر"
+                font.pixelSize: 12
+                color: root.connected ? Theme.bodyText : Theme.failure
+                opacity: root.connected ? 0.6 : 1
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                Accessible.ignored: true
+            }
+        }
+
+        Rectangle {
+            Layout.rightMargin: 14
+            Layout.preferredWidth: tag.implicitWidth + 20
+            Layout.preferredHeight: 28
+            radius: 10
+            color: Qt.rgba(0.094, 1, 1, Theme.isLight ? 0.22 : 0.12)
+            border.width: 1
+            border.color: Qt.rgba(0.094, 1, 1, 0.35)
+            Label {
+                id: tag
+                anchors.centerIn: parent
+                text: root.cardsText
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                color: Theme.isLight ? "#00838F" : "#18FFFF"
+                Accessible.ignored: true
+            }
+        }
+    }
+}

@@ -1,0 +1,383 @@
+// The dashboard's logic against a scripted server: fetches and their failures, overlapping
+// fetches, reset, currency change, package values, copying a router's address and logout.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/build_settings.h"
+#include "core/preferences.h"
+#include "core/secure_store.h"
+#include "screens/dashboard_screen.h"
+#include "screens/login_screen.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+using json = nlohmann::ordered_json;
+const QByteArray kDashboardPath = "/api/mobile/v1/dashboard";
+const QByteArray kResetPath = "/api/mobile/v1/dashboard/reset";
+const QByteArray kCurrencyPath = "/api/mobile/v1/change-currency";
+const QColor kRed("#FF5252");
+const QColor kDarkGreen("#388E3C");
+const QColor kGreen("#69F0AE");
+
+QByteArray dashboardBody(const QString &manager, int active, json routers = json::array(),
+                         json extra = json::object()) {
+  json data = {{"manager_name", manager.toStdString()},
+               {"stats",
+                {{"hotspot_active", active},
+                 {"total_cards_sold", 120},
+                 {"active_cards_count", 33},
+                 {"today_profit", 150},
+                 {"currency", "EGP"}}},
+               {"routers", routers}};
+  data.update(extra);
+  return QByteArray::fromStdString(json{{"success", true}, {"data", data}}.dump());
+}
+
+class RecordingPlatform : public PlatformServices {
+public:
+  QStringList copied;
+  void copyToClipboard(const QString &text) override { copied.append(text); }
+  bool openUrl(const QUrl &) override { return false; }
+  bool openFile(const QString &) override { return false; }
+  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
+};
+} // namespace
+
+class DashboardTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+  RecordingPlatform m_platform;
+
+  std::unique_ptr<DashboardScreen> makeScreen() {
+    auto screen = std::make_unique<DashboardScreen>();
+    screen->setNotices(&m_notices);
+    screen->setPlatform(&m_platform);
+    return screen;
+  }
+  std::unique_ptr<DashboardScreen> fetchedScreen(const QByteArray &body) {
+    m_server.enqueue(ScriptedResponse::json(200, body));
+    auto screen = makeScreen();
+    awaitTask(screen->_fetchDashboardData());
+    return screen;
+  }
+  QList<QByteArray> paths() const {
+    QList<QByteArray> list;
+    for (const RecordedRequest &r : m_server.requests())
+      list.append(r.method + ' ' + r.path);
+    return list;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+  }
+  void init() {
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    m_server.clear();
+    m_notices.clearHistory();
+    m_platform.copied.clear();
+  }
+
+  void firstFetchShowsTheData() {
+    auto screen = makeScreen();
+    QVERIFY(screen->loading());
+    QVERIFY(!screen->hasData());
+    QCOMPARE(screen->managerName(), QStringLiteral("المدير المحترف"));
+
+    m_server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("سامي"), 7)));
+    awaitTask(screen->_fetchDashboardData());
+    QCOMPARE(paths(), QList<QByteArray>{"GET " + kDashboardPath});
+    QVERIFY(!screen->loading());
+    QVERIFY(screen->hasData());
+    QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
+    QCOMPARE(screen->hotspotActive(), QStringLiteral("7"));
+    QCOMPARE(screen->cardsSold(), QStringLiteral("120"));
+    QCOMPARE(screen->activeCards(), QStringLiteral("33"));
+    QVERIFY(screen->hasProfits());
+    QCOMPARE(screen->todayProfit(), QStringLiteral("150 EGP"));
+    QCOMPARE(screen->monthProfit(), QStringLiteral("0.0 EGP"));
+    QCOMPARE(screen->todayData(), QStringLiteral("0.0 GB"));
+    QVERIFY(m_notices.history().isEmpty());
+  }
+
+  void successWithoutDataShowsNoData() {
+    auto screen = fetchedScreen(R"({"success":true})");
+    QVERIFY(!screen->loading());
+    QVERIFY(!screen->hasData());
+    QVERIFY(m_notices.history().isEmpty());
+  }
+
+  void failedFetchKeepsTheFiguresAndShowsTheMessage_data() {
+    QTest::addColumn<ScriptedResponse>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("status 500") << ScriptedResponse::json(500, R"({"message":"boom"})")
+                                << R"(HTTP 500: {"message":"boom"})";
+    QTest::newRow("success false")
+        << ScriptedResponse::json(200, R"({"success":false,"message":"انتهت الجلسة"})")
+        << "انتهت الجلسة";
+    QTest::newRow("dropped") << ScriptedResponse{.dropConnection = true} << "Exception: ";
+  }
+  void failedFetchKeepsTheFiguresAndShowsTheMessage() {
+    QFETCH(ScriptedResponse, answer);
+    QFETCH(QString, message);
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("سامي"), 7));
+    // A route, since the network layer may send a GET again after a dropped connection.
+    m_server.route("GET", kDashboardPath, answer);
+    awaitTask(screen->_fetchDashboardData());
+    QVERIFY(!screen->loading());
+    QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
+    QCOMPARE(screen->hotspotActive(), QStringLiteral("7"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QVERIFY2(m_notices.history().first().text.startsWith(message),
+             qPrintable(m_notices.history().first().text));
+    QCOMPARE(m_notices.history().first().color, kRed);
+  }
+
+  void noTokenIsReported() {
+    awaitTask(ApiService::removeToken());
+    auto screen = makeScreen();
+    awaitTask(screen->_fetchDashboardData());
+    QVERIFY(!screen->hasData());
+    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_notices.history().first().text,
+             QStringLiteral("لا يوجد توكن دخول (Token Not Found)"));
+  }
+
+  // A pull during a fetch starts a second fetch; the answer that arrives last is shown.
+  void pullDuringAFetch() {
+    auto slow = ScriptedResponse::json(200, dashboardBody(QStringLiteral("slow"), 1));
+    slow.delayMs = 400;
+    m_server.enqueue(slow);
+    m_server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("fast"), 2)));
+    auto screen = makeScreen();
+    QSignalSpy refreshing(screen.get(), &DashboardScreen::refreshingChanged);
+    screen->fetch();
+    QVERIFY(m_server.waitForRequests(1));
+    screen->refresh();
+    QVERIFY(screen->refreshing());
+    QVERIFY(m_server.waitForRequests(2));
+    QTRY_COMPARE(screen->managerName(), QStringLiteral("fast"));
+    QVERIFY(!screen->refreshing());
+    QVERIFY(!screen->loading());
+    QTRY_COMPARE(screen->managerName(), QStringLiteral("slow"));
+    QCOMPARE(screen->hotspotActive(), QStringLiteral("1"));
+    QCOMPARE(refreshing.size(), 2);
+  }
+
+  void screenClosedDuringAFetchIsLeftAlone() {
+    auto slow = ScriptedResponse::json(500, "{}");
+    slow.delayMs = 200;
+    m_server.enqueue(slow);
+    auto screen = makeScreen();
+    screen->fetch();
+    QVERIFY(m_server.waitForRequests(1));
+    screen.reset();
+    QTest::qWait(400);
+    QVERIFY(m_notices.history().isEmpty());
+  }
+
+  void resetSuccessFetchesAgain() {
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
+    m_server.clear();
+    m_server.route("POST", kResetPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_server.route("GET", kDashboardPath,
+                   ScriptedResponse::json(200, dashboardBody(QStringLiteral("b"), 0)));
+    QSignalSpy loading(screen.get(), &DashboardScreen::loadingChanged);
+    awaitTask(screen->_performReset());
+    QCOMPARE(paths(), (QList<QByteArray>{"POST " + kResetPath, "GET " + kDashboardPath}));
+    QCOMPARE(loading.size(), 2); // on, then off when the new figures are in
+    QVERIFY(!screen->loading());
+    QCOMPARE(screen->managerName(), QStringLiteral("b"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"));
+    QCOMPARE(m_notices.history().first().color, kDarkGreen);
+  }
+
+  void resetFailureKeepsTheFigures_data() {
+    QTest::addColumn<ScriptedResponse>("answer");
+    QTest::newRow("500 with success false")
+        << ScriptedResponse::json(500, R"({"success":false,"message":"server says no"})");
+    QTest::newRow("success as text") << ScriptedResponse::json(200, R"({"success":"true"})");
+    QTest::newRow("dropped") << ScriptedResponse{.dropConnection = true};
+  }
+  void resetFailureKeepsTheFigures() {
+    QFETCH(ScriptedResponse, answer);
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 4));
+    m_server.clear();
+    m_server.enqueue(answer);
+    awaitTask(screen->_performReset());
+    QCOMPARE(paths(), QList<QByteArray>{"POST " + kResetPath});
+    QVERIFY(!screen->loading());
+    QCOMPARE(screen->hotspotActive(), QStringLiteral("4"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل إعادة التعيين"));
+    QCOMPARE(m_notices.history().first().color, kRed);
+  }
+
+  void currencyChange() {
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
+    m_server.clear();
+    m_server.route("POST", kCurrencyPath,
+                   ScriptedResponse::json(200, R"({"success":true,"data":{"currency":"ILS"}})"));
+    m_server.route("GET", kDashboardPath,
+                   ScriptedResponse::json(200, dashboardBody(QStringLiteral("a"), 1)));
+    const int palestine = 9;
+    QCOMPARE(screen->countryTable()[palestine].name, QStringLiteral("فلسطين"));
+    screen->chooseCountry(palestine);
+    QVERIFY(screen->loading());
+    QVERIFY(m_server.waitForRequests(2));
+    QTRY_VERIFY(!screen->loading());
+    QCOMPARE(paths(), (QList<QByteArray>{"POST " + kCurrencyPath, "GET " + kDashboardPath}));
+    QCOMPARE(json::parse(m_server.requests().first().body.toStdString()),
+             json::parse(R"({"country":"فلسطين","currency":"ILS"})"));
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم تحديث العملة إلى ILS"));
+    QCOMPARE(m_notices.history().first().color, kGreen);
+  }
+
+  void currencyFailureDoesNotFetch() {
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
+    m_server.clear();
+    m_server.route("POST", kCurrencyPath,
+                   ScriptedResponse::json(422, R"({"success":false,"message":"no"})"));
+    awaitTask(screen->_updateCurrency(QStringLiteral("مصر"), QStringLiteral("EGP")));
+    QCOMPARE(paths(), QList<QByteArray>{"POST " + kCurrencyPath});
+    QVERIFY(!screen->loading());
+    QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل تحديث العملة"));
+    QCOMPARE(m_notices.history().first().color, kRed);
+  }
+
+  void countryTable() {
+    auto screen = makeScreen();
+    const QVariantList countries = screen->countries();
+    QCOMPARE(countries.size(), 18);
+    const QVariantMap first = countries.first().toMap();
+    QCOMPARE(first.value("name").toString(), QStringLiteral("مصر"));
+    QCOMPARE(first.value("flag").toString(), QStringLiteral("🇪🇬"));
+    QCOMPARE(first.value("subtitle").toString(), QStringLiteral("EGP - ج.م"));
+    QCOMPARE(countries[9].toMap().value("subtitle").toString(), QStringLiteral("ILS - ₪"));
+    QCOMPARE(countries.last().toMap().value("currency").toString(), QStringLiteral("TND"));
+  }
+
+  void packageValues_data() {
+    QTest::addColumn<QString>("extra"); // empty: before any data
+    QTest::addColumn<QString>("expiry");
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("before data") << ""
+                                 << "غير محدد"
+                                 << "غير محدد";
+    QTest::newRow("missing") << "{}"
+                             << "غير محدد"
+                             << "غير محدد";
+    QTest::newRow("0") << R"({"max_users":0,"package_expires_at":"2025-01-31"})"
+                       << "2025-01-31"
+                       << "غير محدود";
+    QTest::newRow("\"0\"") << R"({"max_users":"0"})"
+                           << "غير محدد"
+                           << "غير محدود";
+    QTest::newRow("500") << R"({"max_users":500})"
+                         << "غير محدد"
+                         << "500";
+  }
+  void packageValues() {
+    QFETCH(QString, extra);
+    QFETCH(QString, expiry);
+    QFETCH(QString, limit);
+    auto screen = extra.isEmpty()
+                      ? makeScreen()
+                      : fetchedScreen(dashboardBody(QStringLiteral("a"), 1, json::array(),
+                                                    json::parse(extra.toStdString())));
+    QCOMPARE(screen->packageExpiry(), expiry);
+    QCOMPARE(screen->packageCardLimit(), limit);
+  }
+
+  void routerOrder() {
+    json routers = json::array();
+    routers.push_back({{"name", "off-1"}, {"sync_status", "failed"}, {"cards_count", 1}});
+    for (int i = 0; i < 1200; ++i)
+      routers.push_back(
+          {{"name", "on-" + std::to_string(i)}, {"sync_status", "synced"}, {"cards_count", i}});
+    routers.push_back({{"name", "off-2"}, {"cards_count", 2}});
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1, routers));
+    DashboardRouterModel *model = screen->routers();
+    QCOMPARE(model->connectedCount(), 999);
+    QCOMPARE(model->offlineCount(), 2);
+    QCOMPARE(model->rowCount(), 1001);
+    auto at = [&](int row, int role) { return model->data(model->index(row), role); };
+    QCOMPARE(at(0, DashboardRouterModel::NameRole).toString(), QStringLiteral("on-0"));
+    QCOMPARE(at(998, DashboardRouterModel::NameRole).toString(), QStringLiteral("on-998"));
+    QCOMPARE(at(998, DashboardRouterModel::CardsTextRole).toString(), QStringLiteral("998 كرت"));
+    QCOMPARE(at(999, DashboardRouterModel::NameRole).toString(), QStringLiteral("off-1"));
+    QVERIFY(at(999, DashboardRouterModel::FirstOfflineRole).toBool());
+    QVERIFY(!at(1000, DashboardRouterModel::FirstOfflineRole).toBool());
+    QCOMPARE(at(1000, DashboardRouterModel::ConnectedRole).toBool(), false);
+  }
+
+  void copyAddress_data() {
+    QTest::addColumn<QString>("port"); // JSON
+    QTest::addColumn<QString>("copied");
+    const QString host = QString::fromUtf8(BuildSettings::remoteAccessHost);
+    QTest::newRow("integer") << "8291" << host + ":8291";
+    QTest::newRow("string") << "\"9001\"" << host + ":9001";
+    QTest::newRow("null") << "null"
+                          << "";
+    QTest::newRow("absent") << ""
+                            << "";
+  }
+  void copyAddress() {
+    QFETCH(QString, port);
+    QFETCH(QString, copied);
+    json router = {{"name", "R"}, {"sync_status", "pending"}, {"cards_count", 1}};
+    if (!port.isEmpty())
+      router["winbox_port"] = json::parse(port.toStdString());
+    auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1, json::array({router})));
+    m_platform.copied = {QStringLiteral("earlier")};
+    screen->copyRouterAddress(0);
+    QCOMPARE(m_notices.history().size(), 1);
+    const NoticeCenter::Notice notice = m_notices.history().first();
+    if (copied.isEmpty()) {
+      QCOMPARE(m_platform.copied, QStringList{QStringLiteral("earlier")});
+      QCOMPARE(notice.text, QStringLiteral("عنوان الدخول غير متوفر لهذا الراوتر"));
+      QCOMPARE(notice.color, kRed);
+    } else {
+      QCOMPARE(m_platform.copied.last(), copied);
+      QCOMPARE(notice.text, QStringLiteral("تم نسخ عنوان Winbox: ") + copied);
+      QCOMPARE(notice.color, kDarkGreen);
+      QCOMPARE(notice.durationMs, 2000);
+    }
+  }
+
+  // Logout forgets the token only: the login screen that follows fills the remembered fields.
+  void logoutKeepsTheRememberedFields() {
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("remember_me"), true);
+    prefs.setString(QStringLiteral("saved_username"), QStringLiteral("demo"));
+    awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw-1")));
+
+    auto screen = makeScreen();
+    QSignalSpy loggedOut(screen.get(), &DashboardScreen::loggedOut);
+    awaitTask(screen->_handleLogout());
+    QCOMPARE(loggedOut.size(), 1);
+    QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
+    QCOMPARE(m_server.connectionCount(), 0);
+
+    LoginScreen login;
+    awaitTask(login._loadSavedCredentials());
+    QCOMPARE(login.username(), QStringLiteral("demo"));
+    QCOMPARE(login.password(), QStringLiteral("pw-1"));
+    QVERIFY(login.rememberMe());
+  }
+};
+
+QTEST_MAIN(DashboardTest)
+#include "test_dashboard.moc"

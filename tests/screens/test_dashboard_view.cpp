@@ -1,0 +1,170 @@
+// The dashboard's view: router cards are created only as they scroll into view, the lines that
+// stand in for missing routers, and logout handing over to the login screen.
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/secure_store.h"
+#include "screens/dashboard_screen.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+using json = nlohmann::ordered_json;
+
+QByteArray dashboard(int connected, int offline, bool withChart) {
+  json routers = json::array();
+  for (int i = 0; i < connected; ++i)
+    routers.push_back({{"name", "on-" + std::to_string(i)},
+                       {"sync_status", "synced"},
+                       {"cards_count", i},
+                       {"winbox_port", 8000 + i}});
+  for (int i = 0; i < offline; ++i)
+    routers.push_back({{"name", "off-" + std::to_string(i)}, {"cards_count", i}});
+  json stats = {{"hotspot_active", 5},
+                {"total_cards_sold", 10},
+                {"active_cards_count", 3},
+                {"today_profit", 150},
+                {"chart_data", json::array()}};
+  if (withChart)
+    stats["chart_data"] = json::parse(R"([{"day":"Mon","profit":40},{"day":"Sun","profit":80},
+                                          {"day":"Sat","profit":20}])");
+  json body = {{"success", true},
+               {"data", {{"manager_name", "Demo"}, {"stats", stats}, {"routers", routers}}}};
+  return QByteArray::fromStdString(body.dump());
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+  for (QQuickItem *child : item->childItems()) {
+    if (child->objectName() == name)
+      found.append(child);
+    collect(child, name, found);
+  }
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name) {
+  QList<QQuickItem *> found;
+  collect(root, name, found);
+  return found;
+}
+
+QQuickItem *visibleItem(QQuickItem *root, const QString &name) {
+  for (QQuickItem *item : itemsNamed(root, name))
+    if (item->isVisible())
+      return item;
+  return nullptr;
+}
+
+// Stands in for the root window.
+class Navigator : public QObject {
+  Q_OBJECT
+public:
+  int loginShown = 0;
+  Q_INVOKABLE void showLogin() { ++loginShown; }
+};
+} // namespace
+
+class DashboardViewTest : public QObject {
+  Q_OBJECT
+  TestHttpServer m_server;
+  std::unique_ptr<QQuickView> m_view;
+
+  QQuickItem *page() const { return m_view->rootObject(); }
+  DashboardScreen *backend() const {
+    return page()->findChild<DashboardScreen *>(QStringLiteral("dashboardBackend"));
+  }
+  QQuickItem *list() const {
+    return page()->findChild<QQuickItem *>(QStringLiteral("dashboardList"));
+  }
+
+  // Shows the dashboard once the server answered with `body`.
+  void show(const QByteArray &body) {
+    m_server.route("GET", "/api/mobile/v1/dashboard", ScriptedResponse::json(200, body));
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(460, 880);
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/DashboardScreenView.qml")));
+    QVERIFY2(
+        m_view->status() == QQuickView::Ready,
+        qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(backend());
+    QTRY_VERIFY(!backend()->loading());
+    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("statCard")).isEmpty());
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+  }
+  void cleanup() {
+    m_view.reset();
+    m_server.clear();
+  }
+
+  void manyRoutersCreateOnlyTheVisibleCards() {
+    show(dashboard(1200, 0, true));
+    QCOMPARE(list()->property("count").toInt(), 999);
+    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("routerCard")).isEmpty());
+    const qsizetype atTop = itemsNamed(page(), QStringLiteral("routerCard")).size();
+    QVERIFY2(atTop < 30, qPrintable(QString::number(atTop)));
+
+    QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+    QTRY_VERIFY(list()->property("atYEnd").toBool());
+    const QList<QQuickItem *> atEnd = itemsNamed(page(), QStringLiteral("routerCard"));
+    QVERIFY2(atEnd.size() < 30, qPrintable(QString::number(atEnd.size())));
+    bool lastShown = false;
+    for (QQuickItem *card : atEnd)
+      lastShown = lastShown || card->property("name").toString() == QStringLiteral("on-998");
+    QVERIFY(lastShown);
+  }
+
+  void linesForMissingRouters_data() {
+    QTest::addColumn<int>("connected");
+    QTest::addColumn<int>("offline");
+    QTest::addColumn<bool>("noConnectedLine");
+    QTest::newRow("no routers") << 0 << 0 << true;
+    QTest::newRow("only offline") << 0 << 2 << true;
+    QTest::newRow("only connected") << 2 << 0 << false;
+  }
+  void linesForMissingRouters() {
+    QFETCH(int, connected);
+    QFETCH(int, offline);
+    QFETCH(bool, noConnectedLine);
+    show(dashboard(connected, offline, false));
+    QCOMPARE(visibleItem(page(), QStringLiteral("noConnectedRouters")) != nullptr, noConnectedLine);
+    QTRY_COMPARE(itemsNamed(page(), QStringLiteral("routerCard")).size(), connected + offline);
+    // Without chart points the section has no chart.
+    QVERIFY(visibleItem(page(), QStringLiteral("profitsSection")));
+    QVERIFY(itemsNamed(page(), QStringLiteral("profitChart")).isEmpty());
+  }
+
+  void logoutShowsTheLoginScreen() {
+    show(dashboard(1, 0, true));
+    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("profitChart")).isEmpty());
+    Navigator navigator;
+    page()->setProperty("navigator", QVariant::fromValue<QObject *>(&navigator));
+    backend()->logout();
+    QTRY_COMPARE(navigator.loginShown, 1);
+    QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+  }
+};
+
+QTEST_MAIN(DashboardViewTest)
+#include "test_dashboard_view.moc"
