@@ -91,6 +91,25 @@ Page {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        // Moving through the form with the keyboard brings the focused control into view.
+        function ensureVisible(item) {
+            let inForm = false
+            for (let up = item; up && !inForm; up = up.parent)
+                inForm = up === column
+            if (!inForm)
+                return
+            const top = item.mapToItem(flick.contentItem, 0, 0).y - 16
+            const bottom = top + item.height + 32
+            if (top < contentY)
+                contentY = Math.max(0, top)
+            else if (bottom > contentY + height)
+                contentY = Math.min(contentHeight - height, bottom - height)
+        }
+        Connections {
+            target: root.Window.window
+            function onActiveFocusItemChanged() { flick.ensureVisible(root.Window.activeFocusItem) }
+        }
+
         ColumnLayout {
             id: column
             x: 24
