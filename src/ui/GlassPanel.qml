@@ -16,8 +16,13 @@ Item {
         id: behind
         anchors.fill: parent
         sourceItem: root.backdrop
-        sourceRect: root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
-                                  : Qt.rect(0, 0, 0, 0)
+        // mapToItem is not reactive: name the geometry so the rect follows layout changes.
+        sourceRect: {
+            if (!root.backdrop)
+                return Qt.rect(0, 0, 0, 0)
+            void (root.x + root.y + root.width + root.height + root.backdrop.width + root.backdrop.height)
+            return root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+        }
         visible: false
         live: true
         recursive: false
