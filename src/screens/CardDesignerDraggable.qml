@@ -49,10 +49,7 @@ Rectangle {
         cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
         // Tracked in the card's coordinates: the box itself moves under the pointer.
         property point last
-        onPressed: mouse => {
-            last = mapToItem(box.parent, mouse.x, mouse.y)
-            box.forceActiveFocus(Qt.MouseFocusReason)
-        }
+        onPressed: mouse => last = mapToItem(box.parent, mouse.x, mouse.y)
         onPositionChanged: mouse => {
             const now = mapToItem(box.parent, mouse.x, mouse.y)
             const dx = now.x - last.x

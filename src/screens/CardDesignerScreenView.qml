@@ -13,7 +13,10 @@ Page {
     readonly property CardDesignerScreen backend: backend
 
     background: Rectangle { color: "#0F2027" }
+    // Fixed dark in both themes; the window's light colours must not leak into the controls.
     Material.theme: Material.Dark
+    Material.background: "#203A43"
+    Material.primary: Theme.cyan
     Material.accent: Theme.cyan
     Material.foreground: "white"
     font.family: Fonts.cairo
@@ -59,6 +62,8 @@ Page {
             Label {
                 Layout.fillWidth: true
                 text: "مصمم الكروت"
+                // The screen is laid out left to right, Arabic text included.
+                horizontalAlignment: Text.AlignLeft
                 font.family: Fonts.cairo
                 font.pixelSize: 20
                 font.bold: true
@@ -203,6 +208,7 @@ Page {
                             text: backend.title
                             onTextEdited: backend.title = text
                             placeholderText: "عنوان الكرت"
+                            horizontalAlignment: TextInput.AlignLeft
                             color: "white"
                             leftPadding: 44
                             font.family: Fonts.cairo

@@ -30,7 +30,36 @@ ColumnLayout {
         currentIndex: values.indexOf(root.templateType)
         onActivated: index => root.templateChosen(index >= 0 && index < values.length ? values[index] : "")
         font.family: Fonts.cairo
+        // The list opens over the window, which may be in the light theme while this screen is
+        // always dark; its colours are therefore set here rather than inherited.
+        popup.background: Rectangle {
+            radius: 4
+            color: "#203A43"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+        delegate: ItemDelegate {
+            required property int index
+            required property string modelData
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: modelData
+            font.family: Fonts.cairo
+            highlighted: combo.highlightedIndex === index
+            contentItem: Label {
+                text: parent.text
+                font: parent.font
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                color: parent.index === combo.currentIndex ? Theme.cyan : "white"
+            }
+            background: Rectangle { color: parent.highlighted || parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent" }
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
         Accessible.name: "القالب"
+        // The shown choice starts at the left like every other field of the form.
+        Component.onCompleted: if (contentItem && contentItem.horizontalAlignment !== undefined)
+                                   contentItem.horizontalAlignment = Text.AlignLeft
     }
     Rectangle {
         id: pickBox

@@ -15,6 +15,7 @@ RowLayout {
     Label {
         Layout.fillWidth: true
         text: root.label
+        horizontalAlignment: Text.AlignLeft
         font.family: Fonts.cairo
         font.pixelSize: 14
         color: "white"
