@@ -1,6 +1,8 @@
 #include "app/app_start.h"
 
+#include "app/desktop_platform.h"
 #include "app/font_loader.h"
+#include "core/api/api_config.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
 #include "core/theme_notifier.h"
@@ -9,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QSslConfiguration>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -33,6 +36,11 @@ int runHalcyte(int argc, char *argv[]) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   FontLoader::loadAll();
+
+  static DesktopPlatform desktop;
+  PlatformServices::install(&desktop);
+  // Pictures that views fetch themselves trust the same authorities as the API client.
+  QSslConfiguration::setDefaultConfiguration(ApiConfig::sslConfiguration());
 
   // The stored theme is in place before the first frame.
   auto init = ThemeNotifier::init();
