@@ -12,7 +12,7 @@ Item {
     signal shareRequested()
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
     readonly property bool expanded: tile ? tile.expanded : false
-    implicitHeight: 76
+    implicitHeight: Math.max(76, content.implicitHeight + 20)
 
     function toggle() { if (root.tile) root.tile.toggleExpanded() }
 
@@ -52,6 +52,7 @@ Item {
     }
 
     RowLayout {
+        id: content
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 8
@@ -84,6 +85,8 @@ Item {
                 color: Theme.bodyText
                 opacity: 0.7
                 font.pixelSize: 12
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

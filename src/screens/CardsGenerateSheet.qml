@@ -68,7 +68,8 @@ BottomSheet {
                 numeric: true
                 text: root.form ? root.form.countText : ""
                 onEdited: text => { if (root.form) root.form.countText = text }
-                CardsField {
+            }
+            CardsField {
                 objectName: "prefixField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -76,7 +77,6 @@ BottomSheet {
                 text: root.form ? root.form.prefixText : ""
                 onEdited: text => { if (root.form) root.form.prefixText = text }
             }
-        }
         }
 
         CardsDropdown {
@@ -134,7 +134,8 @@ BottomSheet {
                 numeric: true
                 text: root.form ? root.form.usernameLengthText : ""
                 onEdited: text => { if (root.form) root.form.usernameLengthText = text }
-                CardsField {
+            }
+            CardsField {
                 objectName: "passwordLengthField"
                 visible: root.form ? !root.form.usernameOnly : false
                 Layout.fillWidth: true
@@ -145,19 +146,28 @@ BottomSheet {
                 onEdited: text => { if (root.form) root.form.passwordLengthText = text }
             }
         }
-        }
 
-        Switch {
-            id: onlySwitch
-            objectName: "usernameOnlySwitch"
+        RowLayout {
             Layout.fillWidth: true
-            text: "اسم المستخدم فقط (بدون كلمة سر)"
-            checked: root.form ? root.form.usernameOnly : true
-            onToggled: if (root.form) root.form.usernameOnly = checked
-            Material.accent: root.cyan
-            LayoutMirroring.enabled: true
-            Accessible.name: text
-            Accessible.onPressAction: toggle()
+            spacing: 8
+            Label {
+                Layout.fillWidth: true
+                text: "اسم المستخدم فقط (بدون كلمة سر)"
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                color: Theme.bodyText
+                Accessible.ignored: true
+                MouseArea { anchors.fill: parent; onClicked: if (root.form) root.form.usernameOnly = !root.form.usernameOnly }
+            }
+            Switch {
+                id: onlySwitch
+                objectName: "usernameOnlySwitch"
+                checked: root.form ? root.form.usernameOnly : true
+                onToggled: if (root.form) root.form.usernameOnly = checked
+                Material.accent: root.cyan
+                Accessible.name: "اسم المستخدم فقط (بدون كلمة سر)"
+                Accessible.onPressAction: toggle()
+            }
         }
 
         Button {

@@ -185,12 +185,15 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
     setExportingPdf(false);
     const QString filterName = QStringLiteral("PDF Document");
     const QString pattern = QStringLiteral("*.pdf");
+    PlatformServices *desktop = platform();
+    if (!desktop)
+      throw std::runtime_error("No save dialog is available");
     const std::optional<QString> target =
-        co_await platform()->chooseSaveFile(fileName, filterName, pattern);
+        co_await desktop->chooseSaveFile(fileName, filterName, pattern);
     if (!self || !target)
       co_return;
     copyReplacing(downloaded, *target);
-    if (!platform()->openFile(*target))
+    if (!platform() || !platform()->openFile(*target))
       throw std::runtime_error("Could not open " + QFileInfo(*target).fileName().toStdString());
   } catch (const std::exception &failure) {
     error = QString::fromUtf8(failure.what());

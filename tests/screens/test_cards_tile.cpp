@@ -109,6 +109,7 @@ private Q_SLOTS:
   void pdfCancelledSaveLeavesNothing();
   void pdfRefusedShowsOneNoticeAfterDialog();
   void pdfWithoutTokenDoesNothing();
+  void pdfWithoutDesktopFailsCleanly();
   void pdfOutlivesTheRow();
 };
 
@@ -402,6 +403,18 @@ void CardsTileTest::pdfWithoutTokenDoesNothing() {
   QVERIFY(m_server.requests().isEmpty());
   QCOMPARE(exporting.count(), 0);
   QVERIFY(m_notices.history().isEmpty());
+}
+
+// With no desktop services installed the export ends in its notice rather than a crash.
+void CardsTileTest::pdfWithoutDesktopFailsCleanly() {
+  auto tab = tabWithOneBatch();
+  tab->setPlatform(nullptr);
+  QVERIFY(!PlatformServices::current());
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  QCOMPARE(m_notices.history().size(), 1);
+  QVERIFY(m_notices.history()[0].text.startsWith(QStringLiteral("فشل التحميل: ")));
+  QVERIFY(!tab->exportingPdf());
 }
 
 // A refresh of the list while the sheet is being prepared makes every row anew; the export
