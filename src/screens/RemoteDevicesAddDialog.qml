@@ -56,7 +56,17 @@ Dialog {
                 model: root.backend ? root.backend.routers : []
                 textRole: "label"
                 valueRole: "value"
-                currentIndex: root.backend ? indexOfValue(root.backend.routerChoice) : -1
+                // Follows the choice and the list alike: a reload may reorder or replace routers.
+                currentIndex: {
+                    if (!root.backend)
+                        return -1
+                    const list = root.backend.routers
+                    for (let i = 0; i < list.length; ++i) {
+                        if (list[i].value === root.backend.routerChoice)
+                            return i
+                    }
+                    return -1
+                }
                 onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
                 Accessible.name: "الراوتر"
             }
