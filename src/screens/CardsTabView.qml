@@ -43,7 +43,9 @@ Page {
     }
 
     function showPdfOptions(tile) {
-        pdfDialog.tile = tile
+        if (!tile)
+            return
+        pdfDialog.batchNumber = tile.batchNumber
         pdfDialog.open()
     }
 
@@ -209,9 +211,9 @@ Page {
     CardsPdfDialog {
         id: pdfDialog
         objectName: "pdfDialog"
-        property BatchExpansionTile tile
+        property string batchNumber
         blurSource: page
-        onChosen: (columns, rows) => { if (tile) tile.downloadPdf(columns, rows) }
+        onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
     }
 
     CardsProgressDialog {

@@ -1,5 +1,4 @@
 #include "core/api_service.h"
-#include "core/records/card_generation_request.h"
 #include "core/records/card_page.h"
 #include "screens/cards_tab.h"
 
@@ -7,8 +6,6 @@
 
 namespace {
 constexpr int kPrinterNoticeMs = 4000;
-constexpr qint64 kDefaultColumns = 3;
-constexpr qint64 kDefaultRows = 10;
 } // namespace
 
 BatchExpansionTile::BatchExpansionTile(BatchRecord batch, CardsTab *tab, QObject *parent)
@@ -86,9 +83,8 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
 }
 
 void BatchExpansionTile::downloadPdf(const QString &columnsText, const QString &rowsText) {
-  auto t = _downloadPdf(readWholeNumber(columnsText, kDefaultColumns),
-                        readWholeNumber(rowsText, kDefaultRows));
-  (void)t;
+  if (m_tab)
+    m_tab->downloadPdf(m_batch.batchNumber, columnsText, rowsText);
 }
 
 QCoro::Task<> BatchExpansionTile::_downloadPdf(qint64 columns, qint64 rows) {

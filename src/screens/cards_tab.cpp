@@ -2,6 +2,7 @@
 
 #include "core/api_service.h"
 #include "core/printer_service.h"
+#include "core/records/card_generation_request.h"
 #include "screens/cards_rows_model.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 namespace {
 
 const QColor kSuccessGreen("#69F0AE");
+constexpr qint64 kDefaultColumns = 3;
+constexpr qint64 kDefaultRows = 10;
 
 // Copies `source` over `target` so that an existing file is replaced whole or not at all.
 void copyReplacing(const QString &source, const QString &target) {
@@ -160,6 +163,13 @@ GenerateCardsForm *CardsTab::_showGenerateCardsSheet() {
 void CardsTab::releaseGenerateCardsForm(GenerateCardsForm *form) {
   if (form && form->parent() == this)
     form->deleteLater();
+}
+
+void CardsTab::downloadPdf(const QString &batchNumber, const QString &columnsText,
+                           const QString &rowsText) {
+  auto t = _downloadPdf(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
+                        readWholeNumber(rowsText, kDefaultRows));
+  (void)t;
 }
 
 QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64 rows) {

@@ -60,6 +60,11 @@ public:
   // Makes a fresh generation form; the view shows it in a sheet and releases it once closed.
   Q_INVOKABLE GenerateCardsForm *showGenerateCardsSheet() { return _showGenerateCardsSheet(); }
   Q_INVOKABLE void releaseGenerateCardsForm(GenerateCardsForm *form);
+  // The answer of the PDF options dialog, as typed; text that is not a whole number counts as
+  // 3 columns or 10 rows. Needs no row: the list may have been made anew while the dialog was
+  // open.
+  Q_INVOKABLE void downloadPdf(const QString &batchNumber, const QString &columnsText,
+                               const QString &rowsText);
 
   QCoro::Task<> _fetchBatches();
   QCoro::Task<> _deleteBatch(QString batchNumber);
@@ -125,8 +130,7 @@ public:
     (void)t;
   }
   Q_INVOKABLE void requestDelete() { Q_EMIT deleteRequested(m_batch.batchNumber); }
-  // The answer of the PDF options dialog, as typed; text that is not a whole number counts as
-  // 3 columns or 10 rows.
+  // The answer of the PDF options dialog for this batch (see CardsTab::downloadPdf).
   Q_INVOKABLE void downloadPdf(const QString &columnsText, const QString &rowsText);
 
   QCoro::Task<> _fetchCards();

@@ -104,6 +104,49 @@ private Q_SLOTS:
     m_server.clear();
   }
 
+  // The PDF options start from 3 and 10 at every opening; emptied or lettered fields go out as
+  // 3 and 10.
+  void pdfOptionsDialog() {
+    m_server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
+    m_server.route("GET", "/api/mobile/v1/batches/P1/pdf",
+                   ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+    QQuickItem *view = nullptr;
+    auto window = makeWindow(&view);
+    QVERIFY(window);
+    auto *tab = view->property("backend").value<CardsTab *>();
+    QTRY_COMPARE(tab->batchCount(), 1);
+    auto *dialog = view->findChild<QObject *>(QStringLiteral("pdfDialog"));
+    QVERIFY(dialog);
+    auto *columns = dialog->findChild<QObject *>(QStringLiteral("columnsField"));
+    auto *rows = dialog->findChild<QObject *>(QStringLiteral("rowsField"));
+    auto *download = dialog->findChild<QObject *>(QStringLiteral("pdfDownloadButton"));
+    QVERIFY(columns && rows && download);
+
+    const auto open = [&] {
+      QMetaObject::invokeMethod(view, "showPdfOptions",
+                                Q_ARG(QVariant, QVariant::fromValue(tab->tileAt(0))));
+    };
+    open();
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(columns->property("text").toString(), "3");
+    QCOMPARE(rows->property("text").toString(), "10");
+    columns->setProperty("text", QString());
+    rows->setProperty("text", QStringLiteral("abc"));
+    QMetaObject::invokeMethod(download, "clicked");
+    QVERIFY(m_server.waitForRequests(2));
+    QCOMPARE(m_server.lastRequest().query, "token=t&columns=3&rows=10");
+    QTRY_VERIFY(!tab->exportingPdf());
+
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    open();
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(columns->property("text").toString(), "3");
+    QCOMPARE(rows->property("text").toString(), "10");
+    m_server.clear();
+  }
+
   void fiveThousandCardsStayVirtual() {
     m_server.route("GET", "/api/mobile/v1/batches",
                    ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"BIG",)"
