@@ -100,14 +100,15 @@ private Q_SLOTS:
 
   void loadsDevicesThenRouters() {
     ScriptedResponse slowDevices = ScriptedResponse::json(200, kTwoDevices);
-    slowDevices.delayMs = 300;
+    slowDevices.delayMs = 1000;
     m_server.route("GET", kDevicesPath, slowDevices);
     m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = makeScreen();
     QVERIFY(screen->loading());
     auto task = screen->_loadData();
     // The routers are asked for only once the devices have arrived.
-    QTest::qWait(150);
+    QVERIFY(m_server.waitForRequests(1));
+    QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);
     awaitTask(std::move(task));
 
