@@ -42,6 +42,8 @@ Page {
     Item {
         id: pageLayer
         anchors.fill: parent
+        // Opaque, so that the dialogs' blurred copy of the page hides the sharp one beneath.
+        Rectangle { anchors.fill: parent; color: Theme.screenBackground }
 
         // Two still, blurred circles behind everything.
         Item {
@@ -74,11 +76,18 @@ Page {
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
             Accessible.name: "حالة الراوترات"
-            onDragEnded: if (verticalOvershoot < -70) dashboard.refresh()
+            // How far past its top the page must be pulled to refresh.
+            readonly property real pullThreshold: 50
+            onDragEnded: if (verticalOvershoot < -pullThreshold) dashboard.refresh()
+            // The header grows when the figures replace the progress indicator; a page that was
+            // at its top stays there instead of showing the middle of the figures.
+            property bool pinnedToTop: true
+            onMovementEnded: pinnedToTop = atYBeginning
 
             header: Column {
                 id: head
                 width: list.width
+                onHeightChanged: if (list.pinnedToTop && !list.moving) list.positionViewAtBeginning()
                 topPadding: 24
                 bottomPadding: 12
                 spacing: 0
@@ -252,7 +261,7 @@ Page {
             size: 22
             color: Theme.primary
             rotation: pullIndicator.pull * 3
-            opacity: Math.min(1, pullIndicator.pull / 70)
+            opacity: Math.min(1, pullIndicator.pull / list.pullThreshold)
         }
         BusyIndicator {
             anchors.centerIn: parent
@@ -272,6 +281,8 @@ Page {
         message: "سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟"
         cancelText: "إلغاء"
         confirmText: "تأكيد Reset"
+        // Material buttons would show "RESET".
+        font.capitalization: Font.MixedCase
         Material.background: Theme.surface
         Overlay.modal: DashboardBlurOverlay { source: pageLayer }
         header: RowLayout {
