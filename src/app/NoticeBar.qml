@@ -20,12 +20,16 @@ Item {
         }
     }
 
+    function luminance(c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b }
+
     function showNext() {
         if (queue.length === 0) return
         const notice = queue.shift()
         label.text = notice.text
         bar.color = notice.color.valid ? notice.color : (Theme.isLight ? "#323232" : "#E0E0E0")
-        label.color = notice.color.valid ? "white" : (Theme.isLight ? "white" : "black")
+        // Dark text on pale backgrounds (the light green), white on the rest.
+        label.color = notice.color.valid ? (luminance(notice.color) > 0.65 ? "black" : "white")
+                                         : (Theme.isLight ? "white" : "black")
         timer.interval = notice.duration > 0 ? notice.duration : defaultDuration
         bar.opacity = 1
         timer.restart()

@@ -40,7 +40,8 @@ Popup {
         Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
     }
 
-    enter: Transition { NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 800; duration: 250; easing.type: Easing.OutCubic } }
+    // Both ends named: the exit leaves y below the window, so a reopening must say where to stop.
+    enter: Transition { NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 800; to: (root.parent ? root.parent.height : 800) - root.height; duration: 250; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 800; duration: 200; easing.type: Easing.InCubic } }
 
     background: Rectangle {
