@@ -33,7 +33,8 @@ ColumnLayout {
             implicitHeight: 30
             implicitWidth: chipRow.implicitWidth + 20
             Accessible.role: Accessible.Button
-            Accessible.name: "إعادة تعيين"
+            Accessible.name: text
+            Accessible.description: "إعادة تعيين"
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

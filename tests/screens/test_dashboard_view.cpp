@@ -128,6 +128,8 @@ private Q_SLOTS:
     QTRY_VERIFY(list()->property("atYEnd").toBool());
     const QList<QQuickItem *> atEnd = itemsNamed(page(), QStringLiteral("routerCard"));
     QVERIFY2(atEnd.size() < 30, qPrintable(QString::number(atEnd.size())));
+    qInfo("router cards alive for 999 rows: %d at the top, %d at the end", int(atTop),
+          int(atEnd.size()));
     bool lastShown = false;
     for (QQuickItem *card : atEnd)
       lastShown = lastShown || card->property("name").toString() == QStringLiteral("on-998");
