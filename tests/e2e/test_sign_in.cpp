@@ -41,11 +41,6 @@ void typeInto(QQuickWindow *window, QQuickItem *field, const QString &text) {
     QTest::keyClick(window, c.toLatin1());
 }
 
-void click(QQuickWindow *window, QQuickItem *item) {
-  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
 // Every file below `dir` that holds `needle`.
 QStringList filesContaining(const QString &dir, const QByteArray &needle) {
   QStringList hits;
@@ -89,12 +84,14 @@ private Q_SLOTS:
     QQuickItem *password = findItem(window, QStringLiteral("passwordField"));
     QQuickItem *button = findItem(window, QStringLiteral("loginButton"));
     QVERIFY(password && button);
-    QTest::qWait(1200); // let the entrance animation settle so the button is where it is drawn
 
     typeInto(window, username, QStringLiteral("demo"));
     typeInto(window, password, kSentinelPassword);
     QCOMPARE(password->property("text").toString(), kSentinelPassword);
-    click(window, button);
+    // Pressed from the keyboard: the card may still be rising on a busy machine, so a click at
+    // its drawn position could miss.
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
 
     QQuickItem *main = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (main = findItem(window, "mainScreen")); }, 20000));
