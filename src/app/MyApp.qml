@@ -65,8 +65,10 @@ ApplicationWindow {
         }
     }
 
+    // In the overlay layer, so notices stay readable above dialogs and sheets.
     NoticeBar {
         center: noticeCenter
+        parent: Overlay.overlay
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
