@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 Q_LOGGING_CATEGORY(lcTestServer, "halcyte.testserver")
 
 namespace {
@@ -87,7 +89,6 @@ public:
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    m_trickle.setInterval(kTrickleTickMs);
     connect(&m_trickle, &QTimer::timeout, this, &Connection::sendTricklePiece);
     onReadyRead(); // bytes may have come with the handshake
   }
@@ -99,7 +100,7 @@ private:
     bool clientCloses = false; // "Connection: close" or HTTP/1.0
   };
   enum class Parse { NeedMore, Done, Bad };
-  static constexpr int kTrickleTickMs = 50;
+  static constexpr int kTrickleTickMs = 10; // the shortest pause between two pieces
 
   void onReadyRead() {
     m_in.append(m_socket->readAll());
@@ -216,6 +217,15 @@ private:
 
   void respond(const Pending &p) {
     const ScriptedResponse &r = p.response;
+    if (r.resetConnection) {
+      // A zero linger time makes the close a reset instead of an orderly shutdown.
+      const linger immediate{1, 0};
+      ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediate,
+                   sizeof immediate);
+      m_closing = true;
+      m_socket->abort();
+      return;
+    }
     if (r.dropConnection) {
       m_closing = true;
       m_socket->abort();
@@ -238,8 +248,12 @@ private:
     if (r.cutBodyAfter >= 0)
       m_bodyLeft.truncate(r.cutBodyAfter);
     if (r.trickleBytesPerSecond > 0 && !m_bodyLeft.isEmpty()) {
-      m_tricklePiece = qMax(1, r.trickleBytesPerSecond * kTrickleTickMs / 1000);
-      m_trickle.start();
+      // Slow rates send one byte per pause; fast ones a few bytes every tick. Rounded so that
+      // the body never arrives faster than the rate.
+      const int bps = r.trickleBytesPerSecond;
+      const int interval = qMax(kTrickleTickMs, (1000 + bps - 1) / bps);
+      m_tricklePiece = qMax(1, bps * interval / 1000);
+      m_trickle.start(interval);
       return;
     }
     m_socket->write(m_bodyLeft);

@@ -24,8 +24,9 @@ struct ScriptedResponse {
   QByteArray body;
   int delayMs = 0;               // wait this long before doing anything else
   bool dropConnection = false;   // close the connection without answering
+  bool resetConnection = false;  // answer with a TCP reset (RST) instead of a closing handshake
   int cutBodyAfter = -1;         // announce the full length, send only N body bytes, then close
-  int trickleBytesPerSecond = 0; // send the body slowly (0 = at once)
+  int trickleBytesPerSecond = 0; // send the body slowly, in pieces of a few bytes (0 = at once)
   bool rawLength = false;        // no Content-Length; the body ends when the connection closes
   bool closeAfter = false;       // close the connection after the answer ("Connection: close")
   QByteArray reason;             // status text; empty = the usual one for `status`
