@@ -130,6 +130,14 @@ private Q_SLOTS:
         << "Exception: Refusing an unencrypted connection to 192.0.2.10";
     QTest::newRow("other scheme") << "ftp://127.0.0.1"
                                   << "Exception: Refusing an unencrypted connection to 127.0.0.1";
+    QTest::newRow("a name that begins like localhost")
+        << "http://localhost.example.com"
+        << "Exception: Refusing an unencrypted connection to localhost.example.com";
+    QTest::newRow("loopback as user name, another host")
+        << "http://127.0.0.1@192.0.2.10"
+        << "Exception: Refusing an unencrypted connection to 192.0.2.10";
+    QTest::newRow("any address") << "http://0.0.0.0:8080"
+                                 << "Exception: Refusing an unencrypted connection to 0.0.0.0";
   }
   void plainHttpOnlyToThisMachine() {
     QFETCH(QString, base);
