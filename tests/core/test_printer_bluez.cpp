@@ -3,7 +3,9 @@
 #include "core/printer_service.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 class PrinterBluez : public QObject {
@@ -74,6 +76,25 @@ private Q_SLOTS:
     qunsetenv(VirtualPrinter::kEnvironmentVariable);
     QCOMPARE(devices.size(), 5);
     QCOMPARE(devices.last(), VirtualPrinter::device());
+  }
+
+  // BlueZ stops answering and then goes away while the printer dialog waits for its list: the
+  // list is empty as soon as it has gone (not at the call's time limit), and once BlueZ is
+  // back the printers are listed again.
+  void bluezVanishingWhileListing() {
+    m_bluez.write("freeze-bluez\n");
+    QCOMPARE(readLine(), QByteArray("OK"));
+    QElapsedTimer clock;
+    clock.start();
+    auto listing = PrinterService::getPairedDevices();
+    QTimer::singleShot(300, this, [this] { m_bluez.write("remove-bluez\n"); });
+    QVERIFY(awaitTask(std::move(listing)).isEmpty());
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(readLine(), QByteArray("OK"));
+
+    m_bluez.write("start-bluez\n");
+    QCOMPARE(readLine(), QByteArray("OK"));
+    QCOMPARE(awaitTask(PrinterService::getPairedDevices()).size(), 4);
   }
 
   // These two must run last, in this order: they take Bluetooth away.

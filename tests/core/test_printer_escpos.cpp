@@ -32,29 +32,27 @@ struct Piece {
   QString rasterText;
 };
 
-// The raster bands starting at `pos`, joined into one image; pos moves past them.
-QImage readRaster(const QByteArray &stream, qsizetype &pos) {
-  QList<QByteArray> rows;
-  int widthBytes = -1;
-  while (pos + 8 <= stream.size() && stream.mid(pos, 4) == hex("1d763000")) {
-    const int width = uchar(stream[pos + 4]) | (uchar(stream[pos + 5]) << 8);
-    const int band = uchar(stream[pos + 6]) | (uchar(stream[pos + 7]) << 8);
-    if (widthBytes >= 0 && width != widthBytes)
+// A raster line starting at `pos` (its ESC a, then its bands), drawn as the printer places it on
+// paper `dots` wide; pos moves past it. The bands must be at most kBandRows tall and no wider
+// than the paper.
+QImage readRaster(const QByteArray &stream, qsizetype &pos, int dots = kDots) {
+  qsizetype end = pos;
+  if (stream.mid(end, 2) == hex("1b61"))
+    end += 3;
+  const qsizetype firstBand = end;
+  while (end + 8 <= stream.size() && stream.mid(end, 4) == hex("1d763000")) {
+    const int width = uchar(stream[end + 4]) | (uchar(stream[end + 5]) << 8);
+    const int band = uchar(stream[end + 6]) | (uchar(stream[end + 7]) << 8);
+    if (band > EscPos::kBandRows || width > (dots + 7) / 8)
       return {};
-    widthBytes = width;
-    if (band > EscPos::kBandRows)
-      return {};
-    pos += 8;
-    for (int row = 0; row < band; ++row, pos += width)
-      rows.append(stream.mid(pos, width));
+    end += 8 + qsizetype(width) * band;
   }
-  if (rows.isEmpty())
+  if (end == firstBand || end > stream.size())
     return {};
-  QImage image(widthBytes * 8, int(rows.size()), QImage::Format_Mono);
-  image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  for (int row = 0; row < rows.size(); ++row)
-    memcpy(image.scanLine(row), rows[row].constData(), size_t(widthBytes));
-  return image;
+  EscPosDecoder decoder(dots);
+  decoder.feed(stream.mid(pos, end - pos));
+  pos = end;
+  return decoder.finishPage();
 }
 
 QRect inkBounds(const QImage &mono) {
@@ -156,7 +154,6 @@ private Q_SLOTS:
       }
       const QImage line = readRaster(stream, pos);
       QVERIFY2(!line.isNull(), qPrintable(piece.rasterText));
-      QCOMPARE(line.width(), kDots);
       QCOMPARE(line, TextRaster::render(piece.rasterText, 1, 1, kDots));
       // Centred on the paper.
       const QRect ink = inkBounds(line);
@@ -215,14 +212,55 @@ private Q_SLOTS:
     QFETCH(bool, raster);
     for (int dots : {384, 576}) {
       const QByteArray bytes = EscPos::textLine(text, 3, 1, dots);
-      QCOMPARE(bytes.startsWith(hex("1d763000")), raster);
+      QCOMPARE(bytes.startsWith(hex("1b6101 1d763000")), raster);
       if (raster) {
         qsizetype pos = 0;
-        const QImage line = readRaster(bytes, pos);
+        const QImage line = readRaster(bytes, pos, dots);
         QCOMPARE(pos, bytes.size());
-        QCOMPARE(line.width(), dots);
+        QCOMPARE(line, TextRaster::render(text, 3, 1, dots));
       }
     }
+  }
+
+  void rasterLinesCarryOnlyTheirInk_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("dots");
+    QTest::newRow("label") << "User / اسم المستخدم" << 1 << 384;
+    QTest::newRow("two lines, double size") << "باقة شهرية مميزة 30 جيجا لمدة شهر" << 3 << 384;
+    QTest::newRow("double height, 80 mm") << "كلمة المرور" << 2 << 576;
+    QTest::newRow("narrow odd paper") << "مرحبا" << 1 << 100;
+  }
+
+  void rasterLinesCarryOnlyTheirInk() {
+    // Each band is cut to its ink about the alignment's anchor; what the printer draws from
+    // the bands is still exactly the line as drawn, at every alignment.
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(int, dots);
+    for (int alignment : {0, 1, 2}) {
+      const QImage drawn = TextRaster::render(text, size, alignment, dots);
+      QVERIFY(!drawn.isNull());
+      const QByteArray bytes = EscPos::textLine(text, size, alignment, dots);
+      qsizetype pos = 0;
+      QCOMPARE(readRaster(bytes, pos, dots), drawn);
+      QCOMPARE(pos, bytes.size());
+      const qsizetype paperWide = qsizetype(drawn.height()) * ((dots + 7) / 8);
+      if (dots % 8 == 0)
+        QVERIFY2(bytes.size() < paperWide * 85 / 100,
+                 qPrintable(QStringLiteral("%1 of %2").arg(bytes.size()).arg(paperWide)));
+    }
+  }
+
+  void aCardFitsItsBudget() {
+    // A plan name wrapped to two Arabic lines: the largest card in everyday use.
+    const QByteArray card = EscPos::encode(
+        PrinterService::cardLayout(QStringLiteral("باقة شهرية مميزة 30 جيجا لمدة شهر"),
+                                   QStringLiteral("u8462913"), QStringLiteral("p5517"), false),
+        kDots);
+    qInfo() << "card bytes:" << card.size();
+    QVERIFY(card.size() <= 8 * 1024);
+    QCOMPARE(decodeAll(EscPos::initialize() + card).size(), 1);
   }
 
   void sizesAndAlignments() {

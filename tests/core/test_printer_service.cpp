@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -23,9 +24,10 @@ constexpr int kDots = 384;
 
 // What the printers on the other end received, and how the next links behave.
 struct Wire {
-  QList<QByteArray> sessions;  // the bytes each opened link carried
-  QStringList openFailures;    // reasons for the next opens to fail, in order
-  QList<qsizetype> breakAfter; // for the next opened links: bytes taken before breaking
+  QList<QByteArray> sessions;   // the bytes each opened link carried
+  QStringList openFailures;     // reasons for the next opens to fail, in order
+  QList<qsizetype> breakAfter;  // for the next opened links: bytes taken before breaking
+  QList<qsizetype> silentAfter; // for the next opened links: bytes confirmed before going quiet
   QList<QPointer<class FakeLink>> links;
   int opens = 0;
 };
@@ -42,6 +44,7 @@ public:
     m_session = m_wire->sessions.size();
     m_wire->sessions.append(QByteArray());
     m_limit = m_wire->breakAfter.isEmpty() ? -1 : m_wire->breakAfter.takeFirst();
+    m_quietFrom = m_wire->silentAfter.isEmpty() ? -1 : m_wire->silentAfter.takeFirst();
     m_wire->links.append(this);
     m_open = true;
   }
@@ -56,9 +59,13 @@ public:
       breakNow();
       return true;
     }
+    const qsizetype before = received.size();
     received.append(bytes);
-    const qint64 count = bytes.size();
-    QTimer::singleShot(1, this, [this, count] { Q_EMIT bytesWritten(count); });
+    // A printer that answers nothing: the bytes stay in the pipe, unconfirmed.
+    const qint64 count =
+        m_quietFrom < 0 ? bytes.size() : std::clamp<qint64>(m_quietFrom - before, 0, bytes.size());
+    if (count > 0)
+      QTimer::singleShot(1, this, [this, count] { Q_EMIT bytesWritten(count); });
     return true;
   }
   void breakNow() {
@@ -71,6 +78,7 @@ private:
   Wire *m_wire;
   qsizetype m_session = -1;
   qsizetype m_limit = -1;
+  qsizetype m_quietFrom = -1;
   bool m_open = false;
 };
 
@@ -120,6 +128,7 @@ private Q_SLOTS:
   void init() {
     printer().forget();
     printer().setDots(kDots);
+    printer().setStallTimeout(150);
     m_wire = Wire{};
     printer().setLinkFactory(
         [this](const PairedPrinter &) { return std::make_unique<FakeLink>(&m_wire); });
@@ -210,6 +219,52 @@ private Q_SLOTS:
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printer().pendingCards(), 0);
     QCOMPARE(m_wire.sessions.last(), EscPos::initialize() + card(QStringLiteral("Gold")));
+  }
+
+  // A printer that stops taking bytes (switched off mid-card, out of range, jammed) counts as a
+  // broken link: the card goes once more over a new connection, else it is dropped and logged,
+  // the connection counts as lost, and the next connection prints again.
+  void aPrinterThatAnswersNothing_data() {
+    QTest::addColumn<QList<qsizetype>>("silentAfter");
+    QTest::addColumn<QString>("reconnectFailure");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("silent from the start, mended") << QList<qsizetype>{0} << QString() << QString();
+    QTest::newRow("silent mid-card, mended") << QList<qsizetype>{300} << QString() << QString();
+    QTest::newRow("silent twice") << QList<qsizetype>{300, 0} << QString()
+                                  << "Printing error: The printer stopped taking data";
+    QTest::newRow("silent, then unreachable") << QList<qsizetype>{300} << "Host is down"
+                                              << "Printing error: Host is down";
+  }
+
+  void aPrinterThatAnswersNothing() {
+    QFETCH(QList<qsizetype>, silentAfter);
+    QFETCH(QString, reconnectFailure);
+    QFETCH(QString, error);
+    m_wire.silentAfter = silentAfter;
+    awaitTask(PrinterService::connect(kPrinter));
+    if (!reconnectFailure.isEmpty())
+      m_wire.openFailures = {reconnectFailure};
+    printCard(QStringLiteral("باقة شهرية"));
+    // Waiting on a silent printer does not hold the caller, and no error reaches it.
+    QVERIFY(connected());
+    QTRY_COMPARE_WITH_TIMEOUT(printer().pendingCards(), 0, 3000);
+    const QByteArray whole = EscPos::initialize() + card(QStringLiteral("باقة شهرية"));
+    if (error.isEmpty()) {
+      QCOMPARE(m_wire.sessions.size(), 2);
+      QCOMPARE(m_wire.sessions.last(), whole);
+      QCOMPARE(printingErrors(), 0);
+      QVERIFY(connected());
+    } else {
+      QCOMPARE(logLines().filter(QStringLiteral("Printing error: ")), QStringList{error});
+      QVERIFY(!connected());
+      // Printing stays quiet until the operator connects again; then cards come out.
+      printCard(QStringLiteral("Gold"));
+      awaitTask(PrinterService::connect(kPrinter));
+      printCard(QStringLiteral("باقة شهرية"));
+      QTRY_COMPARE(printer().pendingCards(), 0);
+      QCOMPARE(m_wire.sessions.last(), whole);
+    }
+    qInfo("fault case: %s", QTest::currentDataTag());
   }
 
   void aRetryThatBreaksTooDropsTheCard() {

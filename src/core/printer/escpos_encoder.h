@@ -17,10 +17,14 @@
 //   text line          alignment, size, the text, LF
 //   empty line         LF                        0A
 //   cut                GS V 66 0                 1D 56 42 00  (feed to the cutter, then cut)
-//   raster line        GS v 0 0 xL xH yL yH d…   1D 76 30 00  in bands of at most 24 rows
+//   raster line        ESC a n, then bands of at most 24 rows:
+//                      GS v 0 0 xL xH yL yH d…   1D 76 30 00
 //
 // Text goes out as text only when it is printable ASCII, which every code page shows alike;
-// any other line is drawn by TextRaster and sent as a paper-wide raster image.
+// any other line is drawn by TextRaster and sent as a raster image. Each band carries only the
+// columns its ink needs: the printer places an image narrower than the paper by the line's
+// alignment, so a band is cut around the alignment's anchor (the left edge, the paper's centre
+// or the right edge) and lands exactly where it was drawn.
 namespace EscPos {
 
 inline constexpr int kBandRows = 24;
@@ -29,8 +33,10 @@ QByteArray initialize();
 QByteArray emptyLine();
 QByteArray cut();
 QByteArray textLine(const QString &text, int size, int alignment, int dots);
-// A 1-bit image (colour index 1 = ink, width a multiple of 8) as raster bands.
-QByteArray raster(const QImage &mono);
+// A 1-bit image (colour index 1 = ink) as wide as the paper, as raster bands aligned by
+// `alignment` (0 left, 1 centre, 2 right) and cut down to their ink. An image whose width is not
+// a multiple of 8 goes out whole.
+QByteArray raster(const QImage &mono, int alignment);
 
 QByteArray encode(const PrintCommand &command, int dots);
 QByteArray encode(const PrintJob &job, int dots);

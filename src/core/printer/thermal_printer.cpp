@@ -19,7 +19,19 @@ ThermalPrinter &ThermalPrinter::instance() {
   return *printer;
 }
 
-ThermalPrinter::ThermalPrinter() : m_dots(BuildSettings::printerDots) {}
+ThermalPrinter::ThermalPrinter() : m_dots(BuildSettings::printerDots) {
+  m_stallTimer.setSingleShot(true);
+  m_stallTimer.setInterval(kStallTimeoutMs);
+  connect(&m_stallTimer, &QTimer::timeout, this,
+          [this] { onBroken(QStringLiteral("The printer stopped taking data")); });
+}
+
+void ThermalPrinter::watchProgress() {
+  if (m_link && m_sent > m_confirmed)
+    m_stallTimer.start(); // restarts from now
+  else
+    m_stallTimer.stop();
+}
 
 QCoro::Task<QList<PairedPrinter>> ThermalPrinter::pairedDevices() {
   QList<PairedPrinter> devices;
@@ -100,6 +112,7 @@ void ThermalPrinter::attach(std::unique_ptr<PrinterLink> link) {
 }
 
 void ThermalPrinter::detach() {
+  m_stallTimer.stop();
   if (!m_link)
     return;
   m_link->disconnect(this);
@@ -120,6 +133,8 @@ void ThermalPrinter::sendPending() {
     m_sent += card.bytes.size();
     card.end = m_sent;
   }
+  if (!m_stallTimer.isActive())
+    watchProgress();
 }
 
 void ThermalPrinter::onBytesWritten(qint64 count) {
@@ -127,6 +142,7 @@ void ThermalPrinter::onBytesWritten(qint64 count) {
   while (!m_cards.isEmpty() && m_cards.constFirst().end >= 0 &&
          m_cards.constFirst().end <= m_confirmed)
     m_cards.removeFirst();
+  watchProgress();
 }
 
 void ThermalPrinter::onBroken(const QString &reason) {

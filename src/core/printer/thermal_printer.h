@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <qcorotask.h>
 
 #include <functional>
@@ -19,7 +20,9 @@
 // link has taken all of its bytes; when the link breaks before that, the component reconnects
 // once to the same device and sends the card again from its start. A card whose retry breaks
 // too, and every card still queued when the reconnection fails, is dropped and logged as
-// "Printing error: " and the reason; the connection then counts as lost.
+// "Printing error: " and the reason; the connection then counts as lost. A link that takes no
+// bytes for kStallTimeoutMs while some are waiting (a printer that answers nothing) counts as
+// broken in the same way.
 class ThermalPrinter : public QObject {
   Q_OBJECT
 
@@ -37,6 +40,8 @@ public:
   bool isConnected() const;
   void print(const PrintJob &job);
 
+  static constexpr int kStallTimeoutMs = 15000;
+
   // Cards not yet wholly taken by the link.
   int pendingCards() const { return int(m_cards.size()); }
   int dots() const { return m_dots; }
@@ -45,6 +50,7 @@ public:
   void setLinkFactory(LinkFactory factory) { m_factory = std::move(factory); }
   void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
   void setDots(int dots) { m_dots = dots; }
+  void setStallTimeout(int ms) { m_stallTimer.setInterval(ms); }
   // Drops the connection and every queued card.
   void forget();
 
@@ -65,6 +71,8 @@ private:
   void detach();
   void sendPending();
   void onBytesWritten(qint64 count);
+  // Runs the stall timer while bytes wait for the link, from their last progress.
+  void watchProgress();
   void onBroken(const QString &reason);
   QCoro::Task<> heal(QString reason);
   void dropAll(const QString &reason);
@@ -78,6 +86,7 @@ private:
   // Changes whenever the connection is replaced, so a late reconnection can tell it is stale.
   quint64 m_generation = 0;
   int m_dots;
+  QTimer m_stallTimer;
   LinkFactory m_factory;
   DeviceLister m_lister;
 };
