@@ -14,6 +14,8 @@ PACKAGES=(
   libbenchmark-dev
   fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri gnome-keyring dbus-daemon python3-dbusmock imagemagick
+  dpkg-dev file desktop-file-utils appstream
+  at-spi2-core python3-pyatspi
 )
 
 missing=()
