@@ -2,6 +2,7 @@
 // same double, always with a point or an exponent, so that 25.0 and 25 stay apart on screen.
 //
 // Input: a first byte 0 reads the next eight bytes as a double; anything else is JSON text.
+#include "core/api/decoding.h"
 #include "core/json_text.h"
 #include "fuzz_common.h"
 
@@ -79,9 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   const char *text = reinterpret_cast<const char *>(data + 1);
-  const json value = json::parse(text, text + size - 1, nullptr, false);
-  if (value.is_discarded())
+  json value;
+  try {
+    value = Decoding::parseJson(QString::fromUtf8(text, qsizetype(size - 1)));
+  } catch (const std::exception &) {
     return 0;
+  }
   int budget = 2000;
   walk(value, budget);
   return 0;

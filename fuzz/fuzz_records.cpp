@@ -1,5 +1,6 @@
 // Every record reader over whatever JSON a server might send. The first byte picks the reader,
 // the rest is JSON text; text that is not JSON goes to the readers of typed text instead.
+#include "core/api/decoding.h"
 #include "core/json_text.h"
 #include "core/records/batch_record.h"
 #include "core/records/card_generation_request.h"
@@ -162,8 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   const uint8_t pick = data[0];
   const char *text = reinterpret_cast<const char *>(data + 1);
-  const json answer = json::parse(text, text + size - 1, nullptr, false);
-  if (answer.is_discarded()) {
+  // Through the same parser as the client's answers, with its limits.
+  json answer;
+  try {
+    answer = Decoding::parseJson(QString::fromUtf8(text, qsizetype(size - 1)));
+  } catch (const std::exception &) {
     typedText(QString::fromUtf8(text, qsizetype(size - 1)));
     return 0;
   }

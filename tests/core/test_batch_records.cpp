@@ -217,6 +217,8 @@ void BatchRecords::wholeNumbers_data() {
   QTest::newRow("fraction") << "2.5" << qint64(-99);
   QTest::newRow("digits then letters") << "12a" << qint64(-99);
   QTest::newRow("past 64 bits") << "99999999999999999999" << qint64(-99);
+  QTest::newRow("digits, NUL, more text") << QStringLiteral("120\u0000junk") << qint64(-99);
+  QTest::newRow("digits then NUL") << QString(QStringLiteral("7") + QChar::Null) << qint64(-99);
 }
 
 void BatchRecords::wholeNumbers() {

@@ -28,6 +28,33 @@ QString decodeWith(QStringDecoder &decoder, const QByteArray &body, const char *
   return text;
 }
 
+// Answers nest a few levels. Copying or printing a JSON value recurses once per level, so an
+// answer nested a hundred thousand deep would overflow the stack of whoever reads it.
+constexpr int kMaxDepth = 256;
+
+void checkDepth(const QByteArray &utf8) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : utf8) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth)
+        throw DecodingError("The answer is nested too deeply");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
 } // namespace
 
 namespace Decoding {
@@ -54,6 +81,7 @@ QString utf8Decode(const QByteArray &body) {
 
 nlohmann::ordered_json parseJson(const QString &text) {
   const QByteArray utf8 = text.toUtf8();
+  checkDepth(utf8);
   return nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd());
 }
 

@@ -20,7 +20,8 @@ QString charsetDecode(const QByteArray &contentType, const QByteArray &body);
 // UTF-8 whatever the headers say. Throws DecodingError on malformed bytes.
 QString utf8Decode(const QByteArray &body);
 
-// Parses JSON text; throws (nlohmann's own exception) when it is not JSON.
+// Parses JSON text; throws (nlohmann's own exception) when it is not JSON, DecodingError when it
+// nests deeper than any answer does.
 nlohmann::ordered_json parseJson(const QString &text);
 
 // Parses JSON text that must be an object; throws DecodingError for any other value.

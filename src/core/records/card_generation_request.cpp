@@ -14,7 +14,11 @@ nlohmann::ordered_json CardGenerationRequest::toJson() const {
 }
 
 qint64 readWholeNumber(const QString &text, qint64 fallback) {
+  const QString trimmed = text.trimmed();
+  // Qt's conversion stops at a NUL character, which would make "12\0abc" read as 12.
+  if (trimmed.contains(QChar::Null))
+    return fallback;
   bool ok = false;
-  const qint64 value = text.trimmed().toLongLong(&ok);
+  const qint64 value = trimmed.toLongLong(&ok);
   return ok ? value : fallback;
 }

@@ -1,6 +1,7 @@
 #include "core/records/remote_device_record.h"
 
 #include "core/json_text.h"
+#include "core/records/card_generation_request.h"
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -54,9 +55,7 @@ QList<RemoteDeviceRecord> RemoteDeviceRecord::readList(const json &value) {
 }
 
 qint64 remoteDevicePort(const QString &text) {
-  bool ok = false;
-  const qint64 port = text.trimmed().toLongLong(&ok, 10);
-  return ok ? port : 80;
+  return readWholeNumber(text, 80);
 }
 
 json remoteDeviceBody(const QString &routerId, const QString &name, const QString &localIp,
