@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-svg-dev qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libqrencode-dev libsodium-dev libssl-dev
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri gnome-keyring dbus-daemon python3-dbusmock imagemagick
   dpkg-dev file desktop-file-utils appstream
