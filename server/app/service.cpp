@@ -10,7 +10,9 @@ namespace halcyte {
 
 Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   std::filesystem::create_directories(m_settings.dataDir);
-  m_database = std::make_unique<store::Database>(m_settings.dataDir + "/halcyte.db");
+  // One idle connection for every request thread, the generation worker and the simulation.
+  m_database = std::make_unique<store::Database>(m_settings.dataDir + "/halcyte.db",
+                                                 static_cast<std::size_t>(m_settings.threads) + 2);
   m_queue = std::make_unique<GenerationQueue>(*m_database);
 
   if (m_settings.tls()) {
@@ -28,6 +30,9 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   };
   m_server->set_payload_max_length(http::kMaxPictureBody);
   m_server->set_keep_alive_timeout(5);
+  // The library's default closes a connection after five requests, and every new connection
+  // costs the client and the server a TLS handshake worth hundreds of small answers.
+  m_server->set_keep_alive_max_count(1000);
   if (m_settings.logRequests)
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
       // The path only: queries may carry a session token.

@@ -19,7 +19,8 @@ struct ServerSettings {
   std::string remoteHost = "remote.halcyte.example";
   int remotePortFirst = 20000;
   int remotePortLast = 29999;
-  int threads = 24;
+  // A kept-alive connection holds its thread, so this is also how many clients are served at once.
+  int threads = 64;
   bool logRequests = true;
 
   bool tls() const { return !tlsCert.empty(); }

@@ -123,11 +123,13 @@ top:15%;left:10%}
 .card{width:320px;height:470px;position:relative;transform-style:preserve-3d;
 transition:transform .6s cubic-bezier(.68,-.55,.27,1.55)}
 #flip:checked+.card{transform:rotateY(180deg)}
+#login:target #flip:not(:checked)+.card{transform:rotateY(180deg);transition:none}
+#login:target #flip:checked+.card{transform:none}
 .face{position:absolute;inset:0;border-radius:24px;padding:26px;backface-visibility:hidden;
 -webkit-backface-visibility:hidden;box-shadow:0 14px 30px rgba(0,0,0,.54);display:flex;
 flex-direction:column;justify-content:space-between}
 .front{background:linear-gradient(135deg,#2B2E4A,#1A1A2E);border:1px solid rgba(255,255,255,.1)}
-.top{display:flex;justify-content:space-between;align-items:center}
+.top{display:flex;justify-content:space-between;align-items:center;direction:ltr}
 .chip{width:50px;height:40px;border-radius:7px;background:#FFC107}
 .front h1{font-size:22px;color:$P;text-align:center;letter-spacing:1px}
 .front .welcome{font-size:14px;color:rgba(255,255,255,.54);text-align:center;margin-top:8px}
@@ -148,7 +150,7 @@ cursor:pointer}
 </head>
 <body>
 <div class="glow"></div>
-<div class="scene">
+<div class="scene" id="login">
 <input type="checkbox" id="flip" aria-label="انقر للتسجيل">
 <div class="card">
 <section class="face front">
@@ -202,6 +204,7 @@ padding:11px;font-size:15px;margin-bottom:10px;color:#000}
 font-weight:bold;font-size:16px}
 .support{color:rgba(0,0,0,.54)}
 .dock{position:fixed;left:50%;transform:translateX(-50%);bottom:16px;display:flex;gap:16px;
+direction:ltr;
 padding:10px 18px;border-radius:20px;background:rgba(255,255,255,.3);
 border:1px solid rgba(255,255,255,.4)}
 .tile{width:44px;height:44px;border-radius:10px;background:#fff;display:flex;align-items:center;

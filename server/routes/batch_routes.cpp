@@ -1,4 +1,5 @@
 #include "gen/generation_queue.h"
+#include "routes/json_writer.h"
 #include "routes/routes.h"
 
 #include <charconv>
@@ -10,31 +11,54 @@ namespace {
 constexpr std::int64_t kPageSize = 50;
 const std::string kBatchPattern = "([A-Za-z0-9_-]{1,64})";
 
-Json namedOrNull(const store::Query &q, int idColumn, int nameColumn) {
-  if (q.isNull(idColumn))
-    return nullptr;
-  return {{"id", q.integer(idColumn)},
-          {"name", q.isNull(nameColumn) ? Json() : Json(q.text(nameColumn))}};
+// {"id", "name"} of a plan or router, or null when the batch has none.
+void namedOrNull(http::JsonWriter &out, const store::Query &q, int idColumn, int nameColumn) {
+  if (q.isNull(idColumn)) {
+    out.null();
+    return;
+  }
+  out.beginObject().key("id").integer(q.integer(idColumn)).key("name");
+  if (q.isNull(nameColumn))
+    out.null();
+  else
+    out.string(q.view(nameColumn));
+  out.endObject();
 }
 
+// The most asked-for answer (every client reloads it after each change): written straight into
+// its text instead of through a tree of JSON values.
 void listBatches(http::Call &call) {
-  Json list = Json::array();
+  http::JsonWriter out;
+  out.beginObject().key("success").boolean(true).key("data").beginArray();
   auto q = call.db.query(
       "SELECT b.id, b.batch_number, b.created_at, b.cards_count, b.is_username_only, "
       "b.username_type, s.id, s.name, r.id, r.name FROM batches b "
       "LEFT JOIN services s ON s.id = b.service_id LEFT JOIN routers r ON r.id = b.router_id "
       "WHERE b.account_id = ? ORDER BY b.id DESC",
       call.accountId);
-  while (q.next())
-    list.push_back({{"id", q.integer(0)},
-                    {"batch_number", q.text(1)},
-                    {"created_at", q.text(2)},
-                    {"cards_count", q.integer(3)},
-                    {"is_username_only", q.integer(4)},
-                    {"username_type", q.text(5)},
-                    {"service", namedOrNull(q, 6, 7)},
-                    {"router", namedOrNull(q, 8, 9)}});
-  http::sendOk(call.res, {{"data", std::move(list)}});
+  while (q.next()) {
+    out.beginObject()
+        .key("id")
+        .integer(q.integer(0))
+        .key("batch_number")
+        .string(q.view(1))
+        .key("created_at")
+        .string(q.view(2))
+        .key("cards_count")
+        .integer(q.integer(3))
+        .key("is_username_only")
+        .integer(q.integer(4))
+        .key("username_type")
+        .string(q.view(5))
+        .key("service");
+    namedOrNull(out, q, 6, 7);
+    out.key("router");
+    namedOrNull(out, q, 8, 9);
+    out.endObject();
+  }
+  out.endArray().endObject();
+  call.res.status = 200;
+  call.res.set_content(out.take(), "application/json; charset=utf-8");
 }
 
 std::int64_t pageParameter(const httplib::Request &req) {

@@ -86,6 +86,13 @@ std::string Query::text(int column) const {
   return std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
 }
 
+std::string_view Query::view(int column) const {
+  auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+  if (!data)
+    return {};
+  return std::string_view(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
 std::optional<std::int64_t> Query::optInteger(int column) const {
   if (isNull(column))
     return std::nullopt;
@@ -109,7 +116,9 @@ Connection::Connection(const std::string &path) {
   }
   sqlite3_extended_result_codes(m_db, 1);
   sqlite3_busy_timeout(m_db, 30000);
-  script("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
+  // A small page cache each: there is one connection per request thread, and the operating
+  // system's file cache already holds the hot pages for all of them.
+  script("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -1024;");
 }
 
 Connection::~Connection() {
@@ -187,7 +196,8 @@ Lease::~Lease() {
     m_owner->release(std::move(m_connection));
 }
 
-Database::Database(std::string path) : m_path(std::move(path)) {
+Database::Database(std::string path, std::size_t maxIdle)
+    : m_path(std::move(path)), m_maxIdle(maxIdle) {
   Connection first(m_path);
   first.script("PRAGMA journal_mode = WAL;");
   migrate(first);
@@ -209,7 +219,7 @@ void Database::release(std::unique_ptr<Connection> connection) {
   if (!sqlite3_get_autocommit(connection->handle()))
     return; // a connection left inside a transaction is not reused
   std::lock_guard lock(m_mutex);
-  if (m_idle.size() < 16)
+  if (m_idle.size() < m_maxIdle)
     m_idle.push_back(std::move(connection));
 }
 

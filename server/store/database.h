@@ -57,6 +57,8 @@ public:
   std::int64_t integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;
+  // The same text without a copy; valid until the next step or the end of the query.
+  std::string_view view(int column) const;
   std::optional<std::int64_t> optInteger(int column) const;
   std::optional<std::string> optText(int column) const;
 
@@ -134,11 +136,13 @@ private:
   std::unique_ptr<Connection> m_connection;
 };
 
-// A pool of connections to one database file; any thread may take one for a while.
+// A pool of connections to one database file; any thread may take one for a while. Up to
+// `maxIdle` connections are kept open between uses, each with its prepared statements: a request
+// thread that finds none idle pays for opening a connection and preparing its statements again.
 class Database {
 public:
   // Opens (creating if needed) and brings the schema up to date.
-  explicit Database(std::string path);
+  explicit Database(std::string path, std::size_t maxIdle = 16);
   Lease acquire();
   const std::string &path() const { return m_path; }
 
@@ -146,6 +150,7 @@ private:
   friend class Lease;
   void release(std::unique_ptr<Connection> connection);
   std::string m_path;
+  std::size_t m_maxIdle;
   std::mutex m_mutex;
   std::vector<std::unique_ptr<Connection>> m_idle;
 };

@@ -314,6 +314,9 @@ private Q_SLOTS:
       }
     }
     QCOMPARE(total, 2000u);
+    qInfo("20 concurrent orders: 20 batches of 100, %zu cards read back page by page, every user "
+          "name distinct among %zu names of the account",
+          total, m_usernames.size());
   }
 
   void pdfsRenderBesideOtherRequests() {

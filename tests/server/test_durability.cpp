@@ -78,6 +78,12 @@ private Q_SLOTS:
     }
     QCOMPARE(allCards(server, token, "D1-0001").size(), 120u);
     QCOMPARE(halfBatches(server.databasePath()), 0);
+    const int stored = countOf(server.databasePath(), "SELECT COUNT(*) FROM cards");
+    const int listed = countOf(server.databasePath(), "SELECT COUNT(*) FROM batches");
+    QCOMPARE(stored, 8 * 5000 + 120 + 40 + 25);
+    qInfo("kill -9 during generation: 8 orders of 5000 accepted, %d still waiting at the kill; "
+          "after the restart %d batches hold %d cards, every batch whole (0 half batches)",
+          waiting, listed, stored);
     QCOMPARE(server.stop(), 0);
   }
 
