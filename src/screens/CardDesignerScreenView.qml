@@ -58,6 +58,8 @@ Page {
                 onClicked: root.goBack()
                 Accessible.name: "رجوع"
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Label {
                 Layout.fillWidth: true
@@ -80,6 +82,8 @@ Page {
                 onClicked: if (!backend.saving) backend.save()
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 contentItem: RowLayout {
                     spacing: 6
                     Item {

@@ -57,6 +57,8 @@ ColumnLayout {
             Accessible.onPressAction: clicked()
         }
         Accessible.name: "القالب"
+        // The field inside shows the choice; it reads as the box's name, not as a nameless text.
+        Binding { target: combo.contentItem; property: "Accessible.name"; value: combo.Accessible.name }
         // The shown choice starts at the left like every other field of the form.
         Component.onCompleted: if (contentItem && contentItem.horizontalAlignment !== undefined)
                                    contentItem.horizontalAlignment = Text.AlignLeft

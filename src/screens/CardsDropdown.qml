@@ -29,5 +29,7 @@ ColumnLayout {
         currentIndex: root.chosen
         onActivated: index => root.picked(index)
         Accessible.name: root.label
+        // The field inside shows the choice; it reads as the box's name, not as a nameless text.
+        Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }
     }
 }

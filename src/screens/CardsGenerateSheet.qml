@@ -13,6 +13,7 @@ BottomSheet {
     readonly property bool generating: form ? form.generating : false
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
     maxHeightRatio: 1.0
+    title: "إنشاء كروت جديدة"
 
     Connections {
         target: root.form
@@ -41,7 +42,7 @@ BottomSheet {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
-                text: "إنشاء كروت جديدة"
+                text: root.title
                 horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 20
                 font.weight: Font.Bold

@@ -17,6 +17,8 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 380)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     Overlay.modal: CardsBackdrop { source: root.blurSource }
 
     onAboutToShow: {
@@ -88,6 +90,8 @@ Dialog {
             flat: true
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: root.close()
         }
         Button {

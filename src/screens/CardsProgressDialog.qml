@@ -11,6 +11,8 @@ Dialog {
     modal: true
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.NoAutoClose
+    // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
+    focus: true
     header: null
 
     contentItem: ColumnLayout {

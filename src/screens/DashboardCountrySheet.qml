@@ -11,10 +11,11 @@ BottomSheet {
 
     height: (parent ? parent.height : 800) * 0.7
     sheetSpacing: 4
+    title: "اختر دولتك لتحديث العملة"
 
     Label {
         width: parent.width
-        text: "اختر دولتك لتحديث العملة"
+        text: root.title
         font.pixelSize: 18
         font.weight: Font.Bold
         color: Theme.onSurface
@@ -36,6 +37,8 @@ BottomSheet {
             focusPolicy: Qt.StrongFocus
             Accessible.name: modelData.name + "، " + modelData.subtitle
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: {
                 root.close()
                 root.chosen(index)

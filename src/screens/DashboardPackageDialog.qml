@@ -16,6 +16,8 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 380)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     Material.background: Theme.surface
     Overlay.modal: DashboardBlurOverlay { source: root.blurSource }
 
@@ -99,6 +101,8 @@ Dialog {
             Layout.bottomMargin: 8
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: root.close()
         }
     }

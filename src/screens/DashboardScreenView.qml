@@ -33,6 +33,35 @@ Page {
         packageDialog.open()
     }
 
+    // Tab moving past the visible part of the page scrolls it to the focused control, clear of
+    // the tab bar; the cards further down are then made as the list moves.
+    function revealFocus() {
+        const item = root.Window.activeFocusItem
+        let inList = false
+        for (let p = item; p && !inList; p = p.parent)
+            inList = p === list.contentItem
+        if (!inList)
+            return
+        const top = item.mapToItem(list.contentItem, 0, 0).y
+        const above = 16, below = 110
+        let y = list.contentY
+        if (top - above < y)
+            y = top - above
+        else if (top + item.height + below > y + list.height)
+            y = top + item.height + below - list.height
+        const lowest = list.originY + list.contentHeight - list.height
+        y = Math.max(list.originY, Math.min(y, Math.max(list.originY, lowest)))
+        if (y !== list.contentY) {
+            list.pinnedToTop = y <= list.originY
+            list.contentY = y
+        }
+    }
+    Connections {
+        target: root.Window.window
+        enabled: root.visible
+        function onActiveFocusItemChanged() { root.revealFocus() }
+    }
+
     Shortcut {
         sequences: [StandardKey.Refresh, "Ctrl+R"]
         enabled: root.visible

@@ -66,6 +66,8 @@ Page {
             onClicked: root.goBack()
             Accessible.name: "رجوع"
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
         Label {
             anchors.centerIn: parent

@@ -150,33 +150,43 @@ Page {
                                    anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
                         }
 
-                        TextField {
-                            id: passwordField
-                            objectName: "passwordField"
+                        // Qt leaves a password field nameless on the accessibility bus; the group
+                        // around it carries the name a screen reader says on entering it.
+                        Item {
                             Layout.fillWidth: true
-                            placeholderText: "كلمة المرور"
-                            text: backend.password
-                            onTextEdited: backend.password = text
-                            echoMode: backend.passwordHidden ? TextInput.Password : TextInput.Normal
-                            passwordCharacter: "•"
-                            color: "white"
-                            leftPadding: 44
-                            rightPadding: 48
-                            horizontalAlignment: TextInput.AlignRight
+                            implicitHeight: passwordField.implicitHeight
+                            Accessible.role: Accessible.Grouping
                             Accessible.name: "كلمة المرور"
-                            Accessible.passwordEdit: echoMode === TextInput.Password
-                            Icon { name: "lock"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
-                                   anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
-                            ToolButton {
-                                id: eye
-                                objectName: "eyeButton"
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                focusPolicy: Qt.TabFocus
-                                contentItem: Icon { name: backend.passwordHidden ? "visibility" : "visibility_off"; size: 22; color: Qt.rgba(1, 1, 1, 0.7) }
-                                onClicked: backend.togglePasswordHidden()
-                                Accessible.name: backend.passwordHidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
-                                Accessible.onPressAction: clicked()
+                            TextField {
+                                id: passwordField
+                                objectName: "passwordField"
+                                width: parent.width
+                                placeholderText: "كلمة المرور"
+                                text: backend.password
+                                onTextEdited: backend.password = text
+                                echoMode: backend.passwordHidden ? TextInput.Password : TextInput.Normal
+                                passwordCharacter: "•"
+                                color: "white"
+                                leftPadding: 44
+                                rightPadding: 48
+                                horizontalAlignment: TextInput.AlignRight
+                                Accessible.name: "كلمة المرور"
+                                Accessible.passwordEdit: echoMode === TextInput.Password
+                                Icon { name: "lock"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
+                                       anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
+                                ToolButton {
+                                    id: eye
+                                    objectName: "eyeButton"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    focusPolicy: Qt.TabFocus
+                                    contentItem: Icon { name: backend.passwordHidden ? "visibility" : "visibility_off"; size: 22; color: Qt.rgba(1, 1, 1, 0.7) }
+                                    onClicked: backend.togglePasswordHidden()
+                                    Accessible.name: backend.passwordHidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
+                                    Accessible.onPressAction: clicked()
+                                    Keys.onReturnPressed: clicked()
+                                    Keys.onEnterPressed: clicked()
+                                }
                             }
                         }
 

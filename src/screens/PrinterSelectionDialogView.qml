@@ -21,6 +21,8 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min((parent ? parent.width : 420) - 48, 420)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     // A Dialog gives its title to screen readers itself.
 
     PrinterSelectionDialog {
@@ -151,6 +153,8 @@ Dialog {
                         Accessible.name: text
                         Accessible.description: row.name
                         Accessible.onPressAction: clicked()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                 }
             }
@@ -168,6 +172,8 @@ Dialog {
             onClicked: root.close()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
         ToolButton {
             objectName: "printerRefreshButton"
@@ -177,6 +183,8 @@ Dialog {
             onClicked: backend.loadDevices()
             Accessible.name: "تحديث"
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             ToolTip.visible: hovered
             ToolTip.text: "تحديث"
         }

@@ -14,6 +14,9 @@ Column {
     // Return or Enter in the field.
     signal accepted()
     spacing: 2
+    // Qt leaves a password field nameless on the accessibility bus; the group carries its name.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
 
     function forceActiveFocus() { field.forceActiveFocus() }
 

@@ -9,7 +9,7 @@ BottomSheet {
     id: root
     // The open sheet's state from ProfileTab; null when closed.
     property ChangePasswordSheet sheet
-    property string title: "تغيير كلمة المرور"
+    title: "تغيير كلمة المرور"
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
@@ -76,6 +76,8 @@ BottomSheet {
         onClicked: if (root.sheet && !saving) root.sheet.save()
         Accessible.name: text
         Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         contentItem: Item {
             implicitHeight: 24
             Label {

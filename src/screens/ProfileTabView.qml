@@ -137,6 +137,8 @@ Page {
                     onClicked: backend.logout()
                     Accessible.name: text
                     Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }

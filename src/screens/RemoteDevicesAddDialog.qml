@@ -15,6 +15,8 @@ Dialog {
     width: Math.min(parent ? parent.width - 40 : 380, 420)
     height: Math.min(implicitHeight, parent ? parent.height - 60 : 600)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
@@ -69,6 +71,8 @@ Dialog {
                 }
                 onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
                 Accessible.name: "الراوتر"
+                // The field inside shows the choice; it reads as the box's name, not as a nameless text.
+                Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }
             }
             RemoteDevicesCaption { text: "اسم الجهاز (مثال: كاميرا 1)" }
             TextField {
@@ -115,6 +119,8 @@ Dialog {
             onClicked: root.close()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
         Button {
             id: addButton
@@ -125,6 +131,8 @@ Dialog {
             onClicked: if (root.backend) root.backend.addDevice()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
         }

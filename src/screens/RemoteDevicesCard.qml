@@ -114,6 +114,8 @@ Rectangle {
             onClicked: root.openRequested(root.url)
             Accessible.name: "فتح الرابط"
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             ToolTip.visible: hovered
             ToolTip.text: Accessible.name
         }
@@ -126,6 +128,8 @@ Rectangle {
             onClicked: root.deleteRequested(root.deviceId)
             Accessible.name: "حذف الجهاز"
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             ToolTip.visible: hovered
             ToolTip.text: Accessible.name
         }

@@ -50,6 +50,8 @@ Page {
                 onClicked: backend.showAddDialog()
                 Accessible.name: "إضافة جهاز"
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: Accessible.name
             }
@@ -59,6 +61,8 @@ Page {
                 onClicked: backend.load()
                 Accessible.name: "تحديث"
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: Accessible.name
             }
@@ -118,6 +122,8 @@ Page {
             onClicked: backend.showAddDialog()
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
     }
 

@@ -30,6 +30,8 @@ ColumnLayout {
         onActivated: index => root.picked(index)
         onActiveFocusChanged: if (activeFocus) root.focused(root)
         Accessible.name: root.caption
+        // The field inside shows the choice; it reads as the box's name, not as a nameless text.
+        Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }
         // The box follows the form, whatever the pick did to its own index.
         Binding on currentIndex { value: root.selectedIndex }
     }

@@ -9,7 +9,7 @@ BottomSheet {
     id: root
     property ServiceFormWidget form
     readonly property bool editing: form ? form.editing : false
-    readonly property string title: editing ? "تعديل الباقة" : "إضافة باقة جديدة"
+    title: editing ? "تعديل الباقة" : "إضافة باقة جديدة"
     readonly property var unitChoices: [
         { text: "دقيقة", value: "minutes" },
         { text: "ساعة", value: "hours" },

@@ -12,10 +12,21 @@ Popup {
     property real maxHeightRatio: 0.9
     default property alias sheetContent: column.data
     property alias sheetSpacing: column.spacing
+    // What a screen reader announces when the sheet opens.
+    property string title
+
+    // A Popup takes no attached Accessible itself; its name goes on the item that shows it.
+    Binding {
+        target: root.background ? root.background.parent : null
+        property: "Accessible.name"
+        value: root.title
+    }
 
     parent: Overlay.overlay
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     x: 0
     width: parent ? parent.width : 400
     height: Math.min(flick.contentHeight + topPadding + bottomPadding,

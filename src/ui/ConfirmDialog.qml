@@ -17,7 +17,8 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 380)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.name: title
+    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
+    focus: true
     property bool _answered: false
     onAboutToShow: _answered = false
     onClosed: if (!_answered) answered(false)
@@ -37,6 +38,8 @@ Dialog {
             flat: true
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: { root._answered = true; root.close(); root.answered(false) }
         }
         Button {
@@ -45,6 +48,8 @@ Dialog {
             Material.foreground: "white"
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: { root._answered = true; root.close(); root.answered(true) }
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
