@@ -33,6 +33,9 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   // The library's default closes a connection after five requests, and every new connection
   // costs the client and the server a TLS handshake worth hundreds of small answers.
   m_server->set_keep_alive_max_count(1000);
+  // An answer leaves in more than one write (head, then body); without this the body waits for
+  // the client's delayed acknowledgement, some 40 ms, on every kept-alive connection.
+  m_server->set_tcp_nodelay(true);
   if (m_settings.logRequests)
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
       // The path only: queries may carry a session token.

@@ -260,7 +260,7 @@ bool figures(Server &server, int clients) {
                 before, peak, kPdfLimitMs, kPdfMemoryLimitMb, verdict(ok));
   }
 
-  constexpr int perClient = 40;
+  constexpr int perClient = 200;
   const std::string path = kApi + "/batches";
   const double serverCpu = server.cpuMs(), clientCpu = ownCpuMs();
   const LoadResult load =
