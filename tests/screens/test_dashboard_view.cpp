@@ -136,6 +136,30 @@ private Q_SLOTS:
     QVERIFY(lastShown);
   }
 
+  // Tab walks past the figures into the router cards; each focused card is scrolled into view,
+  // above the tab bar, and cards that did not exist yet are made on the way.
+  void tabScrollsTheFocusedRouterCardIntoView() {
+    show(dashboard(40, 0, false));
+    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("routerCard")).isEmpty());
+    m_view->requestActivate();
+    page()->forceActiveFocus();
+    QString reached;
+    for (int press = 0; press < 80 && reached != QStringLiteral("on-25"); ++press) {
+      QTest::keyClick(m_view.get(), Qt::Key_Tab);
+      QQuickItem *focused = m_view->activeFocusItem();
+      QVERIFY(focused);
+      if (focused->objectName() != QStringLiteral("routerCard"))
+        continue;
+      reached = focused->property("name").toString();
+      QTRY_VERIFY(!list()->property("moving").toBool());
+      const qreal top = focused->mapToItem(list(), QPointF(0, 0)).y();
+      QVERIFY2(
+          top >= 0 && top + focused->height() <= list()->height() - 80,
+          qPrintable(QStringLiteral("%1 at %2 of %3").arg(reached).arg(top).arg(list()->height())));
+    }
+    QCOMPARE(reached, QStringLiteral("on-25"));
+  }
+
   void linesForMissingRouters_data() {
     QTest::addColumn<int>("connected");
     QTest::addColumn<int>("offline");
