@@ -25,6 +25,33 @@ std::optional<std::string> bearerToken(const httplib::Request &req) {
   return value.substr(prefix.size());
 }
 
+// Request bodies nest a few levels. The JSON library copies a half-built value recursively when
+// it meets an error, so a body nested hundreds of thousands deep would overflow the stack.
+bool nestedTooDeeply(const std::string &text) {
+  constexpr int kMaxDepth = 64;
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth)
+        return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 void refuse(int status, std::string message) {
@@ -47,6 +74,8 @@ void sendOk(httplib::Response &res, Json body, int status) {
 Json Call::body(std::size_t limit) const {
   if (req.body.size() > limit)
     refuse(413, kTooLarge);
+  if (nestedTooDeeply(req.body))
+    refuse(400, kNotJson);
   Json parsed = Json::parse(req.body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object())
     refuse(400, kNotJson);
