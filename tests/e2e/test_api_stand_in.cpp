@@ -114,7 +114,9 @@ private Q_SLOTS:
     const std::optional<QString> token = awaitTask(ApiService::getToken());
     QVERIFY(token && *token == str(login["data"]["token"]));
 
-    m_routers = RouterRecord::readList(awaitTask(ApiService::getRouters())["data"]);
+    const ApiResult routers = awaitTask(ApiService::getRouters());
+    QVERIFY2(Results::isSuccess(routers), routers.dump().c_str());
+    m_routers = RouterRecord::readList(routers["data"]);
     QCOMPARE(m_routers.size(), 4);
   }
 
@@ -132,7 +134,8 @@ private Q_SLOTS:
     QCOMPARE(stats->activeCards(), QStringLiteral("10"));
     QCOMPARE(stats->hotspotActive(), QStringLiteral("5"));
     QVERIFY(stats->hasProfits());
-    QVERIFY(stats->todayProfit().toDouble() > 0);
+    bool isNumber = false;
+    QVERIFY(stats->todayProfit().toDouble(&isNumber) >= 0 && isNumber); // 0 just after midnight
     QCOMPARE(stats->chartData().size(), 7);
     QCOMPARE(stats->routers().size(), 4);
     QCOMPARE(stats->routers()[0].name, QStringLiteral("راوتر المكتب الرئيسي"));
