@@ -62,7 +62,9 @@ void cards(const json &answer) {
     Q_UNUSED(page.hasNextPage);
   const CardRecord card = CardRecord::fromJson(answer);
   FUZZ_CHECK(!card.usernameOnly || (answer.contains("is_username_only")));
-  FUZZ_CHECK(readUsernameOnly(answer) == (answer == json(true) || answer == json(1)));
+  // JSON's 1.0 equals 1 for the library; only the integer counts here.
+  FUZZ_CHECK(readUsernameOnly(answer) ==
+             (answer == json(true) || (answer.is_number_integer() && answer == json(1))));
 }
 
 void services(const json &answer) {
