@@ -2,6 +2,8 @@
 
 #include "routes/routes.h"
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -36,6 +38,12 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   // An answer leaves in more than one write (head, then body); without this the body waits for
   // the client's delayed acknowledgement, some 40 ms, on every kept-alive connection.
   m_server->set_tcp_nodelay(true);
+  // The library listens with a queue of five pending connections; when more clients connect at
+  // once the rest are dropped and retry a second later. Remember the socket to widen it.
+  m_server->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    m_listenSocket = sock;
+  });
   if (m_settings.logRequests)
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
       // The path only: queries may carry a session token.
@@ -67,6 +75,8 @@ int Service::bind() {
   if (port <= 0)
     throw std::runtime_error("cannot listen on " + m_settings.host + ":" +
                              std::to_string(m_settings.port));
+  if (m_listenSocket >= 0 && ::listen(m_listenSocket, SOMAXCONN) != 0)
+    std::fprintf(stderr, "could not widen the queue of pending connections\n");
   // Addresses handed to clients (page links, pictures) need a host they can reach.
   const std::string host = m_settings.host == "0.0.0.0" ? "127.0.0.1" : m_settings.host;
   m_services->publicBase =

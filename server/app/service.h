@@ -38,6 +38,7 @@ private:
   std::unique_ptr<http::Services> m_services;
   std::unique_ptr<http::Api> m_api;
   std::thread m_listener;
+  int m_listenSocket = -1;
 };
 
 } // namespace halcyte
