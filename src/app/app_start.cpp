@@ -2,6 +2,7 @@
 
 #include "app/desktop_platform.h"
 #include "app/font_loader.h"
+#include "app/startup_probe.h"
 #include "core/api/api_config.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QSslConfiguration>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -39,8 +41,6 @@ int runHalcyte(int argc, char *argv[]) {
 
   static DesktopPlatform desktop;
   PlatformServices::install(&desktop);
-  // Pictures that views fetch themselves trust the same authorities as the API client.
-  QSslConfiguration::setDefaultConfiguration(ApiConfig::sslConfiguration());
 
   // The stored theme is in place before the first frame.
   auto init = ThemeNotifier::init();
@@ -52,6 +52,19 @@ int runHalcyte(int argc, char *argv[]) {
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
       [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  // Pictures that views fetch themselves trust the same authorities as the API client. Reading
+  // the system's certificates takes a while, and nothing is fetched before the first frame.
+  QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *object) {
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window)
+      return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] { QSslConfiguration::setDefaultConfiguration(ApiConfig::sslConfiguration()); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+  });
+  if (StartupProbe::enabled())
+    StartupProbe::watch(engine, QStringLiteral("loginButton"));
   engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
   return app.exec();
 }

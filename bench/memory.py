@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""Memory: peak RSS of the client after signing in to the stand-in's demo account and letting
+the four fetching tabs load, against the peak RSS of the floor shown on screen.
+Target: client <= 1.5 x floor. The sign-in is typed with xdotool, as a person would.
+
+    bench/memory.py
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import benchlib
+from standin import StandIn
+
+TAB_FETCHES = ('/dashboard', '/batches', '/services', '/remote-devices')
+
+
+def xdotool(*args):
+    return subprocess.run(['xdotool', *args], capture_output=True, text=True, timeout=30)
+
+
+def wait_window(name):
+    found = xdotool('search', '--sync', '--onlyvisible', '--name', name)
+    if found.returncode != 0 or not found.stdout.split():
+        sys.exit(f'no window named {name}')
+    return found.stdout.split()[0]
+
+
+def settle(pid, quiet_seconds=2.0, limit=20.0):
+    """Waits until the peak RSS has not grown for quiet_seconds."""
+    peak = benchlib.peak_rss_kib(pid)
+    last_change = time.monotonic()
+    start = last_change
+    while time.monotonic() - last_change < quiet_seconds and time.monotonic() - start < limit:
+        time.sleep(0.1)
+        now = benchlib.peak_rss_kib(pid)
+        if now != peak:
+            peak, last_change = now, time.monotonic()
+    return peak
+
+
+def client_peak(standin):
+    env = dict(os.environ, **standin.client_env())
+    client = subprocess.Popen([benchlib.program('bin', 'halcyte')], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = wait_window('HALCYTE')
+        time.sleep(1.5)  # the form's entrance
+        xdotool('windowfocus', '--sync', window)
+        # Tab order of the form: user name, password, eye, remember, sign-in button.
+        xdotool('key', '--delay', '60', 'Tab')
+        xdotool('type', '--delay', '40', standin.user)
+        xdotool('key', '--delay', '60', 'Tab')
+        xdotool('type', '--delay', '40', standin.password)
+        xdotool('key', '--delay', '60', 'Tab', 'Tab', 'Tab', 'Return')
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            seen = standin.seen()
+            if all(any(f'GET /api/mobile/v1{path} 200' in line for line in seen)
+                   for path in TAB_FETCHES):
+                break
+            time.sleep(0.1)
+        else:
+            sys.exit('the tabs did not load; requests seen:\n' + '\n'.join(standin.seen()))
+        return settle(client.pid)
+    finally:
+        benchlib.stop(client)
+
+
+def floor_peak():
+    floor = subprocess.Popen([benchlib.program('bench', 'halcyte-startup-floor')],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_window('floor')
+        return settle(floor.pid)
+    finally:
+        benchlib.stop(floor)
+
+
+def main():
+    benchlib.ensure_environment()
+    standin = StandIn()
+    try:
+        client = client_peak(standin) / 1024
+    finally:
+        standin.close()
+    floor = floor_peak() / 1024
+    ratio = client / floor
+    print(f'memory: client {client:.0f} MiB after sign-in and four tabs, floor {floor:.0f} MiB, '
+          f'ratio {ratio:.2f} (target <= 1.5)')
+    benchlib.result('peak RSS client/floor', f'{ratio:.2f} x', '<= 1.5 x', ratio <= 1.5)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,41 @@
+// One side of the request-overhead figure: ApiService::getBatches as the client makes it, on
+// demand, the token kept in the desktop keyring included (run it in a session with one, as
+// bench/env.sh gives). Signs in with the user name and password on the first two lines of
+// standard input (the service's address and CA come from HALCYTE_BASE_URL and HALCYTE_CA_FILE),
+// then times one getBatches for each further line and prints "<milliseconds> <success>".
+#include "core/api_service.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <qcorotask.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  std::string user;
+  std::string password;
+  if (!std::getline(std::cin, user) || !std::getline(std::cin, password))
+    return 1;
+  const ApiResult login = QCoro::waitFor(
+      ApiService::login(QString::fromStdString(user), QString::fromStdString(password)));
+  if (!login.value("success", false)) {
+    std::fprintf(stderr, "sign-in failed\n");
+    return 1;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    QElapsedTimer clock;
+    clock.start();
+    const ApiResult result = QCoro::waitFor(ApiService::getBatches());
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const bool ok = result.value("success", false);
+    std::printf("%.3f %d\n", ms, ok ? 1 : 0);
+    std::fflush(stdout);
+    if (!ok)
+      std::fprintf(stderr, "getBatches: %s\n", result.value("message", std::string()).c_str());
+  }
+  return 0;
+}
