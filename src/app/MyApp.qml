@@ -26,7 +26,8 @@ ApplicationWindow {
 
     // Navigation used by every screen.
     function showMain() {
-        stack.replace(null, mainComponent, {}, StackView.Immediate)
+        stack.replace(null, mainScreen(), { notices: noticeCenter, navigator: app },
+                      StackView.Immediate)
     }
     function showLogin() {
         stack.replace(null, loginComponent, {}, StackView.Immediate)
@@ -46,11 +47,21 @@ ApplicationWindow {
             onLoggedIn: app.showMain()
         }
     }
-    Component {
-        id: mainComponent
-        MainScreenView {
-            notices: noticeCenter
-            navigator: app
+    // The main screen and all it imports (the chart among them) load once the login screen is
+    // on screen, in the background, instead of holding up the first frame.
+    readonly property url mainScreenUrl: "qrc:/Halcyte/screens/MainScreenView.qml"
+    property Component mainComponent: null
+    function mainScreen() {
+        if (!mainComponent || mainComponent.status !== Component.Ready)
+            mainComponent = Qt.createComponent(mainScreenUrl)
+        return mainComponent
+    }
+    Connections {
+        target: app
+        enabled: app.mainComponent === null
+        function onFrameSwapped() {
+            if (!app.mainComponent)
+                app.mainComponent = Qt.createComponent(app.mainScreenUrl, Component.Asynchronous)
         }
     }
 

@@ -46,15 +46,43 @@ Endpoint statusTested(HttpMethod method, QString path, FailureText text,
 // ---- session token
 // -------------------------------------------------------------------------------
 
+namespace {
+// The token as last stored, read or removed by this process. Every request needs it, and a
+// keyring read is a D-Bus round trip that costs several times a request on the local network.
+// A read that found nothing is not kept, so a keyring that was locked is asked again.
+struct TokenCache {
+  bool known = false;
+  std::optional<QString> value;
+};
+TokenCache &tokenCache() {
+  static TokenCache cache;
+  return cache;
+}
+void remember(const std::optional<QString> &token) {
+  tokenCache().known = true;
+  tokenCache().value = token;
+}
+} // namespace
+
 QCoro::Task<> ApiService::saveToken(QString token) {
+  remember(token);
   co_await SecureStore::write(kTokenKey, token, SecureStore::WhenUnavailable::KeepForThisRun);
 }
 
 QCoro::Task<std::optional<QString>> ApiService::getToken() {
-  co_return co_await SecureStore::read(kTokenKey);
+  if (tokenCache().known) {
+    // A copy: g++ 12 moves from the operand of co_return even when it is not a local.
+    std::optional<QString> cached = tokenCache().value;
+    co_return cached;
+  }
+  std::optional<QString> token = co_await SecureStore::read(kTokenKey);
+  if (token && !tokenCache().known)
+    remember(token);
+  co_return token;
 }
 
 QCoro::Task<> ApiService::removeToken() {
+  remember(std::nullopt);
   co_await SecureStore::remove(kTokenKey);
 }
 

@@ -30,6 +30,16 @@ Page {
         Item {
             id: circles
             anchors.fill: parent
+            // Blurring the circles is the dearest part of the first frame: they join from the
+            // second frame on and fade in with the form's entrance.
+            visible: false
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 400 } }
+            Connections {
+                target: root.Window.window
+                enabled: !circles.visible
+                function onFrameSwapped() { circles.visible = true }
+            }
             property real phase: 0
             NumberAnimation on phase { from: 0; to: 1; duration: 10000; loops: Animation.Infinite }
             Rectangle {
