@@ -77,9 +77,9 @@ const std::array<Fault, kFaultCount> &faults() {
     };
     auto cut = json(200, object);
     cut.cutBodyAfter = int(object.toUtf8().size() / 2);
-    // The JSON operations have no time limit of their own, so a slow answer only has to arrive
-    // in many small pieces; a second is long enough for that. The download's limit is
-    // shortened instead (see downloadFile below).
+    // The JSON operations have no time limit of their own, so however slow, a trickle ends in the
+    // ordinary result; what matters is that the body arrives in many small pieces (four bytes
+    // every 10 ms here). The download has a limit, shortened for its row below.
     auto trickle = json(200, object);
     trickle.trickleBytesPerSecond = 400;
     std::array<Fault, kFaultCount> t{{
