@@ -29,6 +29,14 @@ run /usr/bin/python3 bench/requests.py
 run /usr/bin/python3 bench/printing.py
 run "$build/bin/halcyte-server-bench" --server "$build/bin/halcyte-server"
 
+# The stand-in's figures end in "(limit …: within the limit)".
+grep -E '\((limits?) [^:]*: [^)]*\)$' "$results" | grep -v '^RESULT|' |
+  sed -E 's/^([^:]*): (.*) \((limits? [^:]*): ([^)]*)\)$/\1|\2|\3|\4/' |
+  while IFS='|' read -r figure value target verdict; do
+    [[ "$verdict" == "within the limit" ]] && verdict=pass || verdict=FAIL
+    echo "RESULT|stand-in: $figure|${value:0:40}|$target|$verdict" >>"$results"
+  done
+
 echo
 printf '%-52s | %-16s | %-22s | %s\n' figure value target pass
 printf '%s\n' "$(printf -- '-%.0s' {1..104})"
