@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=$root/build-fuzz
+build=${HALCYTE_FUZZ_BUILD:-$root/build-fuzz} # another folder for a cold-build timing
 
 runs=10000000
 max_time=0
@@ -26,7 +26,7 @@ done
 ((${#targets[@]})) || targets=(answer records json_text)
 
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -B "$build" >/dev/null
 fi
 nice ninja -C "$build" -j "$(nproc)" "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
 for t in "${targets[@]}"; do
