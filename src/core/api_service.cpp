@@ -100,6 +100,10 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
         HttpMethod::Post, QStringLiteral("/login"), noToken, payload);
     ApiResult result =
         Decoding::parseObject(Decoding::charsetDecode(answer.contentType, answer.body));
+    // An acceptance under any other status stores no token, so it must not reach the screen as a
+    // success: the operator would land on the main screen without a session.
+    if (answer.status != 200 && Results::isSuccess(result))
+      throw DecodingError("The login was accepted without status 200");
     if (answer.status == 200 && Results::isSuccess(result)) {
       const auto data = result.find("data");
       if (data == result.end() || !data->is_object())

@@ -424,7 +424,9 @@ private Q_SLOTS:
     QTest::newRow("200 success false") << ScriptedResponse::json(200, refused) << refused << "old";
     QTest::newRow("401 refusal object") << ScriptedResponse::json(401, refused) << refused << "old";
     QTest::newRow("500 with a token is not a login")
-        << ScriptedResponse::json(500, accepted) << accepted << "old";
+        << ScriptedResponse::json(500, accepted) << QByteArray("!") << "old";
+    QTest::newRow("201 with a token is not a login")
+        << ScriptedResponse::json(201, accepted) << QByteArray("!") << "old";
     QTest::newRow("200 success \"true\" as a string")
         << ScriptedResponse::json(200, R"({"success":"true","data":{"token":"x"}})")
         << QByteArray(R"({"success":"true","data":{"token":"x"}})") << "old";

@@ -154,7 +154,7 @@ const char *const kExpected[kKindCount][kFaultCount] = {
 /*RemoteList*/      {"[]",   "[]", "[]","[]","[]","[]","[]","[]","[]",  "[=]", "[]",  "[]","[]",  "[]", "[]",   "[]","[]"},
 /*RemoteAdd*/       {"+",    "+",  SB,  SB,  SB,  SB,  SB,  SB,  "!",   "+",   "!",   "!", "!",   "!",  "!",    SB,  "+"},
 /*RemoteDelete*/    {"+0",   SO,   SO,  SO,  SO,  SO,  SO,  SO,  "+0",  "+0",  "+0",  "!", "!",   "+0", "+0",   SO,  "+0"},
-/*Login*/           {"=tok", "=",  "~", "=", "~", "=", "=", "~", "~",   "~",   "~",   "~", "~",   "~",  "=tok", "~", "=tok"},
+/*Login*/           {"=tok", "~",  "~", "=", "~", "=", "=", "~", "~",   "~",   "~",   "~", "~",   "~",  "=tok", "~", "=tok"},
 /*Download*/        {"file", DL,   DL,  DL,  DL,  DL,  DL,  DL,  "file","file","file","raise","raise","file","file",DL,
                      "raise:Exception: Operation timed out"},
 };
