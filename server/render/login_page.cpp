@@ -87,7 +87,8 @@ std::string supportLine(const HotspotDesign &d, const char *cls) {
   for (char c : d.contactPhone)
     if ((c >= '0' && c <= '9') || (c == '+' && dial.empty()))
       dial += c;
-  std::string text = "للدعم الفني: " + htmlEscape(d.contactPhone);
+  // The number is isolated left to right, or "+249 …" reads backwards inside the Arabic line.
+  std::string text = "للدعم الفني: <bdi dir=\"ltr\">" + htmlEscape(d.contactPhone) + "</bdi>";
   if (!dial.empty())
     text = "<a href=\"tel:" + dial + "\">" + text + "</a>";
   return std::string("<p class=\"") + cls + "\">" + text + "</p>";
