@@ -54,8 +54,13 @@ Page {
                 x: circles.width - 230 - 60 * Math.cos(circles.phase * 2 * Math.PI)
                 y: circles.height - 260 + 50 * Math.sin(circles.phase * 2 * Math.PI)
             }
-            layer.enabled: true
-            layer.effect: FastBlur { radius: 64 }
+        }
+        SoftBlur {
+            anchors.fill: parent
+            source: circles
+            radius: 64
+            visible: circles.visible
+            opacity: circles.opacity
         }
     }
 
