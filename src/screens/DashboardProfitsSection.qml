@@ -8,6 +8,8 @@ ColumnLayout {
     id: root
     property DashboardScreen backend
     property bool animate: true
+    // Raised each time the section appears again: the entrances play again.
+    property int round: 0
     signal resetRequested()
     spacing: 15
 
@@ -72,6 +74,7 @@ ColumnLayout {
 
         DashboardEntrance {
             animate: root.animate
+            round: root.round
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: todayCard.implicitHeight
@@ -86,6 +89,7 @@ ColumnLayout {
         }
         DashboardEntrance {
             animate: root.animate
+            round: root.round
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: monthCard.implicitHeight
@@ -100,6 +104,7 @@ ColumnLayout {
         }
         DashboardEntrance {
             animate: root.animate
+            round: root.round
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: todayDataCard.implicitHeight
@@ -114,6 +119,7 @@ ColumnLayout {
         }
         DashboardEntrance {
             animate: root.animate
+            round: root.round
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.preferredHeight: monthDataCard.implicitHeight
@@ -136,6 +142,7 @@ ColumnLayout {
         active: root.backend !== null && root.backend.chart.hasPoints
         sourceComponent: DashboardEntrance {
             animate: root.animate
+            round: root.round
             delay: 300
             DashboardProfitChart {
                 objectName: "profitChart"

@@ -15,7 +15,13 @@ Page {
     readonly property bool showData: !dashboard.loading && dashboard.hasData
     // Router cards made right after the data appears enter animated; later ones (scrolled to) not.
     property double dataShownAt: 0
-    onShowDataChanged: if (showData) dataShownAt = Date.now()
+    // How many times the data view has appeared. Its figures are made once and kept (hidden while
+    // loading), and each appearance plays their entrance again.
+    property int dataRound: 0
+    onShowDataChanged: if (showData) {
+        dataShownAt = Date.now()
+        ++dataRound
+    }
 
     background: Rectangle { color: Theme.screenBackground }
     Accessible.name: "لوحة التحكم"
@@ -91,7 +97,9 @@ Page {
                 opacity: Theme.isLight ? 0.22 : 0.25
             }
         }
-        SoftBlur { anchors.fill: parent; source: circles; radius: 64 }
+        // The circles never move: the blur is worked out again only when they change (the theme),
+        // not for every frame drawn over it.
+        SoftBlur { anchors.fill: parent; source: circles; radius: 64; cached: true }
 
         ListView {
             id: list
@@ -163,22 +171,25 @@ Page {
                     id: dataLoader
                     x: 20
                     width: head.width - 40
-                    active: root.showData
-                    visible: active
+                    active: root.dataRound > 0
+                    visible: root.showData
                     sourceComponent: ColumnLayout {
                         width: dataLoader.width
                         spacing: 15
 
                         Item { Layout.preferredHeight: 10 }
+                        // A fixed model: new figures change the values in place instead of
+                        // making the cards again.
                         Repeater {
                             model: [
-                                { title: "المتصلين الآن (هوت سبوت)", value: dashboard.hotspotActive, icon: "bolt", tint: "#FFAB40", delay: 200 },
-                                { title: "الكروت المباعة", value: dashboard.cardsSold, icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
-                                { title: "الكروت النشطة/المطبوعة", value: dashboard.activeCards, icon: "style", tint: "#18FFFF", delay: 600 }
+                                { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
+                                { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
+                                { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
                             ]
                             DashboardEntrance {
                                 required property var modelData
                                 delay: modelData.delay
+                                round: root.dataRound
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: statCard.implicitHeight
                                 DashboardStatCard {
@@ -186,7 +197,7 @@ Page {
                                     objectName: "statCard"
                                     width: parent.width
                                     title: modelData.title
-                                    value: modelData.value
+                                    value: dashboard[modelData.key]
                                     iconName: modelData.icon
                                     tint: modelData.tint
                                 }
@@ -199,6 +210,7 @@ Page {
                             Layout.fillWidth: true
                             Layout.preferredHeight: visible ? implicitHeight : 0
                             backend: dashboard
+                            round: root.dataRound
                             onResetRequested: resetDialog.open()
                         }
 

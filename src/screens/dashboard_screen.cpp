@@ -61,9 +61,14 @@ void DashboardScreen::setLoading(bool value) {
 }
 
 void DashboardScreen::setData(std::optional<DashboardStats> data) {
+  static const QList<DashboardChartPoint> kNoPoints;
+  // Most refreshes bring the same chart; leaving it alone spares it a redraw and its animation.
+  const bool sameChart =
+      (m_data ? m_data->chartData() : kNoPoints) == (data ? data->chartData() : kNoPoints);
   m_data = std::move(data);
   m_routers->setRouters(m_data ? m_data->routers() : QList<DashboardRouter>());
-  m_chart->setChartData(m_data ? m_data->chartData() : QList<DashboardChartPoint>());
+  if (!sameChart)
+    m_chart->setChartData(m_data ? m_data->chartData() : QList<DashboardChartPoint>());
   Q_EMIT dataChanged();
 }
 

@@ -12,6 +12,8 @@ Item {
     property int downscale: 4
     // Keep false for still content: the blur is then worked out once per change of the source.
     property bool live: true
+    // Keeps the blurred result between frames, for a source that seldom changes.
+    property bool cached: false
 
     ShaderEffectSource {
         id: shot
@@ -32,5 +34,6 @@ Item {
         smooth: true
         source: shot
         radius: root.radius / root.downscale
+        cached: root.cached
     }
 }

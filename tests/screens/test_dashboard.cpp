@@ -323,6 +323,34 @@ private Q_SLOTS:
     QCOMPARE(at(1000, DashboardRouterModel::ConnectedRole).toBool(), false);
   }
 
+  // A refresh with the same chart leaves the chart alone (no redraw, no change animation); a
+  // different one, a point that is not a number included, replaces it.
+  void chartReplacedOnlyWhenItChanges() {
+    const auto withChart = [](json points) {
+      return dashboardBody(QStringLiteral("a"), 1, json::array(),
+                           {{"stats", {{"today_profit", 1}, {"chart_data", points}}}});
+    };
+    const json twoDays = json::parse(R"([{"day":"Mon","profit":40},{"day":"Tue","profit":"x"}])");
+    auto screen = fetchedScreen(withChart(twoDays));
+    QCOMPARE(screen->chart()->count(), 2);
+    QSignalSpy changed(screen->chart(), &ProfitChart::changed);
+
+    m_server.enqueue(ScriptedResponse::json(200, withChart(twoDays)));
+    awaitTask(screen->_fetchDashboardData());
+    QCOMPARE(changed.count(), 0);
+
+    m_server.enqueue(ScriptedResponse::json(
+        200, withChart(json::parse(R"([{"day":"Mon","profit":41},{"day":"Tue","profit":"x"}])"))));
+    awaitTask(screen->_fetchDashboardData());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(screen->chart()->points().value(0).y(), 41.0);
+
+    m_server.enqueue(ScriptedResponse::json(200, R"({"success":true})"));
+    awaitTask(screen->_fetchDashboardData());
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!screen->chart()->hasPoints());
+  }
+
   void copyAddress_data() {
     QTest::addColumn<QString>("port"); // JSON
     QTest::addColumn<QString>("copied");

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 // One router as the dashboard lists it. Not the record of the routers endpoint: the dashboard
@@ -23,6 +24,12 @@ struct DashboardChartPoint {
   QString day;
   // NaN when the server sent something that is not a number; null counts as 0.
   double profit = 0.0;
+
+  // Two points that are not numbers are the same point.
+  friend bool operator==(const DashboardChartPoint &a, const DashboardChartPoint &b) {
+    return a.day == b.day &&
+           (a.profit == b.profit || (std::isnan(a.profit) && std::isnan(b.profit)));
+  }
 };
 
 // The reader over the `data` member of a dashboard answer. Every field has a fallback, and a
