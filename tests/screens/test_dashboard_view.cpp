@@ -20,7 +20,7 @@ Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 namespace {
 using json = nlohmann::ordered_json;
 
-QByteArray dashboard(int connected, int offline, bool withChart) {
+QByteArray dashboard(int connected, int offline, bool withChart, int active = 5) {
   json routers = json::array();
   for (int i = 0; i < connected; ++i)
     routers.push_back({{"name", "on-" + std::to_string(i)},
@@ -29,7 +29,7 @@ QByteArray dashboard(int connected, int offline, bool withChart) {
                        {"winbox_port", 8000 + i}});
   for (int i = 0; i < offline; ++i)
     routers.push_back({{"name", "off-" + std::to_string(i)}, {"cards_count", i}});
-  json stats = {{"hotspot_active", 5},
+  json stats = {{"hotspot_active", active},
                 {"total_cards_sold", 10},
                 {"active_cards_count", 3},
                 {"today_profit", 150},
@@ -134,6 +134,26 @@ private Q_SLOTS:
     for (QQuickItem *card : atEnd)
       lastShown = lastShown || card->property("name").toString() == QStringLiteral("on-998");
     QVERIFY(lastShown);
+  }
+
+  // A refresh hides the figures while it loads, then shows the new ones.
+  void refreshShowsTheNewFigures() {
+    show(dashboard(2, 1, true));
+    QQuickItem *card = visibleItem(page(), QStringLiteral("statCard"));
+    QVERIFY(card);
+    QCOMPARE(card->property("value").toString(), QStringLiteral("5"));
+
+    m_server.route("GET", "/api/mobile/v1/dashboard",
+                   ScriptedResponse::json(200, dashboard(2, 1, true, 9)));
+    backend()->fetch();
+    QVERIFY(backend()->loading());
+    QVERIFY(!visibleItem(page(), QStringLiteral("statCard")));
+    QVERIFY(!visibleItem(page(), QStringLiteral("profitChart")));
+    QTRY_VERIFY(!backend()->loading());
+    card = visibleItem(page(), QStringLiteral("statCard"));
+    QVERIFY(card);
+    QTRY_COMPARE(card->property("value").toString(), QStringLiteral("9"));
+    QVERIFY(visibleItem(page(), QStringLiteral("profitChart")));
   }
 
   // Tab walks past the figures into the router cards; each focused card is scrolled into view,
