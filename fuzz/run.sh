@@ -56,12 +56,13 @@ for t in "${targets[@]}"; do
 
   dict=()
   [[ -f "$root/fuzz/$t.dict" ]] && dict=("-dict=$root/fuzz/$t.dict")
-  before=$(find "$findings" -type f | wc -l)
+  # Crashes, leaks, time-outs and memory blow-ups; a merely slow input ("slow-unit-") is not one.
+  before=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
   rc=0
   nice "$exe" -runs="$runs" -max_total_time="$max_time" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
-  after=$(find "$findings" -type f | wc -l)
+  after=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   [[ -n "$execs" ]] || execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
   new=$((after - before))
