@@ -132,7 +132,7 @@ bool validPrefix(const std::string &prefix) {
   return true;
 }
 
-void placeOrder(http::Call &call) {
+void generate(http::Call &call) {
   const Json body = call.body();
   http::Fields fields(body);
   GenerationOrder order;
@@ -175,19 +175,6 @@ void placeOrder(http::Call &call) {
                            {{"batch_number", std::get<std::string>(submitted)},
                             {"count", rules.count},
                             {"status", "pending"}}}});
-}
-
-// The app shows the reason for a refused order only from an answer with status 200: any other
-// status becomes a fixed "error while generating" text without the body. So an order whose
-// values are refused is answered 200 with "success" false and the reason.
-void generate(http::Call &call) {
-  try {
-    placeOrder(call);
-  } catch (const http::Refusal &refusal) {
-    if (refusal.status != 422)
-      throw;
-    http::sendJson(call.res, 200, {{"success", false}, {"message", refusal.message}});
-  }
 }
 
 void deleteBatch(http::Call &call) {

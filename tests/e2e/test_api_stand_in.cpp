@@ -467,7 +467,7 @@ private Q_SLOTS:
       CardGenerationRequest order;
       order.count = 5001;
       return ApiService::generateCards(order.toJson());
-    }) << QString(); // the reason, not the bare status
+    }) << QStringLiteral("حدث خطأ أثناء التوليد (HTTP 422)");
     QTest::newRow("delete an unknown batch")
         << ApiCall([] { return ApiService::deleteBatch(QStringLiteral("NO-SUCH")); })
         << QStringLiteral("HTTP 404: {");

@@ -244,8 +244,7 @@ private Q_SLOTS:
     body[key.toStdString()] = Json::parse(value.toStdString());
     const auto before = m_server.get(kApi + "/batches", m_token).json["data"].size();
     const Answer answer = m_server.post(kApi + "/cards/generate", body, m_token);
-    // 200, so that the app shows the reason instead of a bare status.
-    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.status, 422);
     QCOMPARE(answer.json["success"], false);
     QVERIFY(!answer.message().empty());
     QTest::qWait(50);
