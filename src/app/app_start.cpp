@@ -3,6 +3,7 @@
 #include "app/desktop_platform.h"
 #include "app/font_loader.h"
 #include "app/startup_probe.h"
+#include "app/text_field_accessible.h"
 #include "core/api/api_config.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
@@ -35,6 +36,7 @@ int runHalcyte(int argc, char *argv[]) {
   parser.addVersionOption();
   parser.process(app);
 
+  TextFieldAccessible::install();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   FontLoader::loadAll();

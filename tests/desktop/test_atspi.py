@@ -282,6 +282,12 @@ def main():
     typed = user_field.queryText().getText(0, -1)
     if typed != user:
         raise AssertionError(f"the user name field holds {typed!r} after typing {user!r}")
+    # A screen reader reads the password field as the screen shows it: bullets, one per character.
+    shown = password_field.queryText().getText(0, -1)
+    if password in shown:
+        raise AssertionError("the password field reads as the typed password through AT-SPI")
+    if shown != "\u2022" * len(password):
+        raise AssertionError(f"the password field reads as {shown!r} through AT-SPI")
     press(find(root, pyatspi.ROLE_PUSH_BUTTON, "دخول"))
 
     tab_list = wait_for("the tab bar", lambda: find(root, pyatspi.ROLE_PAGE_TAB_LIST, "التنقل"), 30)
