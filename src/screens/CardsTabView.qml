@@ -22,8 +22,9 @@ Page {
         objectName: "cardsBackend"
         notices: root.notices
         onDeleteConfirmationRequested: number => {
-            deleteDialog.batchNumber = number
-            deleteDialog.open()
+            const dialog = deleteDialog.get()
+            dialog.batchNumber = number
+            dialog.open()
         }
         onExportingPdfChanged: exportingPdf ? progressDialog.open() : progressDialog.close()
     }
@@ -45,8 +46,9 @@ Page {
     function showPdfOptions(tile) {
         if (!tile)
             return
-        pdfDialog.batchNumber = tile.batchNumber
-        pdfDialog.open()
+        const dialog = pdfDialog.get()
+        dialog.batchNumber = tile.batchNumber
+        dialog.open()
     }
 
     Component {
@@ -184,40 +186,51 @@ Page {
         }
     }
 
-    ConfirmDialog {
+    // The dialogs are made on first opening.
+    LazyPopup {
         id: deleteDialog
-        objectName: "deleteDialog"
-        property string batchNumber
-        title: "حذف المجموعة"
-        message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
-        confirmText: "حذف"
-        cancelText: "إلغاء"
-        confirmColor: Theme.failure
-        Overlay.modal: CardsBackdrop { source: page }
-        header: Label {
-            text: deleteDialog.title
-            padding: 20
-            bottomPadding: 0
-            horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 18
-            font.weight: Font.Bold
-            color: Theme.failure
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
+        owner: root
+        popup: ConfirmDialog {
+            id: deleteDialogView
+            objectName: "deleteDialog"
+            property string batchNumber
+            title: "حذف المجموعة"
+            message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
+            confirmText: "حذف"
+            cancelText: "إلغاء"
+            confirmColor: Theme.failure
+            Overlay.modal: CardsBackdrop { source: page }
+            header: Label {
+                text: deleteDialogView.title
+                padding: 20
+                bottomPadding: 0
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                color: Theme.failure
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            onAnswered: yes => backend.confirmDelete(batchNumber, yes)
         }
-        onAnswered: yes => backend.confirmDelete(batchNumber, yes)
     }
 
-    CardsPdfDialog {
+    LazyPopup {
         id: pdfDialog
-        objectName: "pdfDialog"
-        property string batchNumber
-        blurSource: page
-        onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
+        owner: root
+        popup: CardsPdfDialog {
+            objectName: "pdfDialog"
+            property string batchNumber
+            blurSource: page
+            onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
+        }
     }
 
-    CardsProgressDialog {
+    LazyPopup {
         id: progressDialog
-        objectName: "pdfProgressDialog"
+        owner: root
+        popup: CardsProgressDialog {
+            objectName: "pdfProgressDialog"
+        }
     }
 }

@@ -34,9 +34,10 @@ Page {
     }
 
     function openPackageDialog() {
-        packageDialog.expiry = dashboard.packageExpiry
-        packageDialog.cardLimit = dashboard.packageCardLimit
-        packageDialog.open()
+        const dialog = packageDialog.get()
+        dialog.expiry = dashboard.packageExpiry
+        dialog.cardLimit = dashboard.packageCardLimit
+        dialog.open()
     }
 
     // Tab moving past the visible part of the page scrolls it to the focused control, clear of
@@ -315,58 +316,72 @@ Page {
     }
 
     // ---- dialogs --------------------------------------------------------------------------------
-    ConfirmDialog {
+    // Made on first opening.
+    LazyPopup {
         id: resetDialog
-        objectName: "resetDialog"
-        title: "إعادة تعيين"
-        message: "سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟"
-        cancelText: "إلغاء"
-        confirmText: "تأكيد Reset"
-        // Material buttons would show "RESET".
-        font.capitalization: Font.MixedCase
-        Material.background: Theme.surface
-        Overlay.modal: DashboardBlurOverlay { source: pageLayer }
-        header: RowLayout {
-            spacing: 10
-            Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: "#FFAB40" }
-            Label {
-                Layout.topMargin: 22
-                Layout.fillWidth: true
-                text: resetDialog.title
-                font.pixelSize: 20
-                font.weight: Font.Bold
-                color: Theme.onSurface
-                horizontalAlignment: Text.AlignLeft
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+        owner: root
+        popup: ConfirmDialog {
+            id: resetDialogView
+            objectName: "resetDialog"
+            title: "إعادة تعيين"
+            message: "سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟"
+            cancelText: "إلغاء"
+            confirmText: "تأكيد Reset"
+            // Material buttons would show "RESET".
+            font.capitalization: Font.MixedCase
+            Material.background: Theme.surface
+            Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+            header: RowLayout {
+                spacing: 10
+                Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: "#FFAB40" }
+                Label {
+                    Layout.topMargin: 22
+                    Layout.fillWidth: true
+                    text: resetDialogView.title
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    color: Theme.onSurface
+                    horizontalAlignment: Text.AlignLeft
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
             }
+            onAnswered: yes => { if (yes) dashboard.reset() }
         }
-        onAnswered: yes => { if (yes) dashboard.reset() }
     }
 
-    ConfirmDialog {
+    LazyPopup {
         id: logoutDialog
-        objectName: "logoutDialog"
-        title: "تسجيل الخروج"
-        message: "هل أنت متأكد من رغبتك في تسجيل الخروج؟"
-        cancelText: "إلغاء"
-        confirmText: "خروج"
-        Material.background: Theme.surface
-        Overlay.modal: DashboardBlurOverlay { source: pageLayer }
-        onAnswered: yes => { if (yes) dashboard.logout() }
+        owner: root
+        popup: ConfirmDialog {
+            objectName: "logoutDialog"
+            title: "تسجيل الخروج"
+            message: "هل أنت متأكد من رغبتك في تسجيل الخروج؟"
+            cancelText: "إلغاء"
+            confirmText: "خروج"
+            Material.background: Theme.surface
+            Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+            onAnswered: yes => { if (yes) dashboard.logout() }
+        }
     }
 
-    DashboardPackageDialog {
+    LazyPopup {
         id: packageDialog
-        objectName: "packageDialog"
-        blurSource: pageLayer
+        owner: root
+        popup: DashboardPackageDialog {
+            objectName: "packageDialog"
+            blurSource: pageLayer
+        }
     }
 
-    DashboardCountrySheet {
+    LazyPopup {
         id: countrySheet
-        objectName: "countrySheet"
-        blurSource: pageLayer
-        countries: dashboard.countries
-        onChosen: index => dashboard.chooseCountry(index)
+        owner: root
+        popup: DashboardCountrySheet {
+            objectName: "countrySheet"
+            blurSource: pageLayer
+            countries: dashboard.countries
+            onChosen: index => dashboard.chooseCountry(index)
+        }
     }
 }

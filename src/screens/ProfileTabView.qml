@@ -156,12 +156,16 @@ Page {
         }
     }
 
-    ProfilePasswordSheet {
+    // Made on first opening.
+    LazyPopup {
         id: passwordSheetView
-        objectName: "passwordSheet"
-        sheet: backend.passwordSheet
-        blurSource: page
-        // Swiped away, Escape or a tap outside: the typed texts go with it.
-        onClosed: backend.closePasswordSheet()
+        owner: root
+        popup: ProfilePasswordSheet {
+            objectName: "passwordSheet"
+            sheet: backend.passwordSheet
+            blurSource: page
+            // Swiped away, Escape or a tap outside: the typed texts go with it.
+            onClosed: backend.closePasswordSheet()
+        }
     }
 }

@@ -159,28 +159,39 @@ Page {
         }
     }
 
-    RemoteDevicesAddDialog {
+    // The dialogs are made on first opening; the add dialog then follows the screen's state.
+    LazyPopup {
         id: addDialog
-        objectName: "addDialog"
-        backend: backend
+        owner: root
+        popup: RemoteDevicesAddDialog {
+            objectName: "addDialog"
+            backend: backend
+        }
     }
 
-    ConfirmDialog {
+    LazyPopup {
         id: deleteDialog
-        objectName: "deleteDialog"
-        title: "تأكيد الحذف"
-        message: "هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج."
-        confirmText: "حذف"
-        cancelText: "إلغاء"
-        Material.background: Theme.surface
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-        onAnswered: yes => backend.answerDeleteQuestion(yes)
+        owner: root
+        popup: ConfirmDialog {
+            objectName: "deleteDialog"
+            title: "تأكيد الحذف"
+            message: "هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج."
+            confirmText: "حذف"
+            cancelText: "إلغاء"
+            Material.background: Theme.surface
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+            onAnswered: yes => backend.answerDeleteQuestion(yes)
+        }
     }
     Connections {
         target: backend
         function onDeleteQuestionOpenChanged() {
             if (backend.deleteQuestionOpen)
                 deleteDialog.open()
+        }
+        function onAddDialogOpenChanged() {
+            if (backend.addDialogOpen)
+                addDialog.open()
         }
     }
 }

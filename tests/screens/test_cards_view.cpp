@@ -117,18 +117,19 @@ private Q_SLOTS:
     QVERIFY(window);
     auto *tab = view->property("backend").value<CardsTab *>();
     QTRY_COMPARE(tab->batchCount(), 1);
+    const auto open = [&] {
+      QMetaObject::invokeMethod(view, "showPdfOptions",
+                                Q_ARG(QVariant, QVariant::fromValue(tab->tileAt(0))));
+    };
+    // The dialog is made when it first opens.
+    QVERIFY(!view->findChild<QObject *>(QStringLiteral("pdfDialog")));
+    open();
     auto *dialog = view->findChild<QObject *>(QStringLiteral("pdfDialog"));
     QVERIFY(dialog);
     auto *columns = dialog->findChild<QObject *>(QStringLiteral("columnsField"));
     auto *rows = dialog->findChild<QObject *>(QStringLiteral("rowsField"));
     auto *download = dialog->findChild<QObject *>(QStringLiteral("pdfDownloadButton"));
     QVERIFY(columns && rows && download);
-
-    const auto open = [&] {
-      QMetaObject::invokeMethod(view, "showPdfOptions",
-                                Q_ARG(QVariant, QVariant::fromValue(tab->tileAt(0))));
-    };
-    open();
     QTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
