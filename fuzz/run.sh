@@ -23,7 +23,7 @@ while (($#)); do
   esac
   shift
 done
-((${#targets[@]})) || targets=(answer records json_text)
+((${#targets[@]})) || targets=(answer records json_text http1_answer)
 
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset fuzz -B "$build" >/dev/null

@@ -79,6 +79,66 @@ private Q_SLOTS:
     QCOMPARE(m_server.requests().first().connection, m_server.requests().last().connection);
   }
 
+  // A GET whose kept connection turns out to be closed goes out once more, on a new connection.
+  void aReadingRequestIsRetriedOnceOnANewConnection() {
+    m_server.enqueue(ScriptedResponse::json(200, "{}"));
+    m_server.enqueue(ScriptedResponse{.dropConnection = true});
+    m_server.enqueue(ScriptedResponse::json(200, "{\"a\":2}"));
+    awaitTask(ApiService::getBatches()); // leaves an idle kept-alive connection behind
+
+    QCOMPARE(awaitTask(ApiService::getBatches()).dump(), "{\"a\":2}");
+
+    const QList<RecordedRequest> sent = m_server.requests();
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent[1].connection, sent[0].connection);
+    QVERIFY(sent[2].connection != sent[1].connection);
+  }
+
+  // However the answer is framed, it arrives whole, and the connection is kept only when the
+  // server keeps it.
+  void answersFramedEveryWay_data() {
+    QTest::addColumn<ScriptedResponse>("response");
+    QTest::addColumn<bool>("kept");
+    const QByteArray body = R"({"a":1})";
+    QTest::newRow("Content-Length") << ScriptedResponse::json(200, body) << true;
+    auto chunked = ScriptedResponse::json(200, "3\r\n{\"a\r\n4;x=y\r\n\":1}\r\n0\r\n\r\n");
+    chunked.headers.append(std::pair<QByteArray, QByteArray>("Transfer-Encoding", "chunked"));
+    chunked.rawLength = true; // no Content-Length; the server also closes after it
+    QTest::newRow("chunked") << chunked << false;
+    auto untilClose = ScriptedResponse::json(200, body);
+    untilClose.rawLength = true;
+    QTest::newRow("until the connection closes") << untilClose << false;
+    auto closing = ScriptedResponse::json(200, body);
+    closing.closeAfter = true;
+    QTest::newRow("Connection: close") << closing << false;
+  }
+  void answersFramedEveryWay() {
+    QFETCH(ScriptedResponse, response);
+    QFETCH(bool, kept);
+    m_server.enqueue(response);
+    m_server.enqueue(ScriptedResponse::json(201, "{}"));
+
+    QCOMPARE(awaitTask(ApiService::getBatches()).dump(), "{\"a\":1}");
+    QCOMPARE(Results::message(awaitTask(ApiService::getBatches())), "HTTP 201: {}");
+
+    const QList<RecordedRequest> sent = m_server.requests();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].connection == sent[0].connection, kept);
+  }
+
+  // A stored value with a line break in it cannot add a header field or a request of its own.
+  void aHeaderValueCannotAddLines() {
+    m_server.route("GET", "/api/mobile/v1/batches", ScriptedResponse::json(200, "{}"));
+    awaitTask(ApiService::saveToken("tok\r\nX-Injected: 1"));
+
+    const json result = awaitTask(ApiService::getBatches());
+
+    awaitTask(ApiService::saveToken("tok"));
+    QVERIFY2(Results::message(result).startsWith("Exception: "), result.dump().c_str());
+    QTest::qWait(20);
+    QCOMPARE(m_server.requests().size(), 0);
+  }
+
   void redirectsAreNotFollowed() {
     auto moved = ScriptedResponse::text(302, "moved");
     moved.headers.append(std::pair<QByteArray, QByteArray>("Location", "/api/mobile/v1/routers"));

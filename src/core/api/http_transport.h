@@ -27,11 +27,14 @@ enum class HttpMethod { Get, Post, Put, Delete };
 
 namespace HttpTransport {
 
-// Sends the request once and waits for the whole answer. Every method but GET goes out through a
-// one-shot upload device (an empty one when there is no body), so that the network stack cannot
-// send it a second time when a connection closes before the answer: a repeated "generate" would
-// be lost money. Redirects are not followed, cookies are neither stored nor sent, TLS errors are
-// never ignored. timeoutMs 0 means no limit. Throws TransportError.
+// Sends the request once and waits for the whole answer, over HTTP/1.1 on the calling thread's
+// event loop, on a kept-alive connection when there is one. Only a GET is ever sent a second
+// time, and only when its kept connection turns out to be closed before any answer byte: a
+// repeated "generate" would be lost money. Redirects are not followed, cookies are neither
+// stored nor sent, TLS errors are never ignored (the request's TLS configuration supplies the
+// trusted authorities; certificate and host name are checked). Plain http goes only to this
+// machine. Bodies held in memory are limited to a size no answer of the service comes near.
+// timeoutMs bounds the whole exchange, 0 means no limit. Throws TransportError.
 QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
                              std::optional<QByteArray> body, int timeoutMs = 0);
 
