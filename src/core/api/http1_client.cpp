@@ -382,23 +382,28 @@ std::optional<QByteArray> requestBytes(const Request &request) {
     host += ':' + QByteArray::number(url.port());
 
   QByteArray out;
-  out.reserve(256 + request.body.value_or(QByteArray()).size());
-  out += request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+  out.reserve(256 + (request.body ? request.body->size() : 0));
+  // Piece by piece: no temporaries.
+  const auto line = [&out](QByteArrayView name, QByteArrayView value) {
+    out.append(name).append(": ").append(value).append("\r\n");
+  };
+  out.append(request.method).append(' ').append(target).append(" HTTP/1.1\r\n");
+  line("Host", host);
   for (const auto &[name, value] : request.fields) {
     if (!isSendableField(name, value))
       return std::nullopt;
-    out += name + ": " + value + "\r\n";
+    line(name, value);
   }
   if (request.body)
-    out += "Content-Length: " + QByteArray::number(request.body->size()) + "\r\n";
-  out += "Connection: keep-alive\r\n";
+    line("Content-Length", QByteArray::number(request.body->size()));
+  line("Connection", "keep-alive");
   if (!hasField(request.fields, "Accept-Language"))
-    out += "Accept-Language: " + acceptLanguage() + "\r\n";
+    line("Accept-Language", acceptLanguage());
   if (!hasField(request.fields, "User-Agent"))
-    out += "User-Agent: Mozilla/5.0\r\n";
-  out += "\r\n";
+    line("User-Agent", "Mozilla/5.0");
+  out.append("\r\n");
   if (request.body)
-    out += *request.body;
+    out.append(*request.body);
   return out;
 }
 

@@ -27,9 +27,12 @@ Http1::Request toRequest(HttpMethod method, const QNetworkRequest &request,
   const QString refusal = ApiConfig::refusalFor(request.url());
   if (!refusal.isNull())
     throw TransportError(refusal.toStdString());
-  Http1::Request out;
-  out.method = verbFor(method);
-  out.url = request.url();
+  // Built with its TLS configuration: a default-made one costs more than the whole request.
+  Http1::Request out{.method = verbFor(method),
+                     .url = request.url(),
+                     .fields = {},
+                     .body = {},
+                     .tls = request.sslConfiguration()};
   const QList<QByteArray> names = request.rawHeaderList();
   out.fields.reserve(names.size());
   for (const QByteArray &name : names)
@@ -37,7 +40,6 @@ Http1::Request toRequest(HttpMethod method, const QNetworkRequest &request,
   // Every method but GET states its length, an empty body included.
   if (method != HttpMethod::Get)
     out.body = body.value_or(QByteArray());
-  out.tls = request.sslConfiguration();
   return out;
 }
 
