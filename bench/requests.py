@@ -2,6 +2,10 @@
 """Request overhead: the median round trip of ApiService::getBatches against the stand-in on
 loopback (the token read from the desktop keyring, as the client does), against curl making the
 same request (same headers, a kept connection), alternating.
+Both sides are timed the same way: curl's figure is its second transfer, made straight after its
+first on the same connection, and the client's is the second of two getBatches made straight
+after each other. The client's first call of each pair, after a pause while curl ran (caches
+cold), is printed beside it for reference.
 Target: client <= 1.2 x curl.
 
     bench/requests.py [--runs N]
@@ -62,15 +66,19 @@ def main():
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         probe.stdin.write(f'{standin.user}\n{standin.password}\n')
 
+        after_pause = []
+
         def client_once():
             probe.stdin.write('go\n')
             probe.stdin.flush()
-            ms, ok = probe.stdout.readline().split()
+            first, second, ok = probe.stdout.readline().split()
             if ok != '1':
                 sys.exit('getBatches failed')
-            return float(ms)
+            after_pause.append(float(first))
+            return float(second)
 
         client_once()  # the connection and TLS session
+        after_pause.clear()
         client, reference = [], []
         for run in range(args.runs):
             if run % 2 == 0:
@@ -87,7 +95,7 @@ def main():
     c, r = benchlib.median(client), benchlib.median(reference)
     ratio = c / r
     print(f'getBatches round trip: client {c:.2f} ms, curl {r:.2f} ms, ratio {ratio:.2f} '
-          f'(target <= 1.2)')
+          f'(target <= 1.2); client after a pause: {benchlib.median(after_pause):.2f} ms')
     benchlib.result('getBatches round trip client/curl', f'{ratio:.2f} x', '<= 1.2 x', ratio <= 1.2)
 
 
