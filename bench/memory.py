@@ -3,10 +3,16 @@
 the four fetching tabs load, against the peak RSS of the floor shown on screen.
 Target: client <= 1.5 x floor. The sign-in is typed with xdotool, as a person would.
 
+Each program keeps its own shader caches (Qt's and Mesa's), so neither warms the other's, and
+each is measured twice: on its first launch, when every shader is compiled, and on its next
+launch, which finds them cached, as every launch after the first does. The target applies to
+the second pair; both are printed.
+
     bench/memory.py
 """
 
 import os
+import tempfile
 import subprocess
 import sys
 import time
@@ -41,8 +47,11 @@ def settle(pid, quiet_seconds=2.0, limit=20.0):
     return peak
 
 
-def client_peak(standin):
-    env = dict(os.environ, **standin.client_env())
+def client_peak(standin, cache):
+    # A fresh settings folder: no remembered login fields from the previous launch.
+    settings = tempfile.TemporaryDirectory(prefix='halcyte-settings.')
+    env = dict(os.environ, XDG_CACHE_HOME=cache, XDG_CONFIG_HOME=settings.name,
+               XDG_DATA_HOME=settings.name, **standin.client_env())
     client = subprocess.Popen([benchlib.program('bin', 'halcyte')], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -67,10 +76,12 @@ def client_peak(standin):
         return settle(client.pid)
     finally:
         benchlib.stop(client)
+        settings.cleanup()
 
 
-def floor_peak():
+def floor_peak(cache):
     floor = subprocess.Popen([benchlib.program('bench', 'halcyte-startup-floor')],
+                             env=dict(os.environ, XDG_CACHE_HOME=cache),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_window('floor')
@@ -81,15 +92,22 @@ def floor_peak():
 
 def main():
     benchlib.ensure_environment()
-    standin = StandIn()
-    try:
-        client = client_peak(standin) / 1024
-    finally:
-        standin.close()
-    floor = floor_peak() / 1024
-    ratio = client / floor
-    print(f'memory: client {client:.0f} MiB after sign-in and four tabs, floor {floor:.0f} MiB, '
-          f'ratio {ratio:.2f} (target <= 1.5)')
+    client_cache = tempfile.TemporaryDirectory(prefix='halcyte-client-cache.')
+    floor_cache = tempfile.TemporaryDirectory(prefix='halcyte-floor-cache.')
+    ratios = []
+    for launch in ('first launch', 'next launch'):
+        standin = StandIn()
+        try:
+            client = client_peak(standin, client_cache.name) / 1024
+        finally:
+            standin.close()
+        floor = floor_peak(floor_cache.name) / 1024
+        ratios.append(client / floor)
+        print(f'memory, {launch}: client {client:.0f} MiB after sign-in and four tabs, '
+              f'floor {floor:.0f} MiB, ratio {client / floor:.2f}')
+    ratio = ratios[-1]
+    print(f'memory: ratio {ratio:.2f} with shaders cached (target <= 1.5), '
+          f'{ratios[0]:.2f} on the first launch')
     benchlib.result('peak RSS client/floor', f'{ratio:.2f} x', '<= 1.5 x', ratio <= 1.5)
 
 

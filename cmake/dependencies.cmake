@@ -1,5 +1,5 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network DBus Bluetooth Qml Quick QuickControls2 Widgets
-             Charts Svg Test QuickTest Concurrent)
+             Charts Svg Test QuickTest Concurrent ShaderTools)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
 find_package(Qt6Keychain REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)

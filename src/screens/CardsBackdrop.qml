@@ -1,19 +1,13 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Halcyte
 
 // What a cards-tab dialog puts behind itself: the page, blurred and dimmed.
 Item {
     id: root
     property Item source
-    ShaderEffectSource {
-        id: shot
+    Blur {
         anchors.fill: parent
-        sourceItem: root.source
-        visible: false
-    }
-    FastBlur {
-        anchors.fill: parent
-        source: shot
+        source: root.source
         radius: 24
         visible: root.source !== null
     }

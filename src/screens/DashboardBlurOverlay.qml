@@ -1,22 +1,16 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Halcyte
 
 // What lies behind the dashboard's dialogs: the page, blurred and dimmed.
 Item {
     id: root
     property Item source
 
-    ShaderEffectSource {
-        id: shot
+    Blur {
         anchors.fill: parent
-        sourceItem: root.source
-        visible: false
-        live: false
-    }
-    FastBlur {
-        anchors.fill: parent
-        source: shot
+        source: root.source
         radius: 24
+        live: false
         visible: root.source !== null
     }
     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }

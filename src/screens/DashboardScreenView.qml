@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The dashboard tab. The whole page is one list: the header, the figures and the profits are
@@ -100,7 +99,7 @@ Page {
         }
         // The circles never move: the blur is worked out again only when they change (the theme),
         // not for every frame drawn over it.
-        SoftBlur { anchors.fill: parent; source: circles; radius: 64; cached: true }
+        SoftBlur { anchors.fill: parent; source: circles; radius: 64 }
 
         ListView {
             id: list

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The sign-in screen: fixed dark background with two drifting blurred circles, the logo,

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The printer chooser: the Bluetooth devices paired with this computer, and a connection to the
@@ -34,15 +33,9 @@ Dialog {
     onClosed: backend.dialogClosed()
 
     Overlay.modal: Item {
-        ShaderEffectSource {
-            id: pageShot
+        Blur {
             anchors.fill: parent
-            sourceItem: root.blurSource
-            visible: false
-        }
-        FastBlur {
-            anchors.fill: parent
-            source: pageShot
+            source: root.blurSource
             radius: 24
             visible: root.blurSource !== null
         }

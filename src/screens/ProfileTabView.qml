@@ -22,7 +22,9 @@ Page {
         notices: root.notices
         onCardDesignerRequested: {
             if (root.navigator)
-                root.navigator.pushScreen(cardDesigner, {})
+                // By address: the designer and what it imports load when it first opens.
+                root.navigator.pushScreen(Qt.resolvedUrl("CardDesignerScreenView.qml"),
+                                          { notices: root.notices, navigator: root.navigator })
         }
         onLoggedOut: {
             if (root.navigator)
@@ -31,14 +33,6 @@ Page {
         onPasswordSheetChanged: {
             if (passwordSheet) passwordSheetView.open()
             else passwordSheetView.close()
-        }
-    }
-
-    Component {
-        id: cardDesigner
-        CardDesignerScreenView {
-            notices: root.notices
-            navigator: root.navigator
         }
     }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // A sheet that rises from the bottom over a dimmed, blurred page. Scrolls when its content does
@@ -36,15 +35,9 @@ Popup {
     topPadding: 28
 
     Overlay.modal: Item {
-        ShaderEffectSource {
-            id: pageShot
+        Blur {
             anchors.fill: parent
-            sourceItem: root.blurSource
-            visible: false
-        }
-        FastBlur {
-            anchors.fill: parent
-            source: pageShot
+            source: root.blurSource
             radius: 24
             visible: root.blurSource !== null
         }
