@@ -58,8 +58,32 @@ Item {
         smooth: true
         visible: false
     }
+    // Without rounded corners the second pass is worked out small too and drawn scaled up: each
+    // frame then costs one filtered read per pixel, and the passes run again only when the
+    // source changes.
+    ShaderEffect {
+        id: down
+        width: root.smallWidth
+        height: root.smallHeight
+        visible: false
+        property var source: acrossCopy
+        property point texelStep: Qt.point(0, root.spread / root.smallHeight)
+        property size itemSize: Qt.size(width, height)
+        property real cornerRadius: 0
+        fragmentShader: root.shader
+    }
+    ShaderEffectSource {
+        anchors.fill: parent
+        visible: root.cornerRadius <= 0
+        sourceItem: visible ? down : null
+        textureSize: Qt.size(root.smallWidth, root.smallHeight)
+        hideSource: true
+        smooth: true
+    }
+    // With rounded corners it runs at full size, so that the corners stay sharp.
     ShaderEffect {
         anchors.fill: parent
+        visible: root.cornerRadius > 0
         property var source: acrossCopy
         property point texelStep: Qt.point(0, root.spread / root.smallHeight)
         property size itemSize: Qt.size(width, height)
