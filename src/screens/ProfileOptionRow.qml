@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// One option of the profile tab: accent icon, title with its subtitle, forward arrow.
-ItemDelegate {
+// One option of the profile tab: accent icon, title with its subtitle, forward arrow. A button,
+// so that assistive technology announces it as one.
+AbstractButton {
     id: root
     property color accent: Theme.primary
     property string iconName
@@ -16,7 +17,6 @@ ItemDelegate {
 
     implicitHeight: 76
     padding: 0
-    Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: subtitle
     Accessible.onPressAction: clicked()

@@ -244,10 +244,8 @@ def dialog_named(root, name):
 
 def open_and_close(root, where, button_name, dialog_name, close_with=None):
     """Opens a dialog or sheet from a button, audits it, and closes it by Escape or a button."""
-    # Rows that open something (profile options) are list items; the rest are buttons.
     control = wait_for(f"'{button_name}' on {where}",
-                       lambda: find(root, pyatspi.ROLE_PUSH_BUTTON, button_name)
-                       or find(root, pyatspi.ROLE_LIST_ITEM, button_name), 20)
+                       lambda: find(root, pyatspi.ROLE_PUSH_BUTTON, button_name), 20)
     press(control)
     dialog = wait_for(f"the dialog '{dialog_name}'", dialog_named(root, dialog_name), 10)
     time.sleep(0.4)  # let the sheet finish rising before reading it
