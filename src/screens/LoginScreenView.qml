@@ -39,8 +39,15 @@ Page {
                 enabled: !circles.visible
                 function onFrameSwapped() { circles.visible = true }
             }
+            // One turn in ten seconds, moved twenty times a second: under a blur this wide the
+            // steps do not show, and the window is not drawn sixty times a second for them.
             property real phase: 0
-            NumberAnimation on phase { from: 0; to: 1; duration: 10000; loops: Animation.Infinite }
+            Timer {
+                interval: 50
+                repeat: true
+                running: circles.visible
+                onTriggered: circles.phase = (circles.phase + 0.005) % 1
+            }
             Rectangle {
                 width: 320; height: 320; radius: 160
                 color: "#18FFFF"; opacity: 0.28
