@@ -25,6 +25,7 @@ run() {
 run bench/env.sh /usr/bin/python3 bench/startup.py
 run bench/env.sh /usr/bin/python3 bench/memory.py
 run bench/env.sh /usr/bin/python3 bench/big_lists.py
+run bench/env.sh /usr/bin/python3 bench/idle.py
 run /usr/bin/python3 bench/requests.py
 run /usr/bin/python3 bench/printing.py
 run "$build/bin/halcyte-server-bench" --server "$build/bin/halcyte-server"
