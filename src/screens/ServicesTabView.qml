@@ -40,7 +40,8 @@ Page {
     // Pushed by address: the designer and the effects it imports load when it first opens.
     function openDesigner() {
         if (navigator)
-            navigator.pushScreen(Qt.resolvedUrl("HotspotDesignerScreenView.qml"), { notices: root.notices, navigator: root.navigator })
+            navigator.pushScreen(Qt.resolvedUrl("HotspotDesignerScreenView.qml"),
+                                 { notices: root.notices, navigator: root.navigator })
     }
 
     // The list has no refresh button; F5 reloads it as pulling it down does.

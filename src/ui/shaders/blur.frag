@@ -20,8 +20,10 @@ void main()
     vec2 near = texelStep * 1.3846153846;
     vec2 far = texelStep * 3.2307692308;
     vec4 sum = texture(source, qt_TexCoord0) * 0.2270270270;
-    sum += (texture(source, qt_TexCoord0 + near) + texture(source, qt_TexCoord0 - near)) * 0.3162162162;
-    sum += (texture(source, qt_TexCoord0 + far) + texture(source, qt_TexCoord0 - far)) * 0.0702702703;
+    sum += (texture(source, qt_TexCoord0 + near) + texture(source, qt_TexCoord0 - near))
+           * 0.3162162162;
+    sum += (texture(source, qt_TexCoord0 + far) + texture(source, qt_TexCoord0 - far))
+           * 0.0702702703;
 
     float coverage = 1.0;
     if (cornerRadius > 0.0) {
