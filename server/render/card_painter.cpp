@@ -127,9 +127,9 @@ void paintDefault(QPainter &p, const CardDesign &d, const CardFace &c) {
     drawText(p, QRectF(left, top, width - nameWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, value,
              valueFont(18, QFont::Bold), d.accent);
   };
-  row(50, c.username, QStringLiteral(":Username"));
+  row(50, c.username, QStringLiteral("Username:"));
   if (d.showPassword && !c.password.isEmpty())
-    row(82, c.password, QStringLiteral(":Password"));
+    row(82, c.password, QStringLiteral("Password:"));
 
   const bool qr = d.qrEnabled && !c.qrText.isEmpty();
   const bool price = d.showPrice && !c.price.isEmpty();
@@ -247,9 +247,9 @@ void paintCustomImage(QPainter &p, const CardDesign &d, const CardFace &c) {
            Qt::AlignLeft | Qt::AlignVCenter, d.title, titleFont, QColor(0, 0, 0, 138));
   drawText(p, QRectF(title + QPointF(4, 2), QSizeF(titleWidth, 20)),
            Qt::AlignLeft | Qt::AlignVCenter, d.title, titleFont, kWhite);
-  valueWithLabel(at(d.userAt), c.username, QStringLiteral(":User"));
+  valueWithLabel(at(d.userAt), c.username, QStringLiteral("User:"));
   if (d.showPassword && !c.password.isEmpty())
-    valueWithLabel(at(d.passwordAt), c.password, QStringLiteral(":Pass"));
+    valueWithLabel(at(d.passwordAt), c.password, QStringLiteral("Pass:"));
   if (d.qrEnabled && !c.qrText.isEmpty())
     drawQr(p, QRectF(at(d.qrAt) + QPointF(4, 2), QSizeF(40, 40)), c.qrText, Qt::black, kWhite);
   if (d.showPrice && !c.price.isEmpty()) {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
 
-// Shows the notices of a NoticeCenter one after another at the bottom of the window.
+// Shows the notices of a NoticeCenter one after another at the bottom of the window. A notice
+// takes no input: it lies over the tab bar and over sheets' buttons, whose clicks must reach them.
 Item {
     id: root
     property NoticeCenter center
@@ -13,9 +14,9 @@ Item {
 
     Connections {
         target: root.center
-        function onNoticeShown(text, color, durationMs) {
+        function onNoticeShown(text, color, durationMs, fontFamily) {
             // A new notice replaces the one on screen, as a snackbar does.
-            root.queue = [{ text: text, color: color, duration: durationMs }]
+            root.queue = [{ text: text, color: color, duration: durationMs, family: fontFamily }]
             root.showNext()
         }
     }
@@ -26,6 +27,7 @@ Item {
         if (queue.length === 0) return
         const notice = queue.shift()
         label.text = notice.text
+        label.font.family = notice.family ? notice.family : Fonts.cairo
         bar.color = notice.color.valid ? notice.color : (Theme.isLight ? "#323232" : "#E0E0E0")
         // Dark text on pale backgrounds (the light green), white on the rest.
         label.color = notice.color.valid ? (luminance(notice.color) > 0.65 ? "black" : "white")
@@ -49,6 +51,7 @@ Item {
 
         Label {
             id: label
+            objectName: "noticeText"
             anchors.fill: parent
             anchors.margins: 14
             wrapMode: Text.Wrap
@@ -59,7 +62,6 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        MouseArea { anchors.fill: parent; onClicked: { timer.stop(); bar.opacity = 0 } }
     }
 
     Timer {

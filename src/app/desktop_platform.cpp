@@ -6,12 +6,24 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QWindow>
 #include <qcorosignal.h>
 
 namespace {
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
   std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> guard(
       dialog, [](QFileDialog *d) { d->deleteLater(); });
+  // Modal to the whole program and kept above its window: nothing else (a second export, say)
+  // can start while the operator chooses.
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->winId();
+  if (QWindow *handle = dialog->windowHandle()) {
+    QWindow *owner = QGuiApplication::focusWindow();
+    if (!owner && !QGuiApplication::topLevelWindows().isEmpty())
+      owner = QGuiApplication::topLevelWindows().first();
+    if (owner && owner != handle)
+      handle->setTransientParent(owner);
+  }
   dialog->open();
   const int result = co_await qCoro(dialog, &QFileDialog::finished);
   if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -41,6 +53,9 @@ DesktopPlatform::chooseSaveFile(QString suggestedName, QString filterName, QStri
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(filterName + QStringLiteral(" (") + pattern + QStringLiteral(")"));
   dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  // A name typed without its ending gets it.
+  if (pattern.startsWith(QStringLiteral("*.")))
+    dialog->setDefaultSuffix(pattern.mid(2));
   dialog->selectFile(suggestedName);
   co_return co_await runDialog(dialog);
 }

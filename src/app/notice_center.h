@@ -16,18 +16,22 @@ public:
     QString text;
     QColor color;       // invalid = the default colour
     int durationMs = 0; // 0 = the default duration
+    QString fontFamily; // empty = the window's own font
   };
 
   using QObject::QObject;
 
-  Q_INVOKABLE void show(const QString &text, const QColor &color = QColor(), int durationMs = 0);
-  Q_INVOKABLE void showFailure(const QString &text, int durationMs = 0);
+  Q_INVOKABLE void show(const QString &text, const QColor &color = QColor(), int durationMs = 0,
+                        const QString &fontFamily = QString());
+  Q_INVOKABLE void showFailure(const QString &text, int durationMs = 0,
+                               const QString &fontFamily = QString());
 
   const QList<Notice> &history() const { return m_history; }
   void clearHistory() { m_history.clear(); }
 
 Q_SIGNALS:
-  void noticeShown(const QString &text, const QColor &color, int durationMs);
+  void noticeShown(const QString &text, const QColor &color, int durationMs,
+                   const QString &fontFamily);
 
 private:
   QList<Notice> m_history;

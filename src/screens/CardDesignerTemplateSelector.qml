@@ -41,6 +41,7 @@ ColumnLayout {
         delegate: ItemDelegate {
             required property int index
             required property string modelData
+            objectName: "choice" + index
             width: ListView.view ? ListView.view.width : implicitWidth
             text: modelData
             font.family: Fonts.cairo
@@ -53,7 +54,9 @@ ColumnLayout {
                 color: parent.index === combo.currentIndex ? Theme.cyan : "white"
             }
             background: Rectangle { color: parent.highlighted || parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent" }
+            Accessible.role: Accessible.ListItem
             Accessible.name: text
+            Accessible.selected: index === combo.currentIndex
             Accessible.onPressAction: clicked()
         }
         Accessible.name: "القالب"

@@ -71,6 +71,7 @@ ListView {
                 startAt: root.shownAt + 100 * row.batchIndex
                 CardsBatchHeader {
                     id: header
+                    objectName: "batchHeader"
                     width: parent.width
                     height: implicitHeight
                     tile: row.tile

@@ -48,10 +48,17 @@ Item {
             tint: "#FF9800"
             onClicked: if (root.tile) root.tile.printCard(root.cardIndex)
         }
+        // The chip keeps one width whatever the status says, so the print buttons of all lines
+        // stand in one column.
+        TextMetrics {
+            id: widestStatus
+            font: statusLabel.font
+            text: "EXPIRED"
+        }
         Rectangle {
             Layout.preferredHeight: 22
-            Layout.preferredWidth: Math.max(22, statusLabel.implicitWidth + 14)
-            visible: root.status.length > 0
+            Layout.preferredWidth: Math.max(widestStatus.advanceWidth, statusLabel.implicitWidth) + 14
+            opacity: root.status.length > 0 ? 1 : 0
             radius: 6
             color: Qt.rgba(0.5, 0.5, 0.5, 0.16)
             Label {

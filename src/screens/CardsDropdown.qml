@@ -16,7 +16,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: root.label
-        horizontalAlignment: Text.AlignLeft
+        horizontalAlignment: Text.AlignRight
         font.pixelSize: 13
         color: Theme.bodyText
         opacity: 0.75
@@ -28,6 +28,7 @@ ColumnLayout {
         model: root.model
         currentIndex: root.chosen
         onActivated: index => root.picked(index)
+        delegate: ChoiceDelegate { box: box }
         Accessible.name: root.label
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
         Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }

@@ -16,7 +16,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: root.label
-        horizontalAlignment: Text.AlignLeft
+        horizontalAlignment: Text.AlignRight
         font.pixelSize: 13
         color: Theme.bodyText
         opacity: 0.75

@@ -40,10 +40,13 @@ BottomSheet {
 
         RowLayout {
             Layout.fillWidth: true
+            // As wide as the close button, so the title is centred on the sheet like the other
+            // sheets' titles.
+            Item { Layout.preferredWidth: closeButton.implicitWidth }
             Label {
                 Layout.fillWidth: true
                 text: root.title
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 20
                 font.weight: Font.Bold
                 color: Theme.displayText
@@ -51,6 +54,7 @@ BottomSheet {
                 Accessible.name: text
             }
             CardsIconButton {
+                id: closeButton
                 objectName: "closeSheetButton"
                 text: "إغلاق"
                 iconName: "close"
@@ -107,7 +111,7 @@ BottomSheet {
         Label {
             Layout.fillWidth: true
             text: "إعدادات متقدمة"
-            horizontalAlignment: Text.AlignLeft
+            horizontalAlignment: Text.AlignRight
             font.pixelSize: 15
             font.weight: Font.Bold
             color: root.cyan
@@ -154,7 +158,7 @@ BottomSheet {
             Label {
                 Layout.fillWidth: true
                 text: "اسم المستخدم فقط (بدون كلمة سر)"
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignRight
                 wrapMode: Text.Wrap
                 color: Theme.bodyText
                 Accessible.ignored: true

@@ -20,6 +20,7 @@ Dialog {
     // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
     focus: true
     Overlay.modal: CardsBackdrop { source: root.blurSource }
+    Material.background: Theme.surface
 
     onAboutToShow: {
         columnsField.text = "3"
@@ -31,7 +32,7 @@ Dialog {
         text: root.title
         padding: 20
         bottomPadding: 0
-        horizontalAlignment: Text.AlignLeft
+        horizontalAlignment: Text.AlignRight
         font.pixelSize: 18
         font.weight: Font.Bold
         color: Theme.bodyText
@@ -44,7 +45,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             text: "حدد تقسيم الكروت في الصفحة الواحدة:"
-            horizontalAlignment: Text.AlignLeft
+            horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
             color: Theme.bodyText
             Accessible.name: text

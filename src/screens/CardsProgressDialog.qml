@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
@@ -14,6 +15,7 @@ Dialog {
     // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
     focus: true
     header: null
+    Material.background: Theme.surface
 
     contentItem: ColumnLayout {
         spacing: 16

@@ -14,7 +14,10 @@ Page {
     readonly property alias backend: backend
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
     readonly property color orange: "#FF9800"
-    background: Rectangle { color: Theme.screenBackground }
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
     Accessible.name: "مجموعات الكروت"
 
     CardsTab {
@@ -80,6 +83,12 @@ Page {
     Item {
         id: page
         anchors.fill: parent
+        // Opaque, so that the dialogs' blurred copy of the page hides all of the sharp one.
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.screenBackground
+            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        }
 
         ColumnLayout {
             anchors.fill: parent
@@ -200,11 +209,12 @@ Page {
             cancelText: "إلغاء"
             confirmColor: Theme.failure
             Overlay.modal: CardsBackdrop { source: page }
+            Material.background: Theme.surface
             header: Label {
                 text: deleteDialogView.title
                 padding: 20
                 bottomPadding: 0
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignRight
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 color: Theme.failure

@@ -37,7 +37,7 @@ Dialog {
             font.pixelSize: 20
             font.weight: Font.Bold
             color: Theme.onSurface
-            horizontalAlignment: Text.AlignLeft
+            horizontalAlignment: Text.AlignRight
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

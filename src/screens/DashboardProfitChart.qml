@@ -26,7 +26,6 @@ Rectangle {
             return
         chart.fillCurve(areaLine)
         chart.fillCurve(line)
-        chart.fillMarkers(markers)
         chart.fillGridLine(grid0, 0)
         chart.fillGridLine(grid1, 1)
         chart.fillGridLine(grid2, 2)
@@ -102,17 +101,6 @@ Rectangle {
             color: "#18FFFF"
             capStyle: Qt.RoundCap
         }
-        ScatterSeries {
-            id: markers
-            axisX: axisX
-            axisY: axisY
-            markerShape: ScatterSeries.MarkerShapeCircle
-            markerSize: 8
-            color: Theme.isLight ? "white" : "#020E12"
-            borderColor: "#18FFFF"
-            borderWidth: 2
-        }
-
         Component.onCompleted: {
             // The chart theme repaints these when the view completes; set them afterwards.
             backgroundColor = "transparent"
@@ -120,6 +108,27 @@ Rectangle {
             area.brush = root.chart ? root.chart.areaBrush() : area.brush
             area.borderWidth = 0
             root.refill()
+        }
+    }
+
+    // The markers lie over the chart instead of being a series of it: the plot area clips its
+    // series, which cut the first and last markers in half at its edges.
+    Repeater {
+        model: root.chart ? root.chart.points : []
+        Rectangle {
+            required property var modelData
+            readonly property real fx: (modelData.x - root.chart.xMin) / (root.chart.xMax - root.chart.xMin)
+            readonly property real fy: (modelData.y - root.chart.yMin) / (root.chart.yMax - root.chart.yMin)
+            objectName: "chartMarker"
+            visible: fy >= 0 && fy <= 1
+            x: view.x + view.plotArea.x + view.plotArea.width * fx - width / 2
+            y: view.y + view.plotArea.y + view.plotArea.height * (1 - fy) - height / 2
+            width: 8
+            height: 8
+            radius: 4
+            color: Theme.isLight ? "white" : "#020E12"
+            border.color: "#18FFFF"
+            border.width: 2
         }
     }
 

@@ -28,7 +28,12 @@ AbstractButton {
         size: 22
         color: root.tint
     }
-    ToolTip.visible: hovered
-    ToolTip.delay: 600
-    ToolTip.text: text
+    // Its own tip rather than the shared attached one, which keeps the text it opened with: the
+    // theme button's text changes under the pointer.
+    ToolTip {
+        objectName: "tip"
+        visible: root.hovered
+        delay: 600
+        text: root.text
+    }
 }

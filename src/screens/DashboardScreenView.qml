@@ -22,7 +22,10 @@ Page {
         ++dataRound
     }
 
-    background: Rectangle { color: Theme.screenBackground }
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
     Accessible.name: "لوحة التحكم"
 
     DashboardScreen {
@@ -43,6 +46,12 @@ Page {
     // the tab bar; the cards further down are then made as the list moves.
     function revealFocus() {
         const item = root.Window.activeFocusItem
+        // Only a move by the keyboard scrolls. Focus also comes back to a control when a dialog
+        // closes, possibly into figures hidden while they reload; following it there would throw
+        // the page far down.
+        if (!item || !item.visible || !item.activeFocusOnTab || (item.focusReason !== undefined
+                && item.focusReason !== Qt.TabFocusReason && item.focusReason !== Qt.BacktabFocusReason))
+            return
         let inList = false
         for (let p = item; p && !inList; p = p.parent)
             inList = p === list.contentItem
@@ -59,6 +68,7 @@ Page {
         y = Math.max(list.originY, Math.min(y, Math.max(list.originY, lowest)))
         if (y !== list.contentY) {
             list.pinnedToTop = y <= list.originY
+            list.keptOffset = y - list.originY
             list.contentY = y
         }
     }
@@ -78,7 +88,11 @@ Page {
         id: pageLayer
         anchors.fill: parent
         // Opaque, so that the dialogs' blurred copy of the page hides the sharp one beneath.
-        Rectangle { anchors.fill: parent; color: Theme.screenBackground }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.screenBackground
+            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        }
 
         // Two still, blurred circles behind everything.
         Item {
@@ -108,6 +122,9 @@ Page {
             model: root.showData ? dashboard.routers : null
             spacing: 12
             cacheBuffer: 400
+            // No current item: the list would otherwise keep the first router card where it was
+            // on screen while the figures above it come and go, throwing the page down.
+            currentIndex: -1
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar {}
@@ -119,12 +136,27 @@ Page {
             // The header grows when the figures replace the progress indicator; a page that was
             // at its top stays there instead of showing the middle of the figures.
             property bool pinnedToTop: true
-            onMovementEnded: pinnedToTop = atYBeginning
+            // How far below the top the operator scrolled; a reload puts the page back there.
+            property real keptOffset: 0
+            onMovementEnded: {
+                pinnedToTop = atYBeginning
+                keptOffset = contentY - originY
+            }
+            // The figures are hidden while they reload, so the header shrinks and grows again, and
+            // the list itself shifts its content as its origin moves. Once it has settled, the
+            // place is put back: the top while loading (where the progress shows), then the
+            // operator's own place again.
+            onOriginYChanged: Qt.callLater(keepPlace)
+            function keepPlace() {
+                if (moving)
+                    return
+                const offset = pinnedToTop || dashboard.loading ? 0 : keptOffset
+                contentY = originY + Math.max(0, Math.min(offset, contentHeight - height))
+            }
 
             header: Column {
                 id: head
                 width: list.width
-                onHeightChanged: if (list.pinnedToTop && !list.moving) list.positionViewAtBeginning()
                 topPadding: 24
                 bottomPadding: 12
                 spacing: 0

@@ -79,8 +79,7 @@ Item {
                 text: root.welcomeText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
+                // Every letter typed shows: the line wraps as long as it needs.
                 font.family: Fonts.orbitron
                 font.pixelSize: 7
                 font.letterSpacing: 1

@@ -86,10 +86,14 @@ ComboBox {
         id: item
         required property int index
         required property string label
+        objectName: "choice" + index
         width: ListView.view ? ListView.view.width : implicitWidth
         text: label
         highlighted: root.highlightedIndex === index
+        Accessible.role: Accessible.ListItem
         Accessible.name: label
+        Accessible.selected: index === root.currentIndex
+        Accessible.onPressAction: clicked()
         background: Rectangle {
             radius: 10
             color: item.highlighted || item.down ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
@@ -97,7 +101,6 @@ ComboBox {
         contentItem: Label {
             text: item.label
             elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             font.family: Fonts.tajawal
             font.pixelSize: 15

@@ -137,8 +137,7 @@ Item {
                 text: root.welcomeText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
+                // Every letter typed shows: the line wraps as long as it needs.
                 font.family: Fonts.tajawal
                 font.pixelSize: 8
                 color: Qt.rgba(1, 1, 1, 0.54)

@@ -15,17 +15,6 @@ BottomSheet {
     font.family: Fonts.cairo
 
     onAboutToShow: oldField.forceActiveFocus()
-    // Rises to its resting place every time; without an explicit end it would stay below the
-    // window after having been closed once.
-    enter: Transition {
-        NumberAnimation {
-            property: "y"
-            from: root.parent ? root.parent.height : 800
-            to: (root.parent ? root.parent.height : 800) - root.height
-            duration: 250
-            easing.type: Easing.OutCubic
-        }
-    }
 
     Label {
         width: parent.width

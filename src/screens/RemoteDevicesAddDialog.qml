@@ -70,6 +70,7 @@ Dialog {
                     return -1
                 }
                 onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
+                delegate: ChoiceDelegate { box: routerBox }
                 Accessible.name: "الراوتر"
                 // The field inside shows the choice; it reads as the box's name, not as a nameless text.
                 Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }
@@ -126,6 +127,7 @@ Dialog {
             id: addButton
             objectName: "confirmAddButton"
             text: "إضافة"
+            enabled: root.backend !== null && !root.backend.adding
             Material.background: Theme.primary
             Material.foreground: Theme.onPrimary
             onClicked: if (root.backend) root.backend.addDevice()

@@ -165,7 +165,7 @@ Page {
         owner: root
         popup: RemoteDevicesAddDialog {
             objectName: "addDialog"
-            backend: backend
+            backend: root.backend
         }
     }
 

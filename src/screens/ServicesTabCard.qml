@@ -18,6 +18,7 @@ Rectangle {
     implicitHeight: 92
     radius: 18
     color: Theme.surface
+    Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     border.width: 1
     border.color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(1, 1, 1, 0.08)
 
@@ -81,6 +82,7 @@ Rectangle {
         }
         Button {
             id: edit
+            objectName: "editServiceButton"
             text: "تعديل"
             flat: true
             font.pixelSize: 13

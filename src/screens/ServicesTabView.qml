@@ -11,7 +11,10 @@ Page {
     property NoticeCenter notices
     property var navigator
     readonly property alias backend: backend
-    background: Rectangle { color: Theme.screenBackground }
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
     Accessible.name: "الخدمات والباقات"
 
     ServicesTab {
@@ -55,7 +58,11 @@ Page {
         id: page
         anchors.fill: parent
         // Painted here as well, so the sheet's blurred copy of the page is opaque.
-        Rectangle { anchors.fill: parent; color: Theme.screenBackground }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.screenBackground
+            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        }
 
         ColumnLayout {
             anchors.fill: parent

@@ -10,7 +10,9 @@ GlassPanel {
     signal itemPressed(int index)
     height: 68
     radius: 26
-    tint: Qt.rgba(0.06, 0.13, 0.16, 0.55)
+    // The items are white and cyan in both themes; over a light page the glass is darker, or
+    // they would stand on a pale grey strip with little contrast.
+    tint: Theme.isLight ? Qt.rgba(0.06, 0.13, 0.16, 0.82) : Qt.rgba(0.06, 0.13, 0.16, 0.55)
     borderColor: Qt.rgba(1, 1, 1, 0.12)
     Accessible.role: Accessible.PageTabList
     Accessible.name: "التنقل"
@@ -33,6 +35,7 @@ GlassPanel {
             delegate: NavItem {
                 required property var modelData
                 required property int index
+                objectName: "navTab" + index
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 icon: modelData.icon

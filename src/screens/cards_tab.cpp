@@ -6,6 +6,7 @@
 #include "screens/cards_rows_model.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -202,9 +203,17 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
         co_await desktop->chooseSaveFile(fileName, filterName, pattern);
     if (!self || !target)
       co_return;
-    copyReplacing(downloaded, *target);
-    if (!platform() || !platform()->openFile(*target))
-      throw std::runtime_error("Could not open " + QFileInfo(*target).fileName().toStdString());
+    // A name typed without its ending still makes a PDF file that opens as one.
+    const QString saved = target->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                              ? *target
+                              : *target + QStringLiteral(".pdf");
+    copyReplacing(downloaded, saved);
+    // The sheet is saved at this point; a missing viewer is no failure of the export.
+    if (!platform() || !platform()->openFile(saved))
+      notify(QStringLiteral("تم حفظ الملف في ") + QDir::toNativeSeparators(saved) +
+                 QStringLiteral("، ولا يوجد برنامج لفتحه."),
+             QColor(0xFF, 0x98, 0x00), 8000);
+    co_return;
   } catch (const std::exception &failure) {
     error = QString::fromUtf8(failure.what());
   } catch (...) {

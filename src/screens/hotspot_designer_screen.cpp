@@ -1,5 +1,6 @@
 #include "screens/hotspot_designer_screen.h"
 
+#include "app/font_loader.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/json_text.h"
@@ -69,7 +70,10 @@ QString HotspotRouterModel::labelOf(const RouterRecord &router) {
 // ---- the screen
 // ----------------------------------------------------------------------------------
 
-HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {}
+HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
+  // This screen speaks in the font of the login pages it designs.
+  setNoticeFont(FontLoader().tajawal());
+}
 
 void HotspotDesignerScreen::setTemplateId(int value) {
   value = std::clamp(value, 0, 2);

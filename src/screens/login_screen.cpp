@@ -58,7 +58,9 @@ QCoro::Task<> LoginScreen::_loadSavedCredentials() {
   if (!self)
     co_return;
   setRememberMe(remember);
-  if (remember && !savedUsername.isEmpty()) {
+  // The keyring may answer after the operator started typing: what was typed wins.
+  const bool typed = !m_username.isEmpty() || !m_password.isEmpty();
+  if (remember && !savedUsername.isEmpty() && !typed) {
     setUsername(savedUsername);
     setPassword(savedPassword.value_or(QString()));
   }
@@ -79,9 +81,10 @@ QCoro::Task<> LoginScreen::_handleLogin() {
   const ApiResult result = co_await ApiService::login(username, password);
   if (!self)
     co_return;
-  setLoading(false);
 
   if (Results::isSuccess(result)) {
+    // Still loading while the keyring is written: "دخول" stays disabled, so a second press
+    // cannot send a second login.
     const bool remember = m_rememberMe;
     Preferences preferences;
     preferences.setBool(kRememberMe, remember);
@@ -100,6 +103,7 @@ QCoro::Task<> LoginScreen::_handleLogin() {
     co_return;
   }
 
+  setLoading(false);
   const QString message = Results::message(result);
   notifyFailure(message.isEmpty() ? QStringLiteral("فشل تسجيل الدخول") : message);
 }

@@ -37,9 +37,15 @@ QList<QPointF> smoothCurve(const QList<QPointF> &points, double smoothness, int 
     const QPointF &previous = points[i - 1];
     const QPointF &current = points[i];
     const QPointF &next = i + 1 < points.size() ? points[i + 1] : current;
-    const QPointF control1 = previous + carried;
+    QPointF control1 = previous + carried;
     carried = (next - previous) / 2.0 * smoothness;
-    const QPointF control2 = current - carried;
+    QPointF control2 = current - carried;
+    // Control points kept between the segment's own two heights: a curve between two days of
+    // zero then stays at zero instead of dipping below it, and never overshoots a peak.
+    const double low = std::min(previous.y(), current.y());
+    const double high = std::max(previous.y(), current.y());
+    control1.setY(std::clamp(control1.y(), low, high));
+    control2.setY(std::clamp(control2.y(), low, high));
     for (int s = 1; s <= samplesPerSegment; ++s)
       curve.append(cubic(previous, control1, control2, current, double(s) / samplesPerSegment));
   }
@@ -121,10 +127,6 @@ static void replacePoints(QObject *series, const QList<QPointF> &points) {
 
 void ProfitChart::fillCurve(QObject *series) const {
   replacePoints(series, m_plan.curve);
-}
-
-void ProfitChart::fillMarkers(QObject *series) const {
-  replacePoints(series, m_plan.points);
 }
 
 void ProfitChart::fillGridLine(QObject *series, int index) const {

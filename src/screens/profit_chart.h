@@ -74,7 +74,6 @@ public:
   Q_INVOKABLE QBrush areaBrush() const;
   // Each replaces a series' points in one step, so a change animates once.
   Q_INVOKABLE void fillCurve(QObject *series) const;
-  Q_INVOKABLE void fillMarkers(QObject *series) const;
   Q_INVOKABLE void fillGridLine(QObject *series, int index) const;
   // The index of the drawn point nearest to `x` on the horizontal axis, or -1.
   Q_INVOKABLE int nearestPoint(double x) const;

@@ -172,7 +172,16 @@ void RemoteDevicesScreen::_showAddDialog() {
   setAddDialogOpen(true);
 }
 
+void RemoteDevicesScreen::setAdding(bool value) {
+  if (m_adding == value)
+    return;
+  m_adding = value;
+  Q_EMIT addingChanged();
+}
+
 QCoro::Task<> RemoteDevicesScreen::_addDevice() {
+  if (m_adding)
+    co_return;
   // Blanks count as filled here; the body carries the trimmed texts.
   if (m_nameText.isEmpty() || m_ipText.isEmpty() || !m_routerChoice) {
     notifyFailure(QStringLiteral("يرجى تعبئة الحقول المطلوبة"));
@@ -180,11 +189,13 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
   }
   QPointer<RemoteDevicesScreen> self(this);
   setLoading(true);
+  setAdding(true);
   const nlohmann::ordered_json body =
       remoteDeviceBody(*m_routerChoice, m_nameText, m_ipText, m_portText);
   const ApiResult result = co_await ApiService::addRemoteDevice(body);
   if (!self)
     co_return;
+  setAdding(false);
 
   if (Results::isSuccess(result)) {
     setNameText(QString());

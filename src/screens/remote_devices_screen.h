@@ -58,6 +58,8 @@ class RemoteDevicesScreen : public ScreenBackend {
   Q_PROPERTY(
       bool addDialogOpen READ addDialogOpen WRITE setAddDialogOpen NOTIFY addDialogOpenChanged)
   Q_PROPERTY(bool deleteQuestionOpen READ deleteQuestionOpen NOTIFY deleteQuestionOpenChanged)
+  // True while an add is on its way: a second press would add the device twice.
+  Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
 
 public:
   explicit RemoteDevicesScreen(QObject *parent = nullptr);
@@ -80,6 +82,7 @@ public:
   bool addDialogOpen() const { return m_addDialogOpen; }
   void setAddDialogOpen(bool value);
   bool deleteQuestionOpen() const { return m_pendingDelete.has_value(); }
+  bool adding() const { return m_adding; }
 
   Q_INVOKABLE void load() {
     auto t = _loadData();
@@ -115,6 +118,7 @@ Q_SIGNALS:
   void portTextChanged();
   void addDialogOpenChanged();
   void deleteQuestionOpenChanged();
+  void addingChanged();
 
 private:
   struct RouterChoice {
@@ -131,9 +135,11 @@ private:
   };
 
   void setLoading(bool value);
+  void setAdding(bool value);
   void replaceRouters(const nlohmann::ordered_json &data);
 
   bool m_loading = true;
+  bool m_adding = false;
   RemoteDevicesModel *m_devices;
   QList<RouterChoice> m_routers;
   std::optional<QString> m_routerChoice;

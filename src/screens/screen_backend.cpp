@@ -13,10 +13,10 @@ PlatformServices *ScreenBackend::platform() const {
 
 void ScreenBackend::notify(const QString &text, const QColor &color, int durationMs) {
   if (m_notices)
-    m_notices->show(text, color, durationMs);
+    m_notices->show(text, color, durationMs, m_noticeFont);
 }
 
 void ScreenBackend::notifyFailure(const QString &text, int durationMs) {
   if (m_notices)
-    m_notices->showFailure(text, durationMs);
+    m_notices->showFailure(text, durationMs, m_noticeFont);
 }

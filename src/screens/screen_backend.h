@@ -28,8 +28,11 @@ Q_SIGNALS:
 protected:
   void notify(const QString &text, const QColor &color = QColor(), int durationMs = 0);
   void notifyFailure(const QString &text, int durationMs = 0);
+  // The font family of this screen's notices; empty for the window's own.
+  void setNoticeFont(const QString &family) { m_noticeFont = family; }
 
 private:
   QPointer<NoticeCenter> m_notices;
   PlatformServices *m_platform = nullptr;
+  QString m_noticeFont;
 };

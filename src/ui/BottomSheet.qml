@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Halcyte
 
 // A sheet that rises from the bottom over a dimmed, blurred page. Scrolls when its content does
-// not fit. A tap outside or Escape closes it.
+// not fit. A tap outside, Escape or dragging it down by its top closes it.
 Popup {
     id: root
     property Item blurSource
@@ -13,6 +13,12 @@ Popup {
     property alias sheetSpacing: column.spacing
     // What a screen reader announces when the sheet opens.
     property string title
+    // How far the sheet is lowered below its resting place, as a share of its height: 1 while it
+    // is hidden, 0 when it rests. The transitions and the drag move this, never `y`, so that `y`
+    // stays bound to the height: a sheet whose content grows after it opened still rises fully.
+    property real lowered: 0
+    // The drag-to-close gesture's current offset in pixels.
+    property real dragOffset: 0
 
     // A Popup takes no attached Accessible itself; its name goes on the item that shows it.
     Binding {
@@ -30,9 +36,11 @@ Popup {
     width: parent ? parent.width : 400
     height: Math.min(flick.contentHeight + topPadding + bottomPadding,
                      (parent ? parent.height : 800) * maxHeightRatio)
-    y: (parent ? parent.height : 800) - height
+    y: (parent ? parent.height : 800) - height + lowered * height + dragOffset
     padding: 20
     topPadding: 28
+
+    onAboutToShow: dragOffset = 0
 
     Overlay.modal: Item {
         Blur {
@@ -44,9 +52,17 @@ Popup {
         Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
     }
 
-    // Both ends named: the exit leaves y below the window, so a reopening must say where to stop.
-    enter: Transition { NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 800; to: (root.parent ? root.parent.height : 800) - root.height; duration: 250; easing.type: Easing.OutCubic } }
-    exit: Transition { NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 800; duration: 200; easing.type: Easing.InCubic } }
+    enter: Transition { NumberAnimation { property: "lowered"; from: 1; to: 0; duration: 250; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "lowered"; from: 0; to: 1; duration: 200; easing.type: Easing.InCubic } }
+
+    NumberAnimation {
+        id: settle
+        target: root
+        property: "dragOffset"
+        to: 0
+        duration: 150
+        easing.type: Easing.OutCubic
+    }
 
     background: Rectangle {
         color: Theme.surface
@@ -57,6 +73,31 @@ Popup {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top; anchors.topMargin: 10
             color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+        }
+        // The strip above the content, handle included, drags the sheet down; let go past a
+        // quarter of its height (or flung down) it closes, else it settles back.
+        Item {
+            objectName: "sheetDragArea"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: root.topPadding
+            DragHandler {
+                id: drag
+                target: null
+                xAxis.enabled: false
+                onActiveChanged: {
+                    if (active) {
+                        settle.stop()
+                        return
+                    }
+                    if (root.dragOffset > root.height / 4 || centroid.velocity.y > 800)
+                        root.close()
+                    else
+                        settle.start()
+                }
+                onTranslationChanged: if (active) root.dragOffset = Math.max(0, translation.y)
+            }
         }
     }
 

@@ -3,7 +3,8 @@
 
 Starts its own D-Bus session with an unlocked keyring and an AT-SPI bus, a virtual display, the
 stand-in service over HTTPS with a demo account, and the client. Then it signs in and does one
-action on each tab through accessible actions only, and checks on every screen it reaches that
+action on each tab, finding each control through the tree and pressing it with the pointer where
+it is drawn once it is shown, enabled, inside the window and on top; and checks on every screen it reaches that
 each control a person can use has a name (an icon glyph is not a name), that dialogs and sheets
 are announced as dialogs with a name, and that Escape closes them.
 
@@ -179,14 +180,72 @@ def app_root():
     return None
 
 
+def window_extents():
+    """The client window's rectangle on the screen (x, y, width, height)."""
+    out = subprocess.run(["xdotool", "search", "--name", "^HALCYTE$", "getwindowgeometry",
+                          "--shell"], capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def is_within(node, other):
+    """True when `node` is `other` or lies below it in the tree."""
+    while node is not None:
+        if node == other:
+            return True
+        try:
+            node = node.parent
+        except Exception:
+            return False
+    return False
+
+
+def reach(node):
+    """Where a person would press `node`, after checking that they could: it shows, takes input,
+    lies wholly inside the window and nothing else is on top of it at that point."""
+    what = f"'{node.name}' ({node.getRoleName()})"
+    state = node.getState()
+    if not state.contains(pyatspi.STATE_SHOWING):
+        raise AssertionError(f"{what} is not showing")
+    if not state.contains(pyatspi.STATE_SENSITIVE):
+        raise AssertionError(f"{what} is not enabled")
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    wx, wy, ww, wh = window_extents()
+    if box.width <= 0 or box.height <= 0 or box.x < wx or box.y < wy \
+            or box.x + box.width > wx + ww or box.y + box.height > wy + wh:
+        raise AssertionError(f"{what} at {box.x},{box.y} {box.width}x{box.height} lies outside "
+                             f"the window {wx},{wy} {ww}x{wh}")
+    cx, cy = box.x + box.width // 2, box.y + box.height // 2
+    top = root_component_at(cx, cy)
+    if top is not None and not is_within(top, node) and not is_within(node, top):
+        raise AssertionError(f"{what} is covered by '{top.name}' ({top.getRoleName()})")
+    return cx, cy
+
+
+def root_component_at(x, y):
+    """The deepest accessible under the screen point, as the toolkit reports it."""
+    node = app_root()
+    found = None
+    while node is not None:
+        try:
+            child = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        except Exception:
+            break
+        if child is None or child == node:
+            break
+        found = node = child
+    return found
+
+
+def click_at(x, y):
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+
+
 def press(node):
-    """Presses a control through its accessible action, never with the mouse."""
+    """Presses a control with the pointer where it is drawn, as a person does; never through its
+    accessible action, which works as well on a control that is covered or outside the window."""
     global actions
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    index = next((i for i, n in enumerate(names) if n.lower() in ("press", "click", "toggle")), 0)
-    if not action.doAction(index):
-        raise AssertionError(f"the action of '{node.name}' failed ({names})")
+    click_at(*reach(node))
     actions += 1
 
 
@@ -197,9 +256,9 @@ def key(name):
 
 
 def type_into(node, text):
-    """Gives the field the focus through AT-SPI and types key by key."""
+    """Clicks the field and types key by key."""
     global actions
-    node.queryComponent().grabFocus()
+    click_at(*reach(node))
     wait_for(f"focus in '{node.name}'", lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 5)
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
     actions += 1
@@ -340,7 +399,7 @@ def main():
 
     if client.poll() is not None:
         problems.append(f"the client ended with status {client.returncode}")
-    print(f"actions driven through the accessibility tree: {actions}")
+    print(f"actions on controls found through the accessibility tree: {actions}")
     if problems:
         for p in problems:
             print("FAIL:", p)

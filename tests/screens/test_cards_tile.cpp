@@ -107,6 +107,7 @@ private Q_SLOTS:
   void pdfOptions();
   void pdfSavedOverExistingFileAndOpened();
   void pdfCancelledSaveLeavesNothing();
+  void pdfSavedWithoutViewerSaysWhere();
   void pdfRefusedShowsOneNoticeAfterDialog();
   void pdfWithoutTokenDoesNothing();
   void pdfWithoutDesktopFailsCleanly();
@@ -359,6 +360,30 @@ void CardsTileTest::pdfSavedOverExistingFileAndOpened() {
   QCOMPARE(exporting.count(), 2);
   QVERIFY(!tab->exportingPdf());
   QVERIFY(m_notices.history().isEmpty());
+}
+
+// No program opens PDF files here: the sheet is saved all the same, under the name typed with its
+// ending added, and the notice says where it is rather than reporting a failure.
+void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
+  auto tab = tabWithOneBatch();
+  const QString typed = m_dir.filePath(QStringLiteral("no-ending"));
+  m_platform.saveAnswer = typed;
+  m_platform.openSucceeds = false;
+  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4 x", "application/pdf"));
+
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  m_platform.openSucceeds = true;
+
+  const QString saved = typed + QStringLiteral(".pdf");
+  QVERIFY(QFile::exists(saved));
+  QVERIFY(!QFile::exists(typed));
+  QCOMPARE(m_platform.opened, QStringList{saved});
+  QCOMPARE(m_notices.history().size(), 1);
+  const NoticeCenter::Notice notice = m_notices.history().first();
+  QVERIFY2(notice.text.startsWith(QStringLiteral("تم حفظ الملف في ")), qPrintable(notice.text));
+  QVERIFY(notice.text.contains(QDir::toNativeSeparators(saved)));
+  QVERIFY(notice.color != QColor("#FF5252"));
+  QVERIFY(!tab->exportingPdf());
 }
 
 void CardsTileTest::pdfCancelledSaveLeavesNothing() {

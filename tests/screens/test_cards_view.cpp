@@ -7,6 +7,8 @@
 #include "screens/cards_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
+#include "support/view/qml_warnings.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -84,6 +86,7 @@ private Q_SLOTS:
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    failOnQmlWarnings();
   }
 
   void progressFirstThenListOrEmptyText() {
@@ -105,7 +108,7 @@ private Q_SLOTS:
   }
 
   // The PDF options start from 3 and 10 at every opening; emptied or lettered fields go out as
-  // 3 and 10.
+  // 3 and 10. Opened from the batch row's share button and filled in by hand.
   void pdfOptionsDialog() {
     m_server.route(
         "GET", "/api/mobile/v1/batches",
@@ -118,24 +121,25 @@ private Q_SLOTS:
     auto *tab = view->property("backend").value<CardsTab *>();
     QTRY_COMPARE(tab->batchCount(), 1);
     const auto open = [&] {
-      QMetaObject::invokeMethod(view, "showPdfOptions",
-                                Q_ARG(QVariant, QVariant::fromValue(tab->tileAt(0))));
+      QQuickItem *share = nullptr;
+      QTRY_VERIFY((share = person::find(window.get(), QStringLiteral("shareButton"))) &&
+                  person::whyUnreachable(share).isEmpty());
+      PERSON_CLICK(share);
     };
     // The dialog is made when it first opens.
     QVERIFY(!view->findChild<QObject *>(QStringLiteral("pdfDialog")));
     open();
     auto *dialog = view->findChild<QObject *>(QStringLiteral("pdfDialog"));
     QVERIFY(dialog);
-    auto *columns = dialog->findChild<QObject *>(QStringLiteral("columnsField"));
-    auto *rows = dialog->findChild<QObject *>(QStringLiteral("rowsField"));
-    auto *download = dialog->findChild<QObject *>(QStringLiteral("pdfDownloadButton"));
-    QVERIFY(columns && rows && download);
     QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem *columns = person::find(window.get(), QStringLiteral("columnsField"));
+    QQuickItem *rows = person::find(window.get(), QStringLiteral("rowsField"));
+    QVERIFY(columns && rows);
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
-    columns->setProperty("text", QString());
-    rows->setProperty("text", QStringLiteral("abc"));
-    QMetaObject::invokeMethod(download, "clicked");
+    PERSON_RETYPE(columns, QString());
+    PERSON_RETYPE(rows, QStringLiteral("abc"));
+    PERSON_CLICK(person::find(window.get(), QStringLiteral("pdfDownloadButton")));
     QVERIFY(m_server.waitForRequests(2));
     QCOMPARE(m_server.lastRequest().query, "token=t&columns=3&rows=10");
     QTRY_VERIFY(!tab->exportingPdf());

@@ -114,6 +114,23 @@ private Q_SLOTS:
     QCOMPARE(straight[samples / 2], QPointF(0.5, 50));
   }
 
+  // Two days at zero beside a busy one: the line lies flat on zero between them, and no
+  // segment rises above its higher end or sinks below its lower one.
+  void curveStaysWithinEachSegmentsHeights() {
+    const QList<QPointF> points{{0, 0}, {1, 0}, {2, 80}, {3, 0}, {4, 0}, {5, 30}};
+    const int samples = 16;
+    const QList<QPointF> curve = smoothCurve(points, 0.35, samples);
+    for (int segment = 0; segment + 1 < points.size(); ++segment) {
+      const double low = std::min(points[segment].y(), points[segment + 1].y());
+      const double high = std::max(points[segment].y(), points[segment + 1].y());
+      for (int s = 0; s <= samples; ++s) {
+        const double y = curve[segment * samples + s].y();
+        QVERIFY2(y >= low - 1e-9 && y <= high + 1e-9,
+                 qPrintable(QStringLiteral("segment %1 sample %2: %3").arg(segment).arg(s).arg(y)));
+      }
+    }
+  }
+
   void areaBrushFadesFromCyanToTransparent() {
     ProfitChart chart;
     const QBrush brush = chart.areaBrush();

@@ -14,7 +14,9 @@
 namespace {
 const QByteArray kAccepted = R"({"success":true,"data":{"token":"tok-1"}})";
 
-std::optional<QString> stored(const QString &key) { return awaitTask(SecureStore::read(key)); }
+std::optional<QString> stored(const QString &key) {
+  return awaitTask(SecureStore::read(key));
+}
 } // namespace
 
 class LoginScreenTest : public QObject {
@@ -51,9 +53,12 @@ private Q_SLOTS:
   void blankFieldsSendNothing_data() {
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("password");
-    QTest::newRow("spaces only") << "   " << "secret";
-    QTest::newRow("empty password") << "demo" << "";
-    QTest::newRow("both empty") << "" << "";
+    QTest::newRow("spaces only") << "   "
+                                 << "secret";
+    QTest::newRow("empty password") << "demo"
+                                    << "";
+    QTest::newRow("both empty") << ""
+                                << "";
   }
   void blankFieldsSendNothing() {
     QFETCH(QString, username);
@@ -64,7 +69,8 @@ private Q_SLOTS:
     awaitTask(screen->_handleLogin());
     QCOMPARE(m_server.connectionCount(), 0);
     QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
+    QCOMPARE(m_notices.history().first().text,
+             QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
     QCOMPARE(m_notices.history().first().color, QColor("#FF5252"));
   }
 
@@ -158,12 +164,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("expectedPassword");
     QTest::addColumn<bool>("expectedRemember");
     QTest::newRow("first start") << QVariant() << QString() << QString() << QString() << true;
-    QTest::newRow("empty stored name") << QVariant(true) << QString() << QString() << QString()
-                                       << true;
+    QTest::newRow("empty stored name")
+        << QVariant(true) << QString() << QString() << QString() << true;
     QTest::newRow("remembered") << QVariant(true) << QStringLiteral("demo")
                                 << QStringLiteral("demo") << QStringLiteral("pw") << true;
-    QTest::newRow("not remembered") << QVariant(false) << QStringLiteral("demo") << QString()
-                                    << QString() << false;
+    QTest::newRow("not remembered")
+        << QVariant(false) << QStringLiteral("demo") << QString() << QString() << false;
   }
   void savedCredentials() {
     QFETCH(QVariant, remember);
@@ -192,11 +198,29 @@ private Q_SLOTS:
     auto screen = makeScreen();
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
+    QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->login();
     QVERIFY(screen->loading());
     screen->login();
-    QVERIFY(QTest::qWaitFor([&] { return !screen->loading(); }, 5000));
+    QVERIFY(loggedIn.wait(5000));
+    // Still busy while the keyring was written and after: a press then sends nothing either.
+    QVERIFY(screen->loading());
+    screen->login();
+    QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);
+  }
+
+  // The keyring answers late; what the operator typed meanwhile stays.
+  void typingBeforeSavedCredentialsArriveWins() {
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("remember_me"), true);
+    prefs.setString(QStringLiteral("saved_username"), QStringLiteral("demo"));
+    awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw")));
+    auto screen = makeScreen();
+    screen->setUsername(QStringLiteral("typed"));
+    awaitTask(screen->_loadSavedCredentials());
+    QCOMPARE(screen->username(), QStringLiteral("typed"));
+    QCOMPARE(screen->password(), QString());
   }
 
   void closingDuringRequestLeavesStoresUntouched() {

@@ -8,6 +8,7 @@
 #include "screens/profile_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -262,25 +263,30 @@ private Q_SLOTS:
     QObject *stack = findByClass(window, "QQuickStackView");
     QVERIFY(stack);
     QMetaObject::invokeMethod(window, "showMain");
-    QObject *profile = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-      profile = window->findChild<QObject *>(QStringLiteral("profileBackend"));
-      return profile != nullptr;
-    }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return window->findChild<QObject *>(QStringLiteral("profileBackend")) != nullptr; }));
+
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    QVERIFY(quickWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+    const auto reachable = [&](const QString &name) {
+      return person::waitReachable(quickWindow, name, 10000);
+    };
+    PERSON_CLICK(reachable(QStringLiteral("navTab4")));
 
     // The card designer row opens its page over the main screen; going back returns here.
-    QMetaObject::invokeMethod(profile, "activateOption", Q_ARG(int, 0));
+    PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
     QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QMetaObject::invokeMethod(window, "popScreen");
+    PERSON_CLICK(reachable(QStringLiteral("backButton")));
     QTRY_COMPARE(stack->property("depth").toInt(), 1);
 
-    QMetaObject::invokeMethod(profile, "logout");
+    PERSON_CLICK(reachable(QStringLiteral("logoutButton")));
     QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("loginBackend")));
     QVERIFY(!awaitTask(ApiService::getToken()).has_value());
     QTRY_VERIFY(!window->findChild<QObject *>(QStringLiteral("profileBackend")));
     QCOMPARE(stack->property("depth").toInt(), 1);
     // Back (Escape) from the login screen goes nowhere.
-    QMetaObject::invokeMethod(window, "popScreen");
+    person::key(quickWindow, Qt::Key_Escape);
     QTest::qWait(50);
     QCOMPARE(stack->property("depth").toInt(), 1);
     QVERIFY(!window->findChild<QObject *>(QStringLiteral("mainScreen")));

@@ -294,6 +294,23 @@ private Q_SLOTS:
     QCOMPARE(noticeTexts(), QStringList{QStringLiteral("تمت إضافة الجهاز بنجاح!")});
   }
 
+  // A double click on "إضافة" adds one device: the second press finds the first on its way.
+  void doublePressAddsOnce() {
+    auto screen = loadedScreen();
+    ScriptedResponse slow = ScriptedResponse::json(201, R"({"id":11})");
+    slow.delayMs = 200;
+    m_server.route("POST", kDevicesPath, slow);
+    screen->_showAddDialog();
+    screen->setNameText(QStringLiteral("cam"));
+    screen->setIpText(QStringLiteral("10.0.0.2"));
+    screen->addDevice();
+    QVERIFY(screen->adding());
+    screen->addDevice();
+    QTRY_VERIFY(!screen->adding());
+    QTRY_VERIFY(!screen->loading());
+    QCOMPARE(paths().count("POST " + kDevicesPath), 1);
+  }
+
   void addRefusedKeepsDialogAndTexts() {
     auto screen = loadedScreen();
     m_server.route("POST", kDevicesPath, ScriptedResponse::json(422, R"({"message":"IP taken"})"));

@@ -6,6 +6,8 @@
 #include "screens/services_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
+#include "support/view/qml_warnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    failOnQmlWarnings();
   }
   void init() { m_server.clear(); }
   void cleanup() {
@@ -116,7 +119,17 @@ private Q_SLOTS:
     m_server.route("PUT", kServicesPath + "/3", ScriptedResponse::json(200, R"({"success":true})"));
     open();
     QTRY_VERIFY(!backend()->loading());
-    QMetaObject::invokeMethod(backend(), "showServiceForm", Q_ARG(int, 2));
+    auto *window = qobject_cast<QQuickWindow *>(m_window.get());
+    QVERIFY(window);
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = view()->findChild<QQuickItem *>(QStringLiteral("servicesList"))));
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
+                                          Q_ARG(int, 2)) &&
+                card);
+    QQuickItem *edit = person::find(card, QStringLiteral("editServiceButton"));
+    QTRY_VERIFY(person::whyUnreachable(edit).isEmpty()); // once the card has entered
+    PERSON_CLICK(edit);
     QObject *sheet = nullptr;
     QTRY_VERIFY((sheet = view()->findChild<QObject *>(QStringLiteral("serviceSheet"))));
     QTRY_VERIFY(sheet->property("opened").toBool());
@@ -128,7 +141,8 @@ private Q_SLOTS:
     auto *save = sheet->findChild<QQuickItem *>(QStringLiteral("saveButton"));
     QVERIFY(save);
     const int before = int(m_server.requests().size());
-    QMetaObject::invokeMethod(save, "clicked");
+    QTRY_VERIFY(person::whyUnreachable(save).isEmpty());
+    PERSON_CLICK(save);
     QTRY_VERIFY(!sheet->property("visible").toBool() || !sheet->property("opened").toBool());
     QTRY_VERIFY(!form); // released once the sheet is gone
     QTRY_VERIFY(!backend()->loading());

@@ -1,0 +1,311 @@
+// An operator's day against the real stand-in service, by real mouse clicks and typing only: sign
+// in, order cards, open and page the batch, print a card, export the sheet, make and edit a plan,
+// add and delete a device, change the password and sign in with it, change the card design and
+// install a login page. At the compact and at a wide size, in both themes. A screenshot of every
+// step is kept in the build folder (walkthrough/<size>-<theme>/).
+#include "core/api_service.h"
+#include "support/stand_in_server.h"
+#include "support/test_support.h"
+#include "support/view/person.h"
+#include "support/view/qml_warnings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+
+// Seconds are generous: the sanitizer build on a busy two-core machine is slow.
+constexpr int kLong = 30000;
+
+int pdfPageCount(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return -1;
+  const QByteArray bytes = file.readAll();
+  static const QRegularExpression page(QStringLiteral(R"(/Type\s*/Page(?!s))"));
+  return int(QString::fromLatin1(bytes).count(page));
+}
+
+} // namespace
+
+class OperatorDayTest : public QObject {
+  Q_OBJECT
+  StandInServer m_server;
+  QTemporaryDir m_scratch;
+  QString m_password = QStringLiteral("Operator-Day-Pw-1");
+  std::unique_ptr<QQmlApplicationEngine> m_engine;
+  QQuickWindow *m_window = nullptr;
+  QString m_shotDir;
+  int m_step = 0;
+
+  QQuickItem *find(const QString &name) { return person::find(m_window, name); }
+  QQuickItem *text(const QString &shown) { return person::findText(m_window, shown); }
+
+  QQuickItem *reachable(const QString &name, int timeoutMs = kLong) {
+    return person::waitReachable(m_window, name, timeoutMs);
+  }
+  QQuickItem *reachableText(const QString &shown, int timeoutMs = kLong) {
+    return person::waitReachableText(m_window, shown, timeoutMs);
+  }
+  // The text of the notice on screen, if any.
+  QString notice() {
+    QQuickItem *label = find(QStringLiteral("noticeText"));
+    return label ? label->property("text").toString() : QString();
+  }
+  bool waitForNotice(const QString &part, int timeoutMs = kLong) {
+    return QTest::qWaitFor([&] { return notice().contains(part); }, timeoutMs);
+  }
+
+  void shot(const QString &what) {
+    QTest::qWait(350); // let entrances and sheets settle
+    const QImage image = m_window->grabWindow();
+    image.save(QStringLiteral("%1/%2-%3.png")
+                   .arg(m_shotDir)
+                   .arg(++m_step, 2, 10, QLatin1Char('0'))
+                   .arg(what));
+  }
+
+  void selectTab(int index) {
+    PERSON_CLICK(reachable(QStringLiteral("navTab%1").arg(index)));
+    QTRY_COMPARE(find(QStringLiteral("mainScreen"))->property("currentTab").toInt(), index);
+  }
+
+  // Picks `row` of a drop-down by opening it and clicking the row in its list.
+  void choose(QQuickItem *box, int row) {
+    QVERIFY(box);
+    PERSON_CLICK(box);
+    QQuickItem *choice = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          choice = person::find(m_window, QStringLiteral("choice%1").arg(row));
+          return choice && person::whyUnreachable(choice).isEmpty();
+        },
+        5000));
+    PERSON_CLICK(choice);
+  }
+
+  void signIn(const QString &password) {
+    QQuickItem *user = reachable(QStringLiteral("usernameField"));
+    PERSON_RETYPE(user, QStringLiteral("demo"));
+    PERSON_RETYPE(find(QStringLiteral("passwordField")), password);
+    PERSON_CLICK(reachable(QStringLiteral("loginButton")));
+    QVERIFY2(reachable(QStringLiteral("navTab0")), qPrintable(notice()));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(m_scratch.isValid());
+    QString why;
+    QVERIFY2(m_server.start(m_password, &why), qPrintable(why));
+    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
+    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
+    qputenv("HALCYTE_VIRTUAL_PRINTER", m_scratch.filePath(QStringLiteral("printed")).toUtf8());
+    QDir().mkpath(m_scratch.filePath(QStringLiteral("printed")));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    failOnQmlWarnings();
+  }
+
+  void day_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("light");
+    QTest::newRow("460-dark") << 460 << false;
+    QTest::newRow("1280-light") << 1280 << true;
+    QTest::newRow("1280-dark") << 1280 << false;
+    QTest::newRow("460-light") << 460 << true;
+  }
+
+  void day() {
+    QFETCH(int, width);
+    QFETCH(bool, light);
+    m_shotDir = QStringLiteral(HALCYTE_BINARY_DIR "/walkthrough/") + QTest::currentDataTag();
+    QDir(m_shotDir).removeRecursively();
+    QDir().mkpath(m_shotDir);
+    m_step = 0;
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    m_window->resize(width, 880);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    // ---- sign in -------------------------------------------------------------------------------
+    signIn(m_password);
+    if (m_window->property("lightTheme").toBool() != light) {
+      PERSON_CLICK(reachable(QStringLiteral("themeButton")));
+    }
+    QTRY_VERIFY(find(QStringLiteral("statCard")));
+    shot(QStringLiteral("dashboard"));
+
+    // ---- order 12 cards ------------------------------------------------------------------------
+    selectTab(1);
+    QTRY_VERIFY(!find(QStringLiteral("listLoading")));
+    PERSON_CLICK(reachable(QStringLiteral("generateCardsButton")));
+    QQuickItem *count = reachable(QStringLiteral("countField"));
+    PERSON_RETYPE(count, QStringLiteral("12"));
+    PERSON_RETYPE(find(QStringLiteral("prefixField")), QStringLiteral("wd"));
+    shot(QStringLiteral("generation-sheet"));
+    PERSON_CLICK(reachable(QStringLiteral("generateButton")));
+    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("generateButton")); }, kLong),
+             qPrintable(notice()));
+    // The list reloads by itself; the new batch is the first.
+    QQuickItem *opener = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          opener = find(QStringLiteral("batchOpener"));
+          return opener && opener->property("cardsCount").toInt() == 12 &&
+                 person::whyUnreachable(opener).isEmpty();
+        },
+        kLong));
+    shot(QStringLiteral("batch-list"));
+
+    // ---- open the batch and page it --------------------------------------------------------
+    PERSON_CLICK(opener);
+    QQuickItem *printButton = reachable(QStringLiteral("printButton"));
+    QVERIFY(printButton);
+    shot(QStringLiteral("batch-open"));
+
+    // ---- print one card on the virtual printer ----------------------------------------------
+    PERSON_CLICK(reachable(QStringLiteral("printerButton")));
+    QQuickItem *connect = reachableText(QStringLiteral("اتصال"));
+    shot(QStringLiteral("printer-dialog"));
+    PERSON_CLICK(connect);
+    QVERIFY2(waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(notice()));
+    QTRY_VERIFY(!find(QStringLiteral("printerCloseButton")));
+    PERSON_CLICK(reachable(QStringLiteral("printButton")));
+    const QDir printed(m_scratch.filePath(QStringLiteral("printed")));
+    const int before = int(printed.entryList({QStringLiteral("*.png")}).size());
+    QTRY_VERIFY_WITH_TIMEOUT(printed.entryList({QStringLiteral("*.png")}).size() > before, kLong);
+    QImage card(printed.filePath(
+        printed.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Time).first()));
+    QVERIFY(!card.isNull());
+    QVERIFY(card.width() >= 300 && card.height() > 100);
+    shot(QStringLiteral("printed"));
+
+    // ---- export the PDF sheet -------------------------------------------------------------------
+    PERSON_CLICK(reachable(QStringLiteral("shareButton")));
+    PERSON_CLICK(reachable(QStringLiteral("pdfDownloadButton")));
+    QFileDialog *chooser = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())); },
+        kLong));
+    auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    const QString sheet = m_scratch.filePath(QStringLiteral("sheet-") + QTest::currentDataTag());
+    name->selectAll();
+    QTest::keyClicks(name, sheet); // typed without ".pdf"
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY2(waitForNotice(QStringLiteral("تم حفظ الملف")), qPrintable(notice()));
+    QCOMPARE(pdfPageCount(sheet + QStringLiteral(".pdf")), 1);
+    shot(QStringLiteral("pdf-saved"));
+
+    // ---- a plan, made and edited --------------------------------------------------------------
+    selectTab(2);
+    PERSON_CLICK(reachable(QStringLiteral("addServiceButton")));
+    const QString plan = QStringLiteral("باقة ") + QTest::currentDataTag();
+    PERSON_TYPE(reachable(QStringLiteral("nameField")), plan);
+    PERSON_RETYPE(find(QStringLiteral("priceField")), QStringLiteral("15"));
+    PERSON_RETYPE(find(QStringLiteral("durationField")), QStringLiteral("2"));
+    shot(QStringLiteral("plan-sheet"));
+    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
+    QQuickItem *planTitle = reachableText(plan);
+    QVERIFY2(planTitle, qPrintable(notice()));
+    shot(QStringLiteral("plan-made"));
+    PERSON_CLICK(reachable(QStringLiteral("editServiceButton")));
+    PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("20"));
+    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
+    QVERIFY2(reachableText(QStringLiteral("20")), qPrintable(notice()));
+    shot(QStringLiteral("plan-edited"));
+
+    // ---- a device on the second router, then deleted ----------------------------------------
+    selectTab(3);
+    PERSON_CLICK(reachable(QStringLiteral("addButton")));
+    QQuickItem *router = reachable(QStringLiteral("routerBox"));
+    QVERIFY2(router, "no router drop-down in the add dialog");
+    choose(router, 1);
+    PERSON_TYPE(reachable(QStringLiteral("nameField")), QStringLiteral("كاميرا 1"));
+    PERSON_TYPE(find(QStringLiteral("ipField")), QStringLiteral("192.168.88.20"));
+    QCOMPARE(find(QStringLiteral("portField"))->property("text").toString(), QStringLiteral("80"));
+    shot(QStringLiteral("device-dialog"));
+    PERSON_CLICK(reachable(QStringLiteral("confirmAddButton")));
+    QVERIFY2(waitForNotice(QStringLiteral("تمت إضافة الجهاز بنجاح")), qPrintable(notice()));
+    QQuickItem *remove = reachable(QStringLiteral("deleteButton"));
+    shot(QStringLiteral("device-added"));
+    PERSON_CLICK(remove);
+    PERSON_CLICK(reachableText(QStringLiteral("حذف")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deleteButton")), kLong);
+    shot(QStringLiteral("device-deleted"));
+
+    // ---- the password, after a mismatch --------------------------------------------------------
+    selectTab(4);
+    PERSON_CLICK(reachable(QStringLiteral("profileOption1")));
+    const QString next = m_password + QStringLiteral("x");
+    PERSON_TYPE(reachable(QStringLiteral("oldPasswordField")), m_password);
+    PERSON_TYPE(find(QStringLiteral("newPasswordField")), next);
+    PERSON_TYPE(find(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
+    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
+    QVERIFY(waitForNotice(QStringLiteral("غير متطابق")));
+    shot(QStringLiteral("password-mismatch"));
+    // Mended and saved while the notice still shows.
+    PERSON_RETYPE(find(QStringLiteral("confirmationField")), next);
+    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
+    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("savePasswordButton")); }, kLong),
+             qPrintable(notice()));
+    m_password = next;
+    PERSON_CLICK(reachable(QStringLiteral("logoutButton")));
+    signIn(m_password);
+    shot(QStringLiteral("signed-in-again"));
+
+    // ---- the card design, saved and reopened ----------------------------------------------------
+    selectTab(4);
+    PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
+    const QString title = QStringLiteral("واي فاي ") + QTest::currentDataTag();
+    PERSON_RETYPE(reachable(QStringLiteral("titleField")), title);
+    PERSON_CLICK(reachable(QStringLiteral("qrToggle")));
+    shot(QStringLiteral("card-design"));
+    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
+    QVERIFY2(waitForNotice(QStringLiteral("تم حفظ")), qPrintable(notice()));
+    PERSON_CLICK(reachable(QStringLiteral("backButton")));
+    PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
+    QQuickItem *titleField = reachable(QStringLiteral("titleField"));
+    QTRY_COMPARE(titleField->property("text").toString(), title);
+    shot(QStringLiteral("card-design-reopened"));
+    PERSON_CLICK(reachable(QStringLiteral("backButton")));
+
+    // ---- a login page installed ----------------------------------------------------------------
+    selectTab(2);
+    PERSON_CLICK(reachable(QStringLiteral("designerBanner")));
+    choose(reachable(QStringLiteral("routerDropdown")), 0);
+    PERSON_RETYPE(reachable(QStringLiteral("welcomeField")), QStringLiteral("أهلاً بكم"));
+    shot(QStringLiteral("hotspot-designer"));
+    PERSON_CLICK(reachable(QStringLiteral("installButton")));
+    QVERIFY2(waitForNotice(QStringLiteral("تم")), qPrintable(notice()));
+    shot(QStringLiteral("login-page-installed"));
+    PERSON_CLICK(reachable(QStringLiteral("backButton")));
+
+    m_engine.reset();
+    m_window = nullptr;
+  }
+};
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("halcyte"));
+  QApplication::setApplicationName(QStringLiteral("halcyte"));
+  OperatorDayTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "test_operator_day.moc"

@@ -1,0 +1,264 @@
+#include "person.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+
+#include <algorithm>
+
+namespace person {
+namespace {
+
+bool isPopupItem(const QQuickItem *item) {
+  return item->inherits("QQuickPopupItem");
+}
+
+bool hasPointerHandler(const QQuickItem *item) {
+  const auto children = item->children();
+  return std::any_of(children.begin(), children.end(), [](const QObject *child) {
+    return child->inherits("QQuickPointerHandler") && child->property("enabled").toBool();
+  });
+}
+
+bool takesInput(const QQuickItem *item) {
+  // Text accepts the left button only to look for a link under it, and passes every other press
+  // on to what lies beneath.
+  if (item->inherits("QQuickText"))
+    return hasPointerHandler(item);
+  return (item->acceptedMouseButtons() & Qt::LeftButton) || hasPointerHandler(item);
+}
+
+// Children from the one drawn last (on top) to the one drawn first.
+QList<QQuickItem *> topFirst(const QQuickItem *item) {
+  QList<QQuickItem *> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(),
+                   [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+  std::reverse(children.begin(), children.end());
+  return children;
+}
+
+bool containsScenePoint(const QQuickItem *item, QPointF scenePoint) {
+  return item->contains(item->mapFromScene(scenePoint));
+}
+
+QQuickItem *hit(QQuickItem *item, QPointF scenePoint) {
+  if (!item->isVisible() || !item->isEnabled())
+    return nullptr;
+  if (item->clip() && !containsScenePoint(item, scenePoint))
+    return nullptr;
+  for (QQuickItem *child : topFirst(item))
+    if (QQuickItem *found = hit(child, scenePoint))
+      return found;
+  return takesInput(item) && containsScenePoint(item, scenePoint) ? item : nullptr;
+}
+
+QQuickItem *overlayOf(QQuickWindow *window) {
+  for (QQuickItem *child : window->contentItem()->childItems())
+    if (child->inherits("QQuickOverlay"))
+      return child;
+  return nullptr;
+}
+
+QQuickItem *findBelow(QQuickItem *root, const QString &name) {
+  if (!root->isVisible())
+    return nullptr;
+  if (root->objectName() == name)
+    return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findBelow(child, name))
+      return found;
+  return nullptr;
+}
+
+bool reach(QQuickItem *item, QString *why) {
+  const QString reason = whyUnreachable(item);
+  if (why)
+    *why = reason;
+  return reason.isEmpty();
+}
+
+QPointF centreInScene(const QQuickItem *item) {
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+} // namespace
+
+QQuickItem *find(QQuickItem *root, const QString &objectName) {
+  return root ? findBelow(root, objectName) : nullptr;
+}
+
+QQuickItem *find(QQuickWindow *window, const QString &objectName) {
+  // Popups first: a dialog's field may share its name with one on the page beneath.
+  if (QQuickItem *overlay = overlayOf(window))
+    if (QQuickItem *found = findBelow(overlay, objectName))
+      return found;
+  return findBelow(window->contentItem(), objectName);
+}
+
+namespace {
+QQuickItem *findTextBelow(QQuickItem *root, const QString &text) {
+  if (!root->isVisible())
+    return nullptr;
+  for (QQuickItem *child : topFirst(root))
+    if (QQuickItem *found = findTextBelow(child, text))
+      return found;
+  const QVariant shown = root->property("text");
+  return shown.isValid() && shown.toString() == text ? root : nullptr;
+}
+} // namespace
+
+QQuickItem *findText(QQuickWindow *window, const QString &text) {
+  if (QQuickItem *overlay = overlayOf(window))
+    if (QQuickItem *found = findTextBelow(overlay, text))
+      return found;
+  return findTextBelow(window->contentItem(), text);
+}
+
+QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint) {
+  QQuickItem *content = window->contentItem();
+  if (QQuickItem *overlay = overlayOf(window); overlay && overlay->isVisible()) {
+    bool modalOpen = false;
+    for (QQuickItem *child : topFirst(overlay)) {
+      if (!child->isVisible())
+        continue;
+      if (isPopupItem(child)) {
+        const QObject *popup = child->parent();
+        const bool modal = popup && popup->property("modal").toBool();
+        if (containsScenePoint(child, scenePoint)) {
+          QQuickItem *found = hit(child, scenePoint);
+          return found ? found : child;
+        }
+        modalOpen = modalOpen || modal;
+        continue;
+      }
+      if (QQuickItem *found = hit(child, scenePoint))
+        return found;
+    }
+    // Outside every popup, an open modal one takes the press (and closes, or ignores it).
+    if (modalOpen)
+      return overlay;
+  }
+  for (QQuickItem *child : topFirst(content)) {
+    if (child->inherits("QQuickOverlay"))
+      continue;
+    if (QQuickItem *found = hit(child, scenePoint))
+      return found;
+  }
+  return nullptr;
+}
+
+QString whyUnreachable(QQuickItem *item) {
+  if (!item)
+    return QStringLiteral("no item");
+  QQuickWindow *window = item->window();
+  if (!window)
+    return QStringLiteral("not in a window");
+  if (!item->isVisible())
+    return QStringLiteral("not visible");
+  if (!item->isEnabled())
+    return QStringLiteral("not enabled");
+  if (item->width() <= 0 || item->height() <= 0)
+    return QStringLiteral("no size");
+  for (const QQuickItem *p = item; p; p = p->parentItem())
+    if (p->opacity() <= 0.01)
+      return QStringLiteral("transparent (%1)").arg(p->metaObject()->className());
+  const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  const QRectF windowRect(0, 0, window->width(), window->height());
+  if (!windowRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+    return QStringLiteral("outside the window: %1,%2 %3×%4 in %5×%6")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(window->width())
+        .arg(window->height());
+  const QPointF centre = centreInScene(item);
+  for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+    if (p->clip() && !containsScenePoint(p, centre))
+      return QStringLiteral("clipped away by %1").arg(p->metaObject()->className());
+  QQuickItem *top = topmostAt(window, centre);
+  if (!top)
+    return QStringLiteral("nothing at its centre takes a press");
+  const bool ok =
+      top == item || item->isAncestorOf(top) || (top->isAncestorOf(item) && !takesInput(item));
+  if (!ok)
+    return QStringLiteral("covered by %1 \"%2\"")
+        .arg(QString::fromLatin1(top->metaObject()->className()), top->objectName());
+  return {};
+}
+
+QQuickItem *waitReachable(QQuickWindow *window, const QString &objectName, int timeoutMs) {
+  QQuickItem *item = nullptr;
+  const bool found = QTest::qWaitFor(
+      [&] {
+        item = find(window, objectName);
+        return item && whyUnreachable(item).isEmpty();
+      },
+      timeoutMs);
+  return found ? item : nullptr;
+}
+
+QQuickItem *waitReachableText(QQuickWindow *window, const QString &text, int timeoutMs) {
+  QQuickItem *item = nullptr;
+  const bool found = QTest::qWaitFor(
+      [&] {
+        item = findText(window, text);
+        return item && whyUnreachable(item).isEmpty();
+      },
+      timeoutMs);
+  return found ? item : nullptr;
+}
+
+bool click(QQuickItem *item, QString *why) {
+  if (!reach(item, why))
+    return false;
+  QQuickWindow *window = item->window();
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInScene(item).toPoint());
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool type(QQuickItem *field, const QString &text, QString *why) {
+  if (!click(field, why))
+    return false;
+  const QQuickItem *focused = field->window()->activeFocusItem();
+  if (!focused || !(focused == field || field->isAncestorOf(focused))) {
+    if (why)
+      *why = QStringLiteral("did not take the keyboard when clicked");
+    return false;
+  }
+  // One key at a time: a whole string in one event is not how a keyboard types.
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, field->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool retype(QQuickItem *field, const QString &text, QString *why) {
+  if (!click(field, why))
+    return false;
+  QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field->window(), Qt::Key_Backspace);
+  return type(field, text, why);
+}
+
+void key(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(window, key, modifiers);
+  QCoreApplication::processEvents();
+}
+
+bool drag(QQuickItem *item, QPointF from, QPointF by, QString *why) {
+  if (!reach(item, why))
+    return false;
+  QQuickWindow *window = item->window();
+  const QPointF start = item->mapToScene(from);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start.toPoint());
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    QTest::mouseMove(window, (start + by * (double(i) / kSteps)).toPoint(), 16);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (start + by).toPoint(), 16);
+  QCoreApplication::processEvents();
+  return true;
+}
+
+} // namespace person
