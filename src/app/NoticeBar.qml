@@ -8,6 +8,9 @@ import Halcyte
 Item {
     id: root
     property NoticeCenter center
+    // Out of the input's way altogether: the overlay it lives in would otherwise stop a press on
+    // it while a sheet is open, even though the notice itself ignores presses.
+    enabled: false
     readonly property int defaultDuration: 4000
     property var queue: []
     height: bar.height + 32

@@ -28,7 +28,7 @@ ColumnLayout {
         model: root.model
         currentIndex: root.chosen
         onActivated: index => root.picked(index)
-        delegate: ChoiceDelegate { box: box }
+        delegate: ChoiceDelegate { box: box; choiceIndex: index }
         Accessible.name: root.label
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
         Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }

@@ -8,23 +8,23 @@ import Halcyte
 // can be found by its place ("choice0", "choice1", ...).
 ItemDelegate {
     id: row
-    required property int index
-    // The drop-down this row belongs to.
+    // The row's place in the list (the delegate's `index`) and the drop-down it belongs to.
+    property int choiceIndex: -1
     property ComboBox box
-    objectName: "choice" + index
+    objectName: "choice" + choiceIndex
     width: ListView.view ? ListView.view.width : implicitWidth
-    text: box ? box.textAt(index) : ""
-    highlighted: box !== null && box.highlightedIndex === index
+    text: box ? box.textAt(choiceIndex) : ""
+    highlighted: box !== null && box.highlightedIndex === choiceIndex
     font: box ? box.font : Qt.application.font
     contentItem: Label {
         text: row.text
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         font: row.font
-        color: row.box && row.index === row.box.currentIndex ? Theme.primary : Theme.bodyText
+        color: row.box && row.choiceIndex === row.box.currentIndex ? Theme.primary : Theme.bodyText
     }
     Accessible.role: Accessible.ListItem
     Accessible.name: text
-    Accessible.selected: box !== null && box.currentIndex === index
+    Accessible.selected: box !== null && box.currentIndex === choiceIndex
     Accessible.onPressAction: clicked()
 }

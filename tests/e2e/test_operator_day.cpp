@@ -3,6 +3,7 @@
 // add and delete a device, change the password and sign in with it, change the card design and
 // install a login page. At the compact and at a wide size, in both themes. A screenshot of every
 // step is kept in the build folder (walkthrough/<size>-<theme>/).
+#include "app/desktop_platform.h"
 #include "core/api_service.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -52,7 +54,12 @@ class OperatorDayTest : public QObject {
   QQuickItem *find(const QString &name) { return person::find(m_window, name); }
   QQuickItem *text(const QString &shown) { return person::findText(m_window, shown); }
 
+  // Waits for the named control, scrolls it into view as a person would, and returns it once
+  // it can be pressed.
   QQuickItem *reachable(const QString &name, int timeoutMs = kLong) {
+    QQuickItem *item = nullptr;
+    if (QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, timeoutMs))
+      person::scrollIntoView(item);
     return person::waitReachable(m_window, name, timeoutMs);
   }
   QQuickItem *reachableText(const QString &shown, int timeoutMs = kLong) {
@@ -98,7 +105,7 @@ class OperatorDayTest : public QObject {
   void signIn(const QString &password) {
     QQuickItem *user = reachable(QStringLiteral("usernameField"));
     PERSON_RETYPE(user, QStringLiteral("demo"));
-    PERSON_RETYPE(find(QStringLiteral("passwordField")), password);
+    PERSON_RETYPE(reachable(QStringLiteral("passwordField")), password);
     PERSON_CLICK(reachable(QStringLiteral("loginButton")));
     QVERIFY2(reachable(QStringLiteral("navTab0")), qPrintable(notice()));
   }
@@ -152,28 +159,29 @@ private Q_SLOTS:
 
     // ---- order 12 cards ------------------------------------------------------------------------
     selectTab(1);
-    QTRY_VERIFY(!find(QStringLiteral("listLoading")));
+    QObject *cards = m_window->findChild<QObject *>(QStringLiteral("cardsBackend"));
+    QVERIFY(cards);
+    QTRY_VERIFY_WITH_TIMEOUT(!cards->property("loading").toBool(), kLong);
+    const int batchesBefore = cards->property("batchCount").toInt();
     PERSON_CLICK(reachable(QStringLiteral("generateCardsButton")));
-    QQuickItem *count = reachable(QStringLiteral("countField"));
-    PERSON_RETYPE(count, QStringLiteral("12"));
-    PERSON_RETYPE(find(QStringLiteral("prefixField")), QStringLiteral("wd"));
+    PERSON_RETYPE(reachable(QStringLiteral("countField")), QStringLiteral("12"));
+    PERSON_RETYPE(reachable(QStringLiteral("prefixField")), QStringLiteral("wd"));
     shot(QStringLiteral("generation-sheet"));
     PERSON_CLICK(reachable(QStringLiteral("generateButton")));
     QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("generateButton")); }, kLong),
              qPrintable(notice()));
     // The list reloads by itself; the new batch is the first.
-    QQuickItem *opener = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          opener = find(QStringLiteral("batchOpener"));
-          return opener && opener->property("cardsCount").toInt() == 12 &&
-                 person::whyUnreachable(opener).isEmpty();
-        },
-        kLong));
+    QTRY_VERIFY_WITH_TIMEOUT(cards->property("batchCount").toInt() > batchesBefore, kLong);
+    QQuickItem *header = reachable(QStringLiteral("batchHeader"));
+    QVERIFY(header);
     shot(QStringLiteral("batch-list"));
 
     // ---- open the batch and page it --------------------------------------------------------
-    PERSON_CLICK(opener);
+    PERSON_CLICK(header);
+    QObject *tile = header->property("tile").value<QObject *>();
+    QVERIFY(tile);
+    QTRY_VERIFY_WITH_TIMEOUT(tile->property("cardCount").toInt() == 12, kLong);
+    QVERIFY(!tile->property("hasMore").toBool());
     QQuickItem *printButton = reachable(QStringLiteral("printButton"));
     QVERIFY(printButton);
     shot(QStringLiteral("batch-open"));
@@ -185,9 +193,9 @@ private Q_SLOTS:
     PERSON_CLICK(connect);
     QVERIFY2(waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(notice()));
     QTRY_VERIFY(!find(QStringLiteral("printerCloseButton")));
-    PERSON_CLICK(reachable(QStringLiteral("printButton")));
     const QDir printed(m_scratch.filePath(QStringLiteral("printed")));
     const int before = int(printed.entryList({QStringLiteral("*.png")}).size());
+    PERSON_CLICK(reachable(QStringLiteral("printButton")));
     QTRY_VERIFY_WITH_TIMEOUT(printed.entryList({QStringLiteral("*.png")}).size() > before, kLong);
     QImage card(printed.filePath(
         printed.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Time).first()));
@@ -217,14 +225,35 @@ private Q_SLOTS:
     PERSON_CLICK(reachable(QStringLiteral("addServiceButton")));
     const QString plan = QStringLiteral("باقة ") + QTest::currentDataTag();
     PERSON_TYPE(reachable(QStringLiteral("nameField")), plan);
-    PERSON_RETYPE(find(QStringLiteral("priceField")), QStringLiteral("15"));
-    PERSON_RETYPE(find(QStringLiteral("durationField")), QStringLiteral("2"));
+    PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("15"));
+    PERSON_RETYPE(reachable(QStringLiteral("durationField")), QStringLiteral("2"));
     shot(QStringLiteral("plan-sheet"));
     PERSON_CLICK(reachable(QStringLiteral("saveButton")));
-    QQuickItem *planTitle = reachableText(plan);
-    QVERIFY2(planTitle, qPrintable(notice()));
+    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("serviceSheet")); }, kLong),
+             qPrintable(notice()));
+    // The list reloads after the save: its cards are made anew, so the plan's card is looked up
+    // once it has settled.
+    QObject *services = m_window->findChild<QObject *>(QStringLiteral("servicesBackend"));
+    QTRY_VERIFY_WITH_TIMEOUT(services && !services->property("loading").toBool(), kLong);
+    const auto planEditButton = [&]() -> QQuickItem * {
+      QQuickItem *planList = find(QStringLiteral("servicesList"));
+      QQuickItem *card = planList ? person::scrollToText(planList, plan) : nullptr;
+      while (card && !person::find(card, QStringLiteral("editServiceButton")))
+        card = card->parentItem();
+      return card ? person::find(card, QStringLiteral("editServiceButton")) : nullptr;
+    };
+    QPointer<QQuickItem> edit;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   edit = planEditButton();
+                   if (edit)
+                     person::scrollIntoView(edit);
+                   return edit && person::whyUnreachable(edit).isEmpty();
+                 },
+                 kLong),
+             qPrintable(person::whyUnreachable(edit)));
     shot(QStringLiteral("plan-made"));
-    PERSON_CLICK(reachable(QStringLiteral("editServiceButton")));
+    PERSON_CLICK(edit);
     PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("20"));
     PERSON_CLICK(reachable(QStringLiteral("saveButton")));
     QVERIFY2(reachableText(QStringLiteral("20")), qPrintable(notice()));
@@ -237,7 +266,7 @@ private Q_SLOTS:
     QVERIFY2(router, "no router drop-down in the add dialog");
     choose(router, 1);
     PERSON_TYPE(reachable(QStringLiteral("nameField")), QStringLiteral("كاميرا 1"));
-    PERSON_TYPE(find(QStringLiteral("ipField")), QStringLiteral("192.168.88.20"));
+    PERSON_TYPE(reachable(QStringLiteral("ipField")), QStringLiteral("192.168.88.20"));
     QCOMPARE(find(QStringLiteral("portField"))->property("text").toString(), QStringLiteral("80"));
     shot(QStringLiteral("device-dialog"));
     PERSON_CLICK(reachable(QStringLiteral("confirmAddButton")));
@@ -254,13 +283,13 @@ private Q_SLOTS:
     PERSON_CLICK(reachable(QStringLiteral("profileOption1")));
     const QString next = m_password + QStringLiteral("x");
     PERSON_TYPE(reachable(QStringLiteral("oldPasswordField")), m_password);
-    PERSON_TYPE(find(QStringLiteral("newPasswordField")), next);
-    PERSON_TYPE(find(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
+    PERSON_TYPE(reachable(QStringLiteral("newPasswordField")), next);
+    PERSON_TYPE(reachable(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
     PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
     QVERIFY(waitForNotice(QStringLiteral("غير متطابق")));
     shot(QStringLiteral("password-mismatch"));
     // Mended and saved while the notice still shows.
-    PERSON_RETYPE(find(QStringLiteral("confirmationField")), next);
+    PERSON_RETYPE(reachable(QStringLiteral("confirmationField")), next);
     PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
     QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("savePasswordButton")); }, kLong),
              qPrintable(notice()));
@@ -294,7 +323,8 @@ private Q_SLOTS:
     PERSON_CLICK(reachable(QStringLiteral("installButton")));
     QVERIFY2(waitForNotice(QStringLiteral("تم")), qPrintable(notice()));
     shot(QStringLiteral("login-page-installed"));
-    PERSON_CLICK(reachable(QStringLiteral("backButton")));
+    // The designer closes itself once the page is installed.
+    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("installButton")), kLong);
 
     m_engine.reset();
     m_window = nullptr;
@@ -305,6 +335,9 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("halcyte"));
   QApplication::setApplicationName(QStringLiteral("halcyte"));
+  // The desktop's own dialogs and file opener, as in the app.
+  DesktopPlatform desktop;
+  PlatformServices::install(&desktop);
   OperatorDayTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -130,6 +130,25 @@ private Q_SLOTS:
     QTRY_COMPARE(currentTab(), 4);
   }
 
+  // The password sheet's save button lies under the notice of a mismatch; pressed again after
+  // the fix, it saves (it does not merely dismiss the notice).
+  void noticeOverSheetLetsSaveThrough() {
+    selectTab(4);
+    PERSON_CLICK(reachable(QStringLiteral("profileOption1")));
+    PERSON_TYPE(reachable(QStringLiteral("oldPasswordField")), kPassword);
+    PERSON_TYPE(reachable(QStringLiteral("newPasswordField")), kPassword);
+    PERSON_TYPE(reachable(QStringLiteral("confirmationField")), kPassword + QStringLiteral("x"));
+    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
+    QTRY_VERIFY(notice().contains(QStringLiteral("غير متطابقة")));
+    PERSON_CLICK(reachable(QStringLiteral("confirmationField")));
+    person::key(m_window, Qt::Key_End);
+    person::key(m_window, Qt::Key_Backspace);
+    QVERIFY(!notice().isEmpty()); // still on screen
+    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("savePasswordButton")), kLong);
+    QTRY_VERIFY(notice().contains(QStringLiteral("تم")));
+  }
+
   // A currency change reloads the figures; a page that was at its top stays at its top.
   void dashboardStaysAtTopAfterCurrencyChange() {
     selectTab(0);

@@ -1,7 +1,9 @@
 #include "person.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlProperty>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -19,10 +21,13 @@ bool hasPointerHandler(const QQuickItem *item) {
   });
 }
 
-bool takesInput(const QQuickItem *item) {
-  // Text accepts the left button only to look for a link under it, and passes every other press
-  // on to what lies beneath.
-  if (item->inherits("QQuickText"))
+// How a press is looked at: on the page, text accepts the left button only to look for a link
+// under it and passes every other press on to what lies beneath. Over an open popup the overlay
+// stops a press meant for anything of its own that is not inside a popup, text included.
+enum class Layer { Page, OverPopup };
+
+bool takesInput(const QQuickItem *item, Layer layer = Layer::Page) {
+  if (layer == Layer::Page && item->inherits("QQuickText"))
     return hasPointerHandler(item);
   return (item->acceptedMouseButtons() & Qt::LeftButton) || hasPointerHandler(item);
 }
@@ -40,15 +45,15 @@ bool containsScenePoint(const QQuickItem *item, QPointF scenePoint) {
   return item->contains(item->mapFromScene(scenePoint));
 }
 
-QQuickItem *hit(QQuickItem *item, QPointF scenePoint) {
+QQuickItem *hit(QQuickItem *item, QPointF scenePoint, Layer layer = Layer::Page) {
   if (!item->isVisible() || !item->isEnabled())
     return nullptr;
   if (item->clip() && !containsScenePoint(item, scenePoint))
     return nullptr;
   for (QQuickItem *child : topFirst(item))
-    if (QQuickItem *found = hit(child, scenePoint))
+    if (QQuickItem *found = hit(child, scenePoint, layer))
       return found;
-  return takesInput(item) && containsScenePoint(item, scenePoint) ? item : nullptr;
+  return takesInput(item, layer) && containsScenePoint(item, scenePoint) ? item : nullptr;
 }
 
 QQuickItem *overlayOf(QQuickWindow *window) {
@@ -118,19 +123,21 @@ QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint) {
   if (QQuickItem *overlay = overlayOf(window); overlay && overlay->isVisible()) {
     bool modalOpen = false;
     for (QQuickItem *child : topFirst(overlay)) {
+      if (child->isVisible() && isPopupItem(child) && child->parent() &&
+          child->parent()->property("modal").toBool())
+        modalOpen = true;
+    }
+    for (QQuickItem *child : topFirst(overlay)) {
       if (!child->isVisible())
         continue;
       if (isPopupItem(child)) {
-        const QObject *popup = child->parent();
-        const bool modal = popup && popup->property("modal").toBool();
         if (containsScenePoint(child, scenePoint)) {
           QQuickItem *found = hit(child, scenePoint);
           return found ? found : child;
         }
-        modalOpen = modalOpen || modal;
         continue;
       }
-      if (QQuickItem *found = hit(child, scenePoint))
+      if (QQuickItem *found = hit(child, scenePoint, modalOpen ? Layer::OverPopup : Layer::Page))
         return found;
     }
     // Outside every popup, an open modal one takes the press (and closes, or ignores it).
@@ -158,9 +165,13 @@ QString whyUnreachable(QQuickItem *item) {
     return QStringLiteral("not enabled");
   if (item->width() <= 0 || item->height() <= 0)
     return QStringLiteral("no size");
-  for (const QQuickItem *p = item; p; p = p->parentItem())
+  for (const QQuickItem *p = item; p; p = p->parentItem()) {
     if (p->opacity() <= 0.01)
       return QStringLiteral("transparent (%1)").arg(p->metaObject()->className());
+    // A stack view takes no input while a page slides in or out.
+    if (p->inherits("QQuickStackView") && p->property("busy").toBool())
+      return QStringLiteral("its page is still moving");
+  }
   const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
   const QRectF windowRect(0, 0, window->width(), window->height());
   if (!windowRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
@@ -206,6 +217,63 @@ QQuickItem *waitReachableText(QQuickWindow *window, const QString &text, int tim
       },
       timeoutMs);
   return found ? item : nullptr;
+}
+
+bool scrollIntoView(QQuickItem *target) {
+  // A list may make its rows anew while it scrolls: the item is watched, not trusted.
+  QPointer<QQuickItem> item(target);
+  QQuickItem *area = item->parentItem();
+  while (area && !area->inherits("QQuickFlickable"))
+    area = area->parentItem();
+  if (!area)
+    return whyUnreachable(item).isEmpty();
+  QQuickWindow *window = item->window();
+  const auto inView = [&] {
+    if (!item)
+      return false;
+    const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
+                             .intersected(QRectF(0, 0, window->width(), window->height()));
+    return shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+  };
+  // Also past what floats over the area, such as the tab bar over a list's last rows.
+  const auto covered = [&] {
+    return item && whyUnreachable(item).startsWith(QStringLiteral("covered"));
+  };
+  for (int step = 0; step < 40 && item && (!inView() || covered()); ++step) {
+    const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
+                             .intersected(QRectF(0, 0, window->width(), window->height()));
+    const qreal itemMiddle = item->mapToScene(QPointF(0, item->height() / 2)).y();
+    const bool above = inView() ? itemMiddle < shown.center().y()
+                                : item->mapToScene(QPointF(0, 0)).y() < shown.top();
+    const int delta = above ? 120 : -120;
+    const QPointF at = shown.center();
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, delta), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QTest::qWait(120);
+  }
+  QTest::qWait(300); // the flick comes to rest
+  return inView();
+}
+
+QQuickItem *scrollToText(QQuickItem *list, const QString &text) {
+  QPointer<QQuickItem> area(list);
+  QQuickWindow *window = area->window();
+  const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
+                           .intersected(QRectF(0, 0, window->width(), window->height()));
+  for (int step = 0; step < 60 && area; ++step) {
+    // Found once it shows inside the area, not merely made ahead in a list's cache.
+    for (QQuickItem *found = findText(window, text); found; found = nullptr)
+      if (area->isAncestorOf(found) &&
+          shown.contains(found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))))
+        return found;
+    const QPointF at = shown.center();
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QTest::qWait(120);
+  }
+  return nullptr;
 }
 
 bool click(QQuickItem *item, QString *why) {

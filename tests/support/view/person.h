@@ -31,6 +31,14 @@ QString whyUnreachable(QQuickItem *item);
 // takes mouse input or has a pointer handler, with modal popups blocking what lies beneath them.
 QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint);
 
+// Turns the mouse wheel over the scrolling area that holds `item` until the item is wholly in
+// view, as a person scrolls to a field below the fold; false when it cannot be brought there.
+bool scrollIntoView(QQuickItem *item);
+
+// Turns the wheel over the scrolling area `area` until an item of it shows `text`, and returns
+// that item; null when the end came first.
+QQuickItem *scrollToText(QQuickItem *area, const QString &text);
+
 // Presses and releases the left button at the item's centre; false (with the reason in `why`)
 // when the item cannot be reached, in which case nothing is sent.
 bool click(QQuickItem *item, QString *why = nullptr);
