@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <string>
@@ -90,6 +92,9 @@ public:
     m_lines = 0;
     m_lineLength = 0;
     m_requestLine.clear();
+    m_line.clear();
+    m_declaredLength = 0;
+    m_otherEncoding = false;
     m_bodyBytes = 0;
     m_bodyLimit = SIZE_MAX;
     m_wrote = false;
@@ -210,18 +215,54 @@ private:
       ++m_lineLength;
       if (m_lines == 0)
         m_requestLine.push_back(c);
+      else if (m_line.size() < 64)
+        m_line.push_back(c);
       return true;
     }
     if (m_lineLength == 0 && m_lines > 0) {
       m_phase = Phase::Body;
       m_bodyDeadline = Clock::now() + std::chrono::seconds(m_limits.bodySeconds);
       m_bodyLimit = bodyLimit();
+      // A declared body the library will not take at all it reads only to throw away, so that
+      // the client gets its refusal: that costs no memory, only the body's time limit. Not when
+      // it is also sent in chunks: those the library would keep.
+      if (!m_otherEncoding && m_declaredLength > m_limits.discardAbove)
+        m_bodyLimit = std::max(m_bodyLimit, m_declaredLength);
       return true;
     }
+    if (m_lines > 0)
+      noteHeader();
+    m_line.clear();
     m_lineLength = 0;
     if (++m_lines > m_limits.maxHeaderLines + 1)
       return hit(LimitHit::HeadTooLarge);
     return true;
+  }
+
+  static bool named(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size())
+      return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
+        return false;
+    return true;
+  }
+
+  void noteHeader() {
+    if (named(m_line, "transfer-encoding:")) {
+      m_otherEncoding = true;
+      return;
+    }
+    constexpr std::string_view kName = "content-length:";
+    if (!named(m_line, kName))
+      return;
+    std::string_view value(m_line);
+    value.remove_prefix(kName.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
+    std::size_t length = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    m_declaredLength = error == std::errc() ? length : SIZE_MAX;
   }
 
   std::size_t bodyLimit() const {
@@ -300,6 +341,9 @@ private:
   std::size_t m_lines = 0;
   std::size_t m_lineLength = 0;
   std::string m_requestLine;
+  std::string m_line; // the start of the current header line
+  std::size_t m_declaredLength = 0;
+  bool m_otherEncoding = false;
   std::size_t m_bodyBytes = 0;
   std::size_t m_bodyLimit = SIZE_MAX;
   bool m_wrote = false;

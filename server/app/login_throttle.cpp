@@ -9,8 +9,9 @@ std::chrono::milliseconds LoginThrottle::pause(int failures) const {
     return m_policy.lock;
   if (failures < m_policy.freeFailures)
     return std::chrono::milliseconds(0);
-  const int doublings = std::min(failures - m_policy.freeFailures, 30);
-  const auto grown = m_policy.firstDelay * (std::int64_t{1} << doublings);
+  auto grown = m_policy.firstDelay;
+  for (int i = m_policy.freeFailures; i < failures && grown < m_policy.maxDelay; ++i)
+    grown *= 2;
   return std::min(grown, m_policy.maxDelay);
 }
 

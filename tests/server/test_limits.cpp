@@ -111,6 +111,9 @@ private Q_SLOTS:
     QTest::newRow("chunked login") << "POST /api/mobile/v1/login HTTP/1.1\r\nHost: x\r\n" + chunked;
     QTest::newRow("chunked card design")
         << "POST /api/mobile/v1/print-settings HTTP/1.1\r\nHost: x\r\n" + chunked;
+    QTest::newRow("chunked with a huge declared length")
+        << "POST /api/mobile/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000\r\n" +
+               chunked;
     QTest::newRow("chunked unknown path") << "POST /nowhere HTTP/1.1\r\nHost: x\r\n" + chunked;
     // Answered (401) without its body being read; what follows is taken for the next request.
     QTest::newRow("chunked GET") << "GET /api/mobile/v1/routers HTTP/1.1\r\nHost: x\r\n" + chunked;
