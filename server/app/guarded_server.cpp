@@ -95,10 +95,30 @@ public:
     m_line.clear();
     m_declaredLength = 0;
     m_otherEncoding = false;
+    m_refuseBody = false;
     m_bodyBytes = 0;
     m_bodyLimit = SIZE_MAX;
     m_wrote = false;
     t_limitHit = LimitHit::None;
+  }
+
+  // After a body declared too long was refused: reads it and throws it away, for a while, so that
+  // the client, still sending, is not cut off before it reads the refusal. True when all of it
+  // came: then the connection can serve the client's next request.
+  bool discardRefusedBody() {
+    if (!m_refuseBody)
+      return false;
+    const auto until = std::min(m_bodyDeadline, Clock::now() + std::chrono::seconds(10));
+    std::size_t left = m_declaredLength;
+    for (;;) {
+      const size_t take = std::min(left, m_end - m_begin);
+      m_begin += take;
+      left -= take;
+      if (left == 0)
+        return true;
+      if (fill(until, LimitHit::None) <= 0)
+        return false;
+    }
   }
 
   bool waitForRequest(Clock::time_point until) const {
@@ -206,7 +226,7 @@ private:
   // Accounts for one byte handed to the library; false when it breaks a limit.
   bool watch(char c) {
     if (m_phase == Phase::Body)
-      return ++m_bodyBytes <= m_bodyLimit || hit(LimitHit::BodyTooLarge);
+      return (!m_refuseBody && ++m_bodyBytes <= m_bodyLimit) || hit(LimitHit::BodyTooLarge);
     if (++m_headBytes > m_limits.maxHeadBytes)
       return hit(LimitHit::HeadTooLarge);
     if (c == '\r')
@@ -223,11 +243,8 @@ private:
       m_phase = Phase::Body;
       m_bodyDeadline = Clock::now() + std::chrono::seconds(m_limits.bodySeconds);
       m_bodyLimit = bodyLimit();
-      // A declared body the library will not take at all it reads only to throw away, so that
-      // the client gets its refusal: that costs no memory, only the body's time limit. Not when
-      // it is also sent in chunks: those the library would keep.
-      if (!m_otherEncoding && m_declaredLength > m_limits.discardAbove)
-        m_bodyLimit = std::max(m_bodyLimit, m_declaredLength);
+      // A body declared too long is refused before a byte of it is kept.
+      m_refuseBody = !m_otherEncoding && m_declaredLength > m_bodyLimit;
       return true;
     }
     if (m_lines > 0)
@@ -279,14 +296,14 @@ private:
 
   // Reads what the socket has; 0 at the end of the stream, -1 on an error or a time-out.
   ssize_t fill() {
-    const auto now = Clock::now();
-    auto until = now + m_readTimeout;
-    LimitHit onTimeout = LimitHit::None;
+    const auto until = Clock::now() + m_readTimeout;
     const auto deadline = m_phase == Phase::Head ? m_headDeadline : m_bodyDeadline;
-    if (deadline <= until) {
-      until = deadline;
-      onTimeout = m_phase == Phase::Head ? LimitHit::HeadTooSlow : LimitHit::BodyTooSlow;
-    }
+    if (deadline <= until)
+      return fill(deadline, m_phase == Phase::Head ? LimitHit::HeadTooSlow : LimitHit::BodyTooSlow);
+    return fill(until, LimitHit::None);
+  }
+
+  ssize_t fill(Clock::time_point until, LimitHit onTimeout) {
     m_begin = m_end = 0;
     for (;;) {
       short waitEvent = POLLIN;
@@ -344,6 +361,7 @@ private:
   std::string m_line; // the start of the current header line
   std::size_t m_declaredLength = 0;
   bool m_otherEncoding = false;
+  bool m_refuseBody = false;
   std::size_t m_bodyBytes = 0;
   std::size_t m_bodyLimit = SIZE_MAX;
   bool m_wrote = false;
@@ -424,7 +442,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
                                  body;
       stream.write(answer.data(), answer.size());
     }
-    if (!answered || closed || hit != LimitHit::None)
+    const bool bodyDiscarded = hit == LimitHit::BodyTooLarge && stream.discardRefusedBody();
+    if (!answered || closed || (hit != LimitHit::None && !bodyDiscarded))
       break;
   }
   return true;

@@ -20,9 +20,6 @@ struct RequestLimits {
   std::size_t maxHeadBytes = 32 * 1024; // request line and header lines together
   int headSeconds = 10;                 // the whole head, from connect or from its first byte
   int bodySeconds = 60;                 // the whole body, from the end of the head
-  // A body declared longer than this is refused unread by the library, which then reads it only
-  // to throw it away.
-  std::size_t discardAbove = SIZE_MAX;
   // Bytes of body (as sent, chunk framing included) for a method and target.
   std::function<std::size_t(std::string_view method, std::string_view target)> bodyLimit;
 };

@@ -23,7 +23,6 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   limits.headSeconds = static_cast<int>(m_settings.headTimeout.count());
   limits.bodySeconds = static_cast<int>(m_settings.bodyTimeout.count());
   limits.bodyLimit = http::bodyLimitFor;
-  limits.discardAbove = http::kMaxPictureBody;
   m_server = std::make_unique<GuardedServer>(limits, m_settings.tlsCert, m_settings.tlsKey);
   if (!m_server->is_valid())
     throw std::runtime_error("cannot load the TLS certificate or key");
@@ -35,7 +34,7 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   m_server->new_task_queue = [threads] {
     return new httplib::ThreadPool(static_cast<size_t>(threads));
   };
-  m_server->set_payload_max_length(limits.discardAbove);
+  m_server->set_payload_max_length(http::kMaxPictureBody);
   m_server->set_keep_alive_timeout(5);
   // The library's default closes a connection after five requests, and every new connection
   // costs the client and the server a TLS handshake worth hundreds of small answers.
