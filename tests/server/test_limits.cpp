@@ -1,8 +1,10 @@
 // What one client may cost the service: bodies and heads limited while they arrive, slow heads
-// cut off, password checks taken a few at a time, an account's share of the device pool, the login
-// pages' headers and the rights of the data folder. Each probe prints
+// cut off, password checks taken a few at a time, an account's share of the device pool and of the
+// generation queue, the login pages' headers and the rights of the data folder. Each probe prints
 // its figure.
 #include "server_harness.h"
+
+#include "store/database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,8 +59,9 @@ private Q_SLOTS:
     QString why;
     QVERIFY2(m_server.start({"--threads", QString::number(kThreads), "--head-timeout",
                              QString::number(kHeadSeconds) + "s", "--devices-per-account", "3",
-                             "--hashes-at-once", "2", "--hashes-waiting", "64",
-                             "--login-free-failures", "1000", "--login-lock-after", "1001"},
+                             "--pending-batches-per-account", "2", "--hashes-at-once", "2",
+                             "--hashes-waiting", "64", "--login-free-failures", "1000",
+                             "--login-lock-after", "1001"},
                             &why),
              qPrintable(why));
     m_token = m_server.login();
@@ -257,6 +260,32 @@ private Q_SLOTS:
     QCOMPARE(m_server.post(kApi + "/remote-devices", theirs, m_server.login("other", "other-pass"))
                  .status,
              201);
+  }
+
+  // Orders already waiting (put straight into the queue's table, where the idle worker does not
+  // look until the next order wakes it) count against the account's share.
+  void generationShare() {
+    {
+      halcyte::store::Database database(m_server.databasePath().toStdString());
+      auto db = database.acquire();
+      for (const char *batch : {"W1-0001", "W1-0002"})
+        db->exec("INSERT INTO generation_jobs (account_id, batch_number, request, created_at) "
+                 "SELECT id, ?, '{}', '2025-01-01T00:00:00Z' FROM accounts WHERE username = 'demo'",
+                 batch);
+    }
+    const Json order = {{"count", 10},
+                        {"username_length", 8},
+                        {"password_length", 6},
+                        {"username_type", "numbers"},
+                        {"is_username_only", false},
+                        {"prefix", "w"}};
+    const Answer refused = m_server.post(kApi + "/cards/generate", order, m_token);
+    QCOMPARE(refused.status, 429);
+    QVERIFY(!refused.message().empty());
+    QVERIFY(refused.json["retry_after"].is_number_integer());
+    // Another account's orders are not held up by it.
+    const std::string other = m_server.login("other", "other-pass");
+    QVERIFY(m_server.post(kApi + "/cards/generate", order, other).success());
   }
 
   void cleanupTestCase() { QCOMPARE(m_server.stop(), 0); }
