@@ -57,6 +57,10 @@ install(FILES ${HALCYTE_PACKAGING_DIR}/halcyte-server.env DESTINATION /etc/halcy
         PERMISSIONS OWNER_READ OWNER_WRITE COMPONENT server)
 install(FILES ${HALCYTE_PACKAGING_DIR}/copyright ${PROJECT_SOURCE_DIR}/server/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/halcyte-server COMPONENT server)
+# The nginx front, for the operator to enable (the README says how).
+install(FILES ${HALCYTE_PACKAGING_DIR}/halcyte-server.nginx.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/halcyte-server/nginx RENAME halcyte-server
+        COMPONENT server)
 foreach(family cairo outfit)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/fonts/${family}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/halcyte-server/fonts/${family} COMPONENT server)

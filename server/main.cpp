@@ -5,6 +5,8 @@
 #include "seed/simulator.h"
 #include "store/secrets.h"
 
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -39,6 +41,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   const halcyte::ServerSettings &settings = *parsed.settings;
+  // Everything this service writes (database, pictures, pages) is for its own user alone.
+  ::umask(077);
 
   // PDF sheets are painted with Qt, which needs a GUI application but no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

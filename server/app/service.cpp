@@ -1,31 +1,35 @@
 #include "app/service.h"
 
+#include "app/data_folder.h"
 #include "routes/routes.h"
 
 #include <sys/socket.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 namespace halcyte {
 
 Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
-  std::filesystem::create_directories(m_settings.dataDir);
+  secureDataFolder(m_settings.dataDir);
   // One idle connection for every request thread, the generation worker and the simulation.
   m_database = std::make_unique<store::Database>(m_settings.dataDir + "/halcyte.db",
                                                  static_cast<std::size_t>(m_settings.threads) + 2);
-  m_queue = std::make_unique<GenerationQueue>(*m_database);
+  m_queue = std::make_unique<GenerationQueue>(*m_database, m_settings.pendingBatchesPerAccount);
 
-  if (m_settings.tls()) {
-    auto server =
-        std::make_unique<httplib::SSLServer>(m_settings.tlsCert.c_str(), m_settings.tlsKey.c_str());
-    if (!server->is_valid())
-      throw std::runtime_error("cannot load the TLS certificate or key");
-    m_server = std::move(server);
-  } else {
-    m_server = std::make_unique<httplib::Server>();
-  }
+  RequestLimits limits;
+  limits.maxHeaderLines = m_settings.maxHeaderLines;
+  limits.maxHeadBytes = m_settings.maxHeadBytes;
+  limits.headSeconds = static_cast<int>(m_settings.headTimeout.count());
+  limits.bodySeconds = static_cast<int>(m_settings.bodyTimeout.count());
+  limits.bodyLimit = http::bodyLimitFor;
+  m_server = std::make_unique<GuardedServer>(limits, m_settings.tlsCert, m_settings.tlsKey);
+  if (!m_server->is_valid())
+    throw std::runtime_error("cannot load the TLS certificate or key");
+  m_hashes = std::make_unique<HashGate>(m_settings.hashesAtOnce, m_settings.hashesWaiting);
+  m_loginThrottle = std::make_unique<LoginThrottle>(
+      ThrottlePolicy{m_settings.loginFreeFailures, m_settings.loginFirstDelay,
+                     m_settings.loginMaxDelay, m_settings.loginLockAfter, m_settings.loginLock});
   const int threads = m_settings.threads;
   m_server->new_task_queue = [threads] {
     return new httplib::ThreadPool(static_cast<size_t>(threads));
@@ -51,7 +55,10 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
     });
   http::installFallbacks(*m_server);
 
-  m_services.reset(new http::Services{*m_database, *m_queue, m_settings, std::string()});
+  const store::SessionPolicy sessions{m_settings.sessionIdle.count(),
+                                      m_settings.sessionLifetime.count()};
+  m_services.reset(new http::Services{*m_database, *m_queue, m_settings, *m_hashes,
+                                      *m_loginThrottle, sessions, std::string()});
   m_api = std::make_unique<http::Api>(*m_server, *m_services);
   routes::addAccountRoutes(*m_api);
   routes::addDashboardRoutes(*m_api);

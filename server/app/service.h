@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/guarded_server.h"
+#include "app/hash_gate.h"
+#include "app/login_throttle.h"
 #include "app/settings.h"
 #include "gen/generation_queue.h"
 #include "routes/http.h"
@@ -34,7 +37,9 @@ private:
   ServerSettings m_settings;
   std::unique_ptr<store::Database> m_database;
   std::unique_ptr<GenerationQueue> m_queue;
-  std::unique_ptr<httplib::Server> m_server;
+  std::unique_ptr<GuardedServer> m_server;
+  std::unique_ptr<HashGate> m_hashes;
+  std::unique_ptr<LoginThrottle> m_loginThrottle;
   std::unique_ptr<http::Services> m_services;
   std::unique_ptr<http::Api> m_api;
   std::thread m_listener;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,36 @@ struct ServerSettings {
   // A kept-alive connection holds its thread, so this is also how many clients are served at once.
   int threads = 64;
   bool logRequests = true;
+
+  // What one request may cost.
+  std::size_t maxHeaderLines = 100;
+  std::size_t maxHeadBytes = 32 * 1024;
+  std::chrono::seconds headTimeout{10};
+  std::chrono::seconds bodyTimeout{60};
+  // Each password check takes 64 MiB and most of a core for a while: only this many at once, and
+  // only this many more waiting; a login beyond that is told the server is busy.
+  int hashesAtOnce = 2;
+  int hashesWaiting = 16;
+
+  // Failed logins, counted per account name and per client address: the first few are free, then
+  // each waits twice as long as the one before, and after `loginLockAfter` the name or address is
+  // locked for `loginLock`. A success clears the count.
+  int loginFreeFailures = 5;
+  std::chrono::milliseconds loginFirstDelay{1000};
+  std::chrono::milliseconds loginMaxDelay{60000};
+  int loginLockAfter = 10;
+  std::chrono::milliseconds loginLock{15 * 60 * 1000};
+  // Behind a front on this machine every client comes from loopback: then the address the front
+  // passes in X-Real-IP is the client's.
+  bool trustFront = false;
+
+  // Sessions end after this long unused, and this long after the login in any case.
+  std::chrono::seconds sessionIdle{30 * 24 * 3600};
+  std::chrono::seconds sessionLifetime{90 * 24 * 3600};
+
+  // Shares of what all accounts draw from.
+  int devicesPerAccount = 50;
+  int pendingBatchesPerAccount = 10;
 
   bool tls() const { return !tlsCert.empty(); }
 };

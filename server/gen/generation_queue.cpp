@@ -92,6 +92,9 @@ std::variant<std::string, SubmitError> GenerationQueue::submit(store::Connection
   std::string batchNumber;
   {
     store::Transaction tx(db);
+    if (scalar(db.query("SELECT COUNT(*) FROM generation_jobs WHERE account_id = ?",
+                        order.accountId)) >= m_pendingPerAccount)
+      return SubmitError::TooManyPending;
     const std::int64_t sameShape =
         scalar(db.query("SELECT COUNT(*) FROM cards WHERE account_id = ? AND length(username) = ? "
                         "AND substr(username, 1, ?) = ?",

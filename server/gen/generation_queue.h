@@ -20,14 +20,17 @@ struct GenerationOrder {
   CardRules rules;
 };
 
-enum class SubmitError { NamesExhausted, CardLimitReached };
+enum class SubmitError { NamesExhausted, CardLimitReached, TooManyPending };
 
 // Accepted generations are stored first and written by one worker thread, each batch with all its
 // cards in one transaction, so a batch is either complete or absent, also after a crash; orders
 // left over by a crash are written after the next start.
 class GenerationQueue {
 public:
-  explicit GenerationQueue(store::Database &database) : m_database(database) {}
+  // One worker writes every account's batches: an account may have only `pendingPerAccount`
+  // orders waiting, so that it cannot keep the others' orders waiting without end.
+  explicit GenerationQueue(store::Database &database, int pendingPerAccount = 10)
+      : m_database(database), m_pendingPerAccount(pendingPerAccount) {}
   ~GenerationQueue();
   GenerationQueue(const GenerationQueue &) = delete;
   GenerationQueue &operator=(const GenerationQueue &) = delete;
@@ -45,6 +48,7 @@ private:
   bool writeNextBatch(store::Connection &db);
 
   store::Database &m_database;
+  const int m_pendingPerAccount;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   bool m_stopping = false;

@@ -1,9 +1,44 @@
+#include "app/hash_gate.h"
+#include "app/login_throttle.h"
 #include "routes/routes.h"
 #include "store/accounts.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace halcyte::routes {
 
 namespace {
+
+const char *const kBusy = "الخادم مشغول حالياً، حاول مرة أخرى بعد قليل";
+
+HashGate::Pass passForHashing(http::Call &call) {
+  auto pass = call.services.hashes.enter();
+  if (!pass)
+    http::refuseFor(503, kBusy, 2);
+  return pass;
+}
+
+std::string waitText(int seconds) {
+  if (seconds < 120)
+    return std::to_string(seconds) + " ثانية";
+  return std::to_string((seconds + 59) / 60) + " دقيقة";
+}
+
+void admitOrRefuse(http::Call &call, const std::vector<std::string> &keys) {
+  if (const auto wait = call.services.loginThrottle.admit(keys)) {
+    const int seconds = static_cast<int>(std::max<std::int64_t>(1, (wait->count() + 999) / 1000));
+    http::refuseFor(429, "محاولات دخول كثيرة، حاول مرة أخرى بعد " + waitText(seconds), seconds);
+  }
+}
+
+// The throttle counts guesses at a name, whether or not it exists, and guesses from an address.
+std::vector<std::string> throttleKeys(const http::Call &call, const std::string &username) {
+  std::string name = username;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return {"name:" + name, "address:" + call.clientAddress()};
+}
 
 void login(http::Call &call) {
   const Json body = call.body();
@@ -12,10 +47,17 @@ void login(http::Call &call) {
   const std::string password = fields.string("password", 1024);
   if (username.empty() || password.empty())
     http::refuse(422, "يرجى إدخال اسم المستخدم وكلمة المرور");
-  const auto account = store::authenticate(call.db, username, password);
+  const auto keys = throttleKeys(call, username);
+  admitOrRefuse(call, keys);
+  std::optional<std::int64_t> account;
+  {
+    const auto pass = passForHashing(call);
+    account = store::authenticate(call.db, username, password);
+  }
   if (!account)
     http::refuse(401, "اسم المستخدم أو كلمة المرور غير صحيحة");
-  const std::string token = store::openSession(call.db, *account);
+  call.services.loginThrottle.succeeded(keys);
+  const std::string token = store::openSession(call.db, *account, call.services.sessions);
   auto q = call.db.query("SELECT username, manager_name FROM accounts WHERE id = ?", *account);
   q.next();
   http::sendOk(call.res, {{"message", "تم تسجيل الدخول بنجاح"},
@@ -30,13 +72,19 @@ void changePassword(http::Call &call) {
   const std::string oldPassword = fields.string("old_password", 1024);
   const std::string newPassword = fields.string("new_password", 1024);
   const std::string confirmation = fields.string("new_password_confirmation", 1024);
+  // A stolen session must not serve for guessing the password either.
+  const auto keys = std::vector<std::string>{"account:" + std::to_string(call.accountId)};
+  admitOrRefuse(call, keys);
+  const auto pass = passForHashing(call);
   if (!store::checkPassword(call.db, call.accountId, oldPassword))
     http::refuse(422, "كلمة المرور القديمة غير صحيحة");
+  call.services.loginThrottle.succeeded(keys);
   if (newPassword != confirmation)
     http::refuse(422, "كلمات المرور الجديدة غير متطابقة");
   if (http::utf8Length(newPassword) < 6)
     http::refuse(422, "كلمة المرور الجديدة يجب أن تكون 6 أحرف على الأقل");
-  store::setPassword(call.db, call.accountId, newPassword);
+  // Whoever else held a session with the old password holds nothing now.
+  store::changePassword(call.db, call.accountId, newPassword, call.sessionDigest);
   http::sendOk(call.res, {{"message", "تم تغيير كلمة المرور بنجاح"}});
 }
 

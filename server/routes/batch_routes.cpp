@@ -168,6 +168,8 @@ void generate(http::Call &call) {
   if (const auto *error = std::get_if<SubmitError>(&submitted)) {
     if (*error == SubmitError::CardLimitReached)
       http::refuse(422, "تجاوزت الحد المسموح من الكروت في باقتك");
+    if (*error == SubmitError::TooManyPending)
+      http::refuseFor(429, "لديك مجموعات كثيرة قيد الإنشاء، انتظر حتى تكتمل ثم حاول مرة أخرى", 5);
     http::refuse(422, "لا يمكن توليد هذا العدد من الأسماء الفريدة بهذا الطول، زد طول اسم المستخدم");
   }
   http::sendOk(call.res, {{"message", "تم البدء في إنشاء المجموعات بنجاح.."},

@@ -130,6 +130,7 @@ void backgroundPicture(http::Call &call) {
   const auto bytes = readFile(backgroundDir(call) + name);
   if (!bytes)
     http::refuse(404, "الصورة غير موجودة");
+  call.res.set_header("X-Content-Type-Options", "nosniff");
   call.res.set_content(*bytes, name.ends_with(".png") ? "image/png" : "image/jpeg");
 }
 
@@ -193,7 +194,19 @@ void hotspotPage(http::Call &call) {
   const auto page = readFile(hotspotFile(call, routerId));
   if (!page)
     http::refuse(404, "الصفحة غير موجودة");
+  // The page shows the account's own texts and a logo from any address; were something to slip
+  // through the escaping, the browser still runs no script and lets no other site frame it.
+  call.res.set_header("Content-Security-Policy",
+                      "default-src 'none'; img-src http: https:; style-src 'unsafe-inline'; "
+                      "base-uri 'none'; frame-ancestors 'none'");
+  call.res.set_header("X-Content-Type-Options", "nosniff");
+  call.res.set_header("X-Frame-Options", "DENY");
   call.res.set_content(*page, "text/html; charset=utf-8");
+}
+
+void onlyRead(http::Call &call) {
+  call.res.set_header("Allow", "GET, HEAD");
+  http::refuse(405, "طريقة الطلب غير مسموحة لهذا المسار");
 }
 
 } // namespace
@@ -204,6 +217,12 @@ void addDesignRoutes(http::Api &api) {
   api.get(kMediaPath + R"(([0-9a-f]{32}\.(png|jpg)))", backgroundPicture, http::Access::Public);
   api.post(kPrefix + "/hotspot-settings", installHotspotPage);
   api.get(R"(/hotspot/(\d{1,18})/login.html)", hotspotPage, http::Access::Public);
+  for (const std::string &pattern : {kMediaPath + R"(([0-9a-f]{32}\.(png|jpg)))",
+                                    std::string(R"(/hotspot/(\d{1,18})/login.html)")}) {
+    api.post(pattern, onlyRead, http::Access::Public);
+    api.put(pattern, onlyRead, http::Access::Public);
+    api.del(pattern, onlyRead, http::Access::Public);
+  }
 }
 
 } // namespace halcyte::routes

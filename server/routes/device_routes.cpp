@@ -83,6 +83,15 @@ void addDevice(http::Call &call) {
 
   const auto &settings = call.services.settings;
   store::Transaction tx(call.db);
+  // The pool is shared by all accounts: no one account may take more than its share.
+  {
+    auto q =
+        call.db.query("SELECT COUNT(*) FROM remote_devices WHERE account_id = ?", call.accountId);
+    q.next();
+    if (q.integer(0) >= settings.devicesPerAccount)
+      http::refuse(422, "بلغت الحد الأقصى لعدد الأجهزة البعيدة في حسابك (" +
+                            std::to_string(settings.devicesPerAccount) + ")");
+  }
   // The lowest free outside port of the pool, shared by all accounts.
   std::int64_t outside = settings.remotePortFirst;
   {

@@ -1,5 +1,7 @@
 #include "routes/http.h"
 
+#include "app/guarded_server.h"
+#include "app/settings.h"
 #include "store/accounts.h"
 
 #include <chrono>
@@ -54,8 +56,31 @@ bool nestedTooDeeply(const std::string &text) {
 
 } // namespace
 
+std::size_t bodyLimitFor(std::string_view method, std::string_view target) {
+  constexpr std::size_t kFraming = 64 * 1024;
+  if (method == "GET" || method == "HEAD")
+    return kFraming;
+  const auto path = target.substr(0, target.find('?'));
+  const bool picture = method == "POST" && path == "/api/mobile/v1/print-settings";
+  return (picture ? kMaxPictureBody : kMaxJsonBody) + kFraming;
+}
+
+std::string Call::clientAddress() const {
+  if (services.settings.trustFront &&
+      (req.remote_addr == "127.0.0.1" || req.remote_addr == "::1")) {
+    const std::string forwarded = req.get_header_value("X-Real-IP");
+    if (!forwarded.empty() && forwarded.size() <= 64)
+      return forwarded;
+  }
+  return req.remote_addr;
+}
+
 void refuse(int status, std::string message) {
   throw Refusal{status, std::move(message)};
+}
+
+void refuseFor(int status, std::string message, int retryAfterSeconds) {
+  throw Refusal{status, std::move(message), retryAfterSeconds};
 }
 
 void sendJson(httplib::Response &res, int status, const Json &body) {
@@ -92,16 +117,22 @@ httplib::Server::Handler Api::wrap(Handler handler, Access access) {
         std::optional<std::string> token = bearerToken(req);
         if (!token && access == Access::BearerOrQueryToken && req.has_param("token"))
           token = req.get_param_value("token");
-        std::optional<std::int64_t> account;
+        std::optional<store::Session> session;
         if (token)
-          account = store::sessionAccount(*lease, *token);
-        if (!account)
+          session = store::findSession(*lease, *token, m_services.sessions);
+        if (!session)
           refuse(401, kUnauthorized);
-        call.accountId = *account;
+        call.accountId = session->accountId;
+        call.sessionDigest = std::move(session->digest);
       }
       handler(call);
     } catch (const Refusal &refusal) {
-      sendJson(res, refusal.status, {{"success", false}, {"message", refusal.message}});
+      Json answer = {{"success", false}, {"message", refusal.message}};
+      if (refusal.retryAfterSeconds > 0) {
+        answer["retry_after"] = refusal.retryAfterSeconds;
+        res.set_header("Retry-After", std::to_string(refusal.retryAfterSeconds));
+      }
+      sendJson(res, refusal.status, answer);
     } catch (const store::DbError &error) {
       std::fprintf(stderr, "storage error on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
                    error.what());
@@ -133,6 +164,11 @@ void installFallbacks(httplib::Server &server) {
       httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
           return httplib::Server::HandlerResponse::Unhandled;
+        if (const LimitHit hit = lastLimitHit(); hit != LimitHit::None) {
+          const auto [status, message] = limitRefusal(hit);
+          sendJson(res, status, {{"success", false}, {"message", message}});
+          return httplib::Server::HandlerResponse::Handled;
+        }
         const char *message = res.status == 404   ? kUnknownPath
                               : res.status == 413 ? kTooLarge
                               : res.status >= 500 ? kInternal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/accounts.h"
 #include "store/database.h"
 
 #include <httplib.h>
@@ -13,6 +14,8 @@
 namespace halcyte {
 
 class GenerationQueue;
+class HashGate;
+class LoginThrottle;
 struct ServerSettings;
 
 using Json = nlohmann::ordered_json;
@@ -22,12 +25,18 @@ namespace http {
 constexpr std::size_t kMaxJsonBody = 1 << 20;
 constexpr std::size_t kMaxPictureBody = 10 << 20;
 
+// The most body a request to `target` may send, counted as it arrives: more is refused before it
+// is kept. Chunk framing is counted too, hence the margin.
+std::size_t bodyLimitFor(std::string_view method, std::string_view target);
+
 // A refusal of the request: answered as {"success": false, "message": message}.
 struct Refusal {
   int status;
   std::string message;
+  int retryAfterSeconds = 0; // also sent as `retry_after` and in Retry-After when set
 };
 [[noreturn]] void refuse(int status, std::string message);
+[[noreturn]] void refuseFor(int status, std::string message, int retryAfterSeconds);
 
 void sendJson(httplib::Response &res, int status, const Json &body);
 void sendOk(httplib::Response &res, Json body, int status = 200);
@@ -37,6 +46,9 @@ struct Services {
   store::Database &database;
   GenerationQueue &generation;
   const ServerSettings &settings;
+  HashGate &hashes;
+  LoginThrottle &loginThrottle;
+  store::SessionPolicy sessions;
   // Scheme, host and port under which this server is reached, e.g. https://127.0.0.1:8443.
   std::string publicBase;
 };
@@ -47,10 +59,13 @@ struct Call {
   Services &services;
   store::Connection &db;
   std::int64_t accountId = 0; // 0 on the routes that need no session
+  std::string sessionDigest;  // of the caller's session token, on the routes that need one
 
   // The request body as a JSON object; refuses anything else.
   Json body(std::size_t limit = kMaxJsonBody) const;
   std::string pathPart(std::size_t index) const { return req.matches[index].str(); }
+  // The client's address: the front's word for it when the service trusts its front.
+  std::string clientAddress() const;
 };
 
 enum class Access { Public, Bearer, BearerOrQueryToken };

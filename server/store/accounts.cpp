@@ -2,6 +2,7 @@
 
 #include "store/secrets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -68,20 +69,54 @@ std::optional<std::int64_t> authenticate(Connection &db, std::string_view userna
   return id;
 }
 
-std::string openSession(Connection &db, std::int64_t accountId) {
+std::string openSession(Connection &db, std::int64_t accountId, const SessionPolicy &policy) {
+  const std::int64_t now = unixNow();
+  db.exec("DELETE FROM sessions WHERE used_unix <= ? OR created_unix <= ?",
+          now - policy.idleSeconds, now - policy.lifetimeSeconds);
   std::string token = newSessionToken();
-  db.exec("INSERT INTO sessions (token_hash, account_id, created_at) VALUES (?, ?, ?)",
-          tokenDigest(token), accountId, isoNow());
+  db.exec("INSERT INTO sessions (token_hash, account_id, created_at, created_unix, used_unix) "
+          "VALUES (?, ?, ?, ?, ?)",
+          tokenDigest(token), accountId, isoTime(now), now, now);
   return token;
 }
 
-std::optional<std::int64_t> sessionAccount(Connection &db, std::string_view token) {
+std::optional<Session> findSession(Connection &db, std::string_view token,
+                                   const SessionPolicy &policy) {
   if (token.empty() || token.size() > 256)
     return std::nullopt;
-  auto q = db.query("SELECT account_id FROM sessions WHERE token_hash = ?", tokenDigest(token));
-  if (!q.next())
+  Session session{0, tokenDigest(token)};
+  std::int64_t created = 0;
+  std::int64_t used = 0;
+  {
+    auto q = db.query("SELECT account_id, created_unix, used_unix FROM sessions "
+                      "WHERE token_hash = ?",
+                      session.digest);
+    if (!q.next())
+      return std::nullopt;
+    session.accountId = q.integer(0);
+    created = q.integer(1);
+    used = q.integer(2);
+  }
+  const std::int64_t now = unixNow();
+  if (now - used >= policy.idleSeconds || now - created >= policy.lifetimeSeconds) {
+    db.exec("DELETE FROM sessions WHERE token_hash = ?", session.digest);
     return std::nullopt;
-  return q.integer(0);
+  }
+  // Noted once a minute at most (more often only for short idle times): a write on every request
+  // would queue readers behind the lock.
+  if (now - used >= std::min<std::int64_t>(60, policy.idleSeconds / 10))
+    db.exec("UPDATE sessions SET used_unix = ? WHERE token_hash = ?", now, session.digest);
+  return session;
+}
+
+void changePassword(Connection &db, std::int64_t accountId, std::string_view password,
+                    std::string_view keepDigest) {
+  // Hashed before the write lock is taken: the hash takes a while.
+  const std::string hash = hashPassword(password);
+  Transaction tx(db);
+  db.exec("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, accountId);
+  db.exec("DELETE FROM sessions WHERE account_id = ? AND token_hash <> ?", accountId, keepDigest);
+  tx.commit();
 }
 
 } // namespace halcyte::store

@@ -118,6 +118,15 @@ CREATE TABLE generation_jobs (
   created_at TEXT NOT NULL
 );
 )sql",
+    // Sessions expire: unused for too long, or too long after the login.
+    R"sql(
+ALTER TABLE sessions ADD COLUMN created_unix INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN used_unix INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET created_unix = CAST(strftime('%s', created_at) AS INTEGER),
+                    used_unix = CAST(strftime('%s', 'now') AS INTEGER);
+CREATE INDEX sessions_account ON sessions(account_id);
+CREATE INDEX sessions_used ON sessions(used_unix);
+)sql",
 };
 
 } // namespace

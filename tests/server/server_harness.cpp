@@ -10,7 +10,18 @@
 
 #include <httplib.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 
 namespace {
 
@@ -124,6 +135,8 @@ Answer ServerProcess::request(const std::string &method, const std::string &path
   answer.status = result->status;
   answer.body = result->body;
   answer.contentType = result->get_header_value("Content-Type");
+  for (const auto &[name, value] : result->headers)
+    answer.headers.emplace(name, value);
   answer.json = Json::parse(answer.body, nullptr, false);
   return answer;
 }
@@ -199,4 +212,107 @@ OtherAccount addOtherAccount(const QString &databasePath, const std::string &use
            other.account);
   other.service = db->lastInsertId();
   return other;
+}
+
+namespace {
+
+long statusField(qint64 pid, const char *field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0)
+      return std::stol(line.substr(prefix.size())) / 1024;
+  return -1;
+}
+
+} // namespace
+
+long ServerProcess::residentMiB() const {
+  return statusField(pid(), "VmRSS");
+}
+
+long ServerProcess::peakResidentMiB() const {
+  return statusField(pid(), "VmHWM");
+}
+
+RawTls::RawTls(int port, int timeoutMs) {
+  m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  if (::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+    return;
+  m_ctx = SSL_CTX_new(TLS_client_method());
+  SSL *ssl = SSL_new(m_ctx);
+  SSL_set_fd(ssl, m_fd);
+  if (SSL_connect(ssl) != 1) {
+    SSL_free(ssl);
+    return;
+  }
+  m_ssl = ssl;
+}
+
+RawTls::~RawTls() {
+  if (m_ssl)
+    SSL_free(m_ssl);
+  SSL_CTX_free(m_ctx);
+  if (m_fd >= 0)
+    ::close(m_fd);
+}
+
+bool RawTls::send(const std::string &bytes) {
+  if (!m_ssl)
+    return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ERR_clear_error();
+    const int n = SSL_write(m_ssl, bytes.data() + done, static_cast<int>(bytes.size() - done));
+    if (n <= 0)
+      return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string RawTls::readAll(int timeoutMs) {
+  std::string answer;
+  if (!m_ssl)
+    return answer;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buffer[16384];
+  while (std::chrono::steady_clock::now() < until) {
+    if (SSL_pending(m_ssl) == 0) {
+      pollfd entry{m_fd, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            until - std::chrono::steady_clock::now())
+                            .count();
+      if (::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0)
+        break;
+    }
+    ERR_clear_error();
+    const int n = SSL_read(m_ssl, buffer, sizeof buffer);
+    if (n <= 0)
+      break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  return answer;
+}
+
+int RawTls::statusOf(const std::string &answer) {
+  if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12)
+    return 0;
+  return std::atoi(answer.substr(9, 3).c_str());
+}
+
+bool sanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__) || defined(HALCYTE_SANITIZED)
+  return true;
+#else
+  return false;
+#endif
 }

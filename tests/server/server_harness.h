@@ -21,8 +21,13 @@ struct Answer {
   int status = 0; // 0: no answer at all
   std::string body;
   std::string contentType;
+  std::multimap<std::string, std::string> headers;
   Json json; // discarded when the body is not JSON
 
+  std::string header(const std::string &name) const {
+    const auto it = headers.find(name);
+    return it == headers.end() ? std::string() : it->second;
+  }
   bool success() const {
     return json.is_object() && json.contains("success") && json["success"] == true;
   }
@@ -53,6 +58,12 @@ public:
   QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
   QString databasePath() const { return dataDir() + QStringLiteral("/halcyte.db"); }
   QString caFile() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+  QString keyFile() const { return m_dir.path() + QStringLiteral("/key.pem"); }
+  QString scratchDir() const { return m_dir.path(); }
+  qint64 pid() const { return m_process.processId(); }
+  // The process's resident memory now and at its peak so far, in MiB (from /proc).
+  long residentMiB() const;
+  long peakResidentMiB() const;
   int port() const { return m_port; }
   std::string base() const { return "https://127.0.0.1:" + std::to_string(m_port); }
   QByteArray errorOutput();
@@ -79,6 +90,33 @@ private:
   QByteArray m_stderr;
   QString m_demoPassword = QString::fromLatin1(kDemoPassword);
 };
+
+// A TLS connection to a loopback port that sends exactly the bytes it is given, for requests no
+// ordinary client would send.
+class RawTls {
+public:
+  RawTls(int port, int timeoutMs = 10000);
+  ~RawTls();
+  RawTls(const RawTls &) = delete;
+  RawTls &operator=(const RawTls &) = delete;
+
+  bool connected() const { return m_ssl != nullptr; }
+  // False once the peer has closed or the write failed.
+  bool send(const std::string &bytes);
+  // Everything until the peer closes or `timeoutMs` passes.
+  std::string readAll(int timeoutMs);
+  // The status of an answer read by readAll, 0 if none.
+  static int statusOf(const std::string &answer);
+
+private:
+  int m_fd = -1;
+  struct ssl_st *m_ssl = nullptr;
+  struct ssl_ctx_st *m_ctx = nullptr;
+};
+
+// True in builds with the address or undefined-behaviour sanitizer, where memory figures and
+// timings mean little.
+bool sanitizedBuild();
 
 // Every card of a batch, read page by page through the API.
 Json allCards(ServerProcess &server, const std::string &token, const std::string &batchNumber);

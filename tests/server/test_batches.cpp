@@ -75,7 +75,8 @@ class TestBatches : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QString why;
-    QVERIFY2(m_server.start({}, &why), qPrintable(why));
+    // Twenty orders at once below are more than an account may have waiting by default.
+    QVERIFY2(m_server.start({"--pending-batches-per-account", "50"}, &why), qPrintable(why));
     m_token = m_server.login();
     QVERIFY(!m_token.empty());
     m_other = addOtherAccount(m_server.databasePath(), "other", "other-pass");

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace halcyte {
+
+// Lets a few password checks run at once and a few more wait their turn; anything beyond is turned
+// away at once, so a flood of logins neither takes the memory the checks need nor holds every
+// request thread while it waits.
+class HashGate {
+public:
+  HashGate(int atOnce, int waiting) : m_atOnce(atOnce), m_waitingMax(waiting) {}
+
+  class Pass {
+  public:
+    explicit Pass(HashGate *gate) : m_gate(gate) {}
+    Pass(Pass &&other) noexcept : m_gate(other.m_gate) { other.m_gate = nullptr; }
+    Pass(const Pass &) = delete;
+    ~Pass() {
+      if (m_gate)
+        m_gate->leave();
+    }
+    explicit operator bool() const { return m_gate != nullptr; }
+
+  private:
+    HashGate *m_gate;
+  };
+
+  // A pass once a place is free; an empty one when too many wait already or after `patience`.
+  Pass enter(std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+private:
+  void leave();
+  const int m_atOnce;
+  const int m_waitingMax;
+  int m_running = 0;
+  int m_waiting = 0;
+  std::mutex m_mutex;
+  std::condition_variable m_free;
+};
+
+} // namespace halcyte
