@@ -96,6 +96,8 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
     body["password"] = password.toStdString();
     const std::optional<json> payload = body;
     const std::optional<QString> noToken;
+    // The four tabs that fetch start together once signed in; their connections open meanwhile.
+    HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 3);
     const HttpAnswer answer = co_await EndpointCall::exchange(
         HttpMethod::Post, QStringLiteral("/login"), noToken, payload);
     ApiResult result =

@@ -130,12 +130,14 @@ void applyCommonAttributes(QNetworkRequest &request) {
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-  // A new connection to the service resumes the last TLS session instead of a full handshake.
+  // Connections may share and keep TLS sessions, so a new one can resume instead of a full
+  // handshake where the TLS backend offers it.
   QSslConfiguration tls = request.sslConfiguration();
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  tls.setAllowedNextProtocols(
+      {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
   tls.setSslOption(QSsl::SslOptionDisableSessionSharing, false);
   tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-  tls.setSslOption(QSsl::SslOptionDisableSessionTickets, false);
   request.setSslConfiguration(tls);
 }
 
@@ -238,6 +240,16 @@ QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
     throw TransportError(refusal.toStdString());
   answer.contentType = reply->rawHeader("Content-Type");
   co_return answer;
+}
+
+void warmUp(const QUrl &url, int connections) {
+  if (url.scheme() != u"https" || !ApiConfig::refusalFor(url).isNull())
+    return;
+  QNetworkRequest probe(url);
+  probe.setSslConfiguration(ApiConfig::sslConfiguration());
+  applyCommonAttributes(probe);
+  for (int i = 0; i < connections; ++i)
+    manager().connectToHostEncrypted(url.host(), quint16(url.port(443)), probe.sslConfiguration());
 }
 
 QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs) {

@@ -41,6 +41,12 @@ namespace HttpTransport {
 QCoro::Task<HttpAnswer> send(HttpMethod method, QNetworkRequest request,
                              std::optional<QByteArray> body, int timeoutMs = 0);
 
+// Opens `connections` TLS connections to the service at `url` ahead of the requests that will
+// use them (the tabs' first fetches right after sign-in run side by side, and each would
+// otherwise pay its own connection and TLS handshake). Nothing for plain http or a refused
+// address.
+void warmUp(const QUrl &url, int connections);
+
 // A GET whose body, when the status is 200, is written to `sink` as it arrives instead of being
 // held in memory; the answer then carries an empty body. Any other status's body is dropped.
 // `timeoutMs` bounds the whole transfer. Throws TransportError, also when `sink` refuses a write.
