@@ -11,6 +11,7 @@ As a module: Relay(target_port, delay_ms, kbit) starts it on a thread; .port is 
 
 import argparse
 import asyncio
+import socket
 import threading
 import time
 
@@ -123,7 +124,6 @@ class Relay:
         for writer in (client_writer, server_writer):
             sock = writer.get_extra_info('socket')
             if sock is not None:
-                import socket
                 sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         info = {'offered': None, 'resumed': None}
         with self._lock:

@@ -7,7 +7,7 @@ session), and are printed beside their targets:
   1. sign-in, cold: the login call from a fresh process, connection and TLS handshake included
      (<= 3 RTT + 60 ms). Measured through the client's API without the window: the screens add
      no network wait of their own. Printed beside it: the same when the connections were opened
-     ahead (HttpTransport::warmUp, as the sign-in screen could while the operator types).
+     ahead (ApiService::prepareConnections, as the sign-in screen could while the operator types).
   2. every tab's first fetch after sign-in: dashboard, batches, services and remote devices side
      by side, the routers after the devices (<= 2 RTT + 100 ms).
   3. a warm request on a kept connection (<= 1 RTT + 5 ms), and a request after the server closed

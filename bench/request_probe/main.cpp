@@ -9,8 +9,6 @@
 //   tabs         every tab's first fetch, as after sign-in   -> "<ms> <ok>"
 //   get          one getBatches                              -> "<ms> <ok>"
 //   generate N   a batch of N cards, waited for until listed -> "<batch number>"
-#include "core/api/api_config.h"
-#include "core/api/http_transport.h"
 #include "core/api_service.h"
 
 #include <QCoreApplication>
@@ -79,7 +77,7 @@ int main(int argc, char *argv[]) {
     clock.start();
     bool done = false;
     if (command == "prepare") {
-      HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 4);
+      ApiService::prepareConnections();
       QTimer::singleShot(1000, &app, &QCoreApplication::quit);
       app.exec();
       done = true;

@@ -89,6 +89,10 @@ QCoro::Task<> ApiService::removeToken() {
 // ---- login
 // ---------------------------------------------------------------------------------------
 
+void ApiService::prepareConnections() {
+  HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 4);
+}
+
 QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
   try {
     json body = json::object();
