@@ -23,7 +23,7 @@ while (($#)); do
   esac
   shift
 done
-((${#targets[@]})) || targets=(answer records json_text http1_answer)
+((${#targets[@]})) || targets=(answer records json_text)
 
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset fuzz -B "$build" >/dev/null

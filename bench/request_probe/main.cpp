@@ -1,19 +1,66 @@
-// One side of the request-overhead figure: ApiService::getBatches as the client makes it, on
-// demand, the token kept in the desktop keyring included (run it in a session with one, as
-// bench/env.sh gives). Signs in with the user name and password on the first two lines of
-// standard input (the service's address and CA come from HALCYTE_BASE_URL and HALCYTE_CA_FILE),
-// then, for each further line, makes two getBatches straight after each other and prints
-// "<first ms> <second ms> <success>": the first comes after a pause (caches cold), the second
-// is measured the way curl measures its second transfer on a kept connection.
+// The client's side of bench/requests.py: ApiService calls as the client makes them, timed, on
+// demand (the token kept in the desktop keyring included: run it in a session with one, as
+// bench/env.sh gives). The service's address and CA come from HALCYTE_BASE_URL and
+// HALCYTE_CA_FILE. Reads the user name and password from the first two lines of standard input,
+// then one command a line, and answers each with one line:
+//   prepare      open the service's connections ahead, as the sign-in screen may while the
+//                operator types, and wait a second          -> "<ms> <ok>"
+//   login        sign in                                     -> "<ms> <ok>"
+//   tabs         every tab's first fetch, as after sign-in   -> "<ms> <ok>"
+//   get          one getBatches                              -> "<ms> <ok>"
+//   generate N   a batch of N cards, waited for until listed -> "<batch number>"
 #include "core/api_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <qcorotask.h>
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+bool ok(const ApiResult &result) {
+  return result.is_object() && result.value("success", false);
+}
+
+// The dashboard, cards and services tabs fetch side by side with the remote-devices tab, which
+// asks for its routers once its devices are in.
+QCoro::Task<bool> everyTab() {
+  auto dashboard = ApiService::getDashboardStats();
+  auto batches = ApiService::getBatches();
+  auto services = ApiService::getServices();
+  const json devices = co_await ApiService::getRemoteDevices();
+  const bool routers = ok(co_await ApiService::getRouters());
+  const bool rest = ok(co_await dashboard) & ok(co_await batches) & ok(co_await services);
+  co_return routers &&rest &&devices.is_array();
+}
+
+QCoro::Task<std::string> generate(int count) {
+  const ApiResult services = co_await ApiService::getServices();
+  const ApiResult routers = co_await ApiService::getRouters();
+  json order = {{"count", count},
+                {"service_id", services["data"][0]["id"]},
+                {"router_id", routers["data"][0]["id"]},
+                {"username_length", 8},
+                {"password_length", 4},
+                {"username_type", "numbers"},
+                {"is_username_only", false},
+                {"prefix", ""}};
+  const ApiResult accepted = co_await ApiService::generateCards(order);
+  if (!ok(accepted)) {
+    std::fprintf(stderr, "generate: %s\n", accepted.dump().c_str());
+    co_return std::string("-");
+  }
+  co_return accepted["data"].value("batch_number", std::string("-"));
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
@@ -21,29 +68,35 @@ int main(int argc, char *argv[]) {
   std::string password;
   if (!std::getline(std::cin, user) || !std::getline(std::cin, password))
     return 1;
-  const ApiResult login = QCoro::waitFor(
-      ApiService::login(QString::fromStdString(user), QString::fromStdString(password)));
-  if (!login.value("success", false)) {
-    std::fprintf(stderr, "sign-in failed\n");
-    return 1;
-  }
   std::string line;
-  const auto timed = [](bool &ok) {
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
     QElapsedTimer clock;
     clock.start();
-    const ApiResult result = QCoro::waitFor(ApiService::getBatches());
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    ok = result.value("success", false);
-    if (!ok)
-      std::fprintf(stderr, "getBatches: %s\n", result.value("message", std::string()).c_str());
-    return ms;
-  };
-  while (std::getline(std::cin, line)) {
-    bool firstOk = false;
-    bool secondOk = false;
-    const double first = timed(firstOk);
-    const double second = timed(secondOk);
-    std::printf("%.3f %.3f %d\n", first, second, firstOk && secondOk ? 1 : 0);
+    bool done = false;
+    if (command == "prepare") {
+      ApiService::prepareConnections();
+      QTimer::singleShot(1000, &app, &QCoreApplication::quit);
+      app.exec();
+      done = true;
+    } else if (command == "login") {
+      done = ok(QCoro::waitFor(
+          ApiService::login(QString::fromStdString(user), QString::fromStdString(password))));
+    } else if (command == "tabs") {
+      done = QCoro::waitFor(everyTab());
+    } else if (command == "get") {
+      done = ok(QCoro::waitFor(ApiService::getBatches()));
+    } else if (command == "generate") {
+      int count = 0;
+      words >> count;
+      const std::string batch = QCoro::waitFor(generate(count));
+      std::printf("%s\n", batch.c_str());
+      std::fflush(stdout);
+      continue;
+    }
+    std::printf("%.3f %d\n", double(clock.nsecsElapsed()) / 1e6, done ? 1 : 0);
     std::fflush(stdout);
   }
   return 0;

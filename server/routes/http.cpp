@@ -4,9 +4,13 @@
 #include "app/settings.h"
 #include "store/accounts.h"
 
+#include <zlib.h>
+
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace halcyte::http {
 
@@ -52,6 +56,66 @@ bool nestedTooDeeply(const std::string &text) {
     }
   }
   return false;
+}
+
+// Whether the request's Accept-Encoding takes gzip: named, or "*", with a weight above zero.
+bool acceptsGzip(const httplib::Request &req) {
+  const std::string offer = req.get_header_value("Accept-Encoding");
+  std::size_t start = 0;
+  while (start < offer.size()) {
+    std::size_t end = offer.find(',', start);
+    if (end == std::string::npos)
+      end = offer.size();
+    std::string item = offer.substr(start, end - start);
+    start = end + 1;
+    const std::size_t semicolon = item.find(';');
+    std::string name = item.substr(0, semicolon);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    for (char &c : name)
+      c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "gzip" && name != "*")
+      continue;
+    if (semicolon == std::string::npos)
+      return true;
+    const std::size_t q = item.find("q=", semicolon);
+    return q == std::string::npos || std::atof(item.c_str() + q + 2) > 0;
+  }
+  return false;
+}
+
+std::optional<std::string> gzipped(const std::string &text) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
+    return std::nullopt;
+  std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+  stream.avail_in = uInt(text.size());
+  stream.next_out = reinterpret_cast<Bytef *>(out.data());
+  stream.avail_out = uInt(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END)
+    return std::nullopt;
+  return out;
+}
+
+// JSON answers travel gzip-compressed when the client takes it; a page of cards shrinks several
+// times. Tiny answers stay as they are: the gzip frame would outweigh what it saves.
+void compressJson(const httplib::Request &req, httplib::Response &res) {
+  constexpr std::size_t kWorthCompressing = 256;
+  if (res.body.size() < kWorthCompressing || res.has_header("Content-Encoding") ||
+      res.get_header_value("Content-Type").rfind("application/json", 0) != 0)
+    return;
+  res.set_header("Vary", "Accept-Encoding");
+  if (!acceptsGzip(req))
+    return;
+  if (std::optional<std::string> packed = gzipped(res.body)) {
+    res.body = std::move(*packed);
+    res.set_header("Content-Encoding", "gzip");
+  }
 }
 
 } // namespace
@@ -143,6 +207,7 @@ httplib::Server::Handler Api::wrap(Handler handler, Access access) {
                    error.what());
       sendJson(res, 500, {{"success", false}, {"message", kInternal}});
     }
+    compressJson(req, res);
   };
 }
 

@@ -89,6 +89,10 @@ QCoro::Task<> ApiService::removeToken() {
 // ---- login
 // ---------------------------------------------------------------------------------------
 
+void ApiService::prepareConnections() {
+  HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 4);
+}
+
 QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
   try {
     json body = json::object();
@@ -96,6 +100,8 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
     body["password"] = password.toStdString();
     const std::optional<json> payload = body;
     const std::optional<QString> noToken;
+    // The four tabs that fetch start together once signed in; their connections open meanwhile.
+    HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 3);
     const HttpAnswer answer = co_await EndpointCall::exchange(
         HttpMethod::Post, QStringLiteral("/login"), noToken, payload);
     ApiResult result =

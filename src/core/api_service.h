@@ -18,6 +18,9 @@ public:
 // operation yields a value; only downloadFile reports failure by throwing.
 class ApiService {
 public:
+  // Opens connections to the service ahead of the sign-in (TCP and TLS handshakes done while the
+  // operator types), so that the login and the tabs' first fetches find them ready.
+  static void prepareConnections();
   static QCoro::Task<ApiResult> login(QString username, QString password);
   static QCoro::Task<> saveToken(QString token);
   static QCoro::Task<std::optional<QString>> getToken();

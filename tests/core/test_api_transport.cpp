@@ -139,6 +139,55 @@ private Q_SLOTS:
     QCOMPARE(m_server.requests().size(), 0);
   }
 
+  // What goes out: the service's own fields, and only what the transport itself needs (the
+  // host, the body's length, connection handling, the compression offer, language and agent).
+  void aRequestCarriesOnlyItsFieldsAndTheTransports() {
+    m_server.route("POST", "/api/mobile/v1/dashboard/reset", ScriptedResponse::json(200, "{}"));
+    awaitTask(ApiService::resetDashboardStats());
+
+    const RecordedRequest sent = m_server.lastRequest();
+    QStringList names;
+    for (const auto &[name, value] : sent.headers)
+      names.append(QString::fromLatin1(name).toLower());
+    names.sort();
+    QCOMPARE(names,
+             QStringList({"accept", "accept-encoding", "accept-language", "authorization",
+                          "connection", "content-length", "content-type", "host", "user-agent"}));
+    QCOMPARE(sent.header("Authorization"), "Bearer tok");
+    QVERIFY2(sent.header("Accept-Encoding").contains("gzip"), sent.header("Accept-Encoding"));
+  }
+
+  // A compressed answer arrives unpacked; one larger than the client holds is refused, whether
+  // it says so up front or only grows so once unpacked.
+  void compressedAndOversizedAnswers_data() {
+    QTest::addColumn<ScriptedResponse>("response");
+    QTest::addColumn<QString>("expected"); // empty: refused with an "Exception: " result
+    const QByteArray body = R"({"a":"compressed"})";
+    auto deflated = ScriptedResponse::json(200, qCompress(body).mid(4));
+    deflated.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "deflate"));
+    QTest::newRow("deflate") << deflated << QString::fromUtf8(body);
+    auto announced = ScriptedResponse::json(200, "{}");
+    announced.headers.append(std::pair<QByteArray, QByteArray>("Content-Length", "70000000"));
+    QTest::newRow("announced over the limit") << announced << QString();
+    QByteArray zeros(65 * 1024 * 1024, ' ');
+    zeros.front() = '[';
+    auto bomb = ScriptedResponse::json(200, qCompress(zeros, 9).mid(4));
+    bomb.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "deflate"));
+    QTest::newRow("over the limit once unpacked") << bomb << QString();
+  }
+  void compressedAndOversizedAnswers() {
+    QFETCH(ScriptedResponse, response);
+    QFETCH(QString, expected);
+    m_server.route("GET", "/api/mobile/v1/batches", response);
+
+    const json result = awaitTask(ApiService::getBatches());
+
+    if (expected.isEmpty())
+      QVERIFY2(Results::message(result).startsWith("Exception: "), result.dump().c_str());
+    else
+      QCOMPARE(QString::fromStdString(result.dump()), expected);
+  }
+
   void redirectsAreNotFollowed() {
     auto moved = ScriptedResponse::text(302, "moved");
     moved.headers.append(std::pair<QByteArray, QByteArray>("Location", "/api/mobile/v1/routers"));

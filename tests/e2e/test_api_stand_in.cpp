@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSet>
 #include <QtTest>
 
@@ -454,6 +456,45 @@ private Q_SLOTS:
     const ApiResult deleted = awaitTask(ApiService::deleteRemoteDevice(*device.id));
     QCOMPARE(deleted, (json{{"success", true}}));
     QCOMPARE(RemoteDeviceRecord::readList(awaitTask(ApiService::getRemoteDevices())).size(), 2);
+  }
+
+  // JSON answers travel gzip-compressed when the request takes gzip, and unchanged otherwise;
+  // the client unpacks them to the same value.
+  void jsonAnswersAreCompressedWhenAccepted_data() {
+    QTest::addColumn<QByteArray>("offer");
+    QTest::addColumn<bool>("gzip");
+    QTest::newRow("nothing offered") << QByteArray() << false;
+    QTest::newRow("identity") << QByteArray("identity") << false;
+    QTest::newRow("gzip") << QByteArray("gzip") << true;
+    QTest::newRow("among others") << QByteArray("deflate, br, GZIP;q=0.5") << true;
+    QTest::newRow("any") << QByteArray("*") << true;
+    QTest::newRow("gzip refused") << QByteArray("gzip;q=0, deflate") << false;
+  }
+  void jsonAnswersAreCompressedWhenAccepted() {
+    QFETCH(QByteArray, offer);
+    QFETCH(bool, gzip);
+    const std::optional<QString> token = awaitTask(ApiService::getToken());
+    QVERIFY(token);
+    QNetworkRequest request(QUrl(m_server.baseUrl() + "/api/mobile/v1/batches"));
+    request.setSslConfiguration(trustingConfiguration(m_server.caFile()));
+    request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    // Given by hand, the offer is sent as it is and the answer handed over as it came.
+    request.setRawHeader("Accept-Encoding", offer.isEmpty() ? QByteArray("identity") : offer);
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    const QByteArray raw = reply->readAll();
+    QCOMPARE(reply->rawHeader("Content-Encoding") == "gzip", gzip);
+    QCOMPARE(reply->rawHeader("Vary"), "Accept-Encoding");
+
+    const ApiResult viaClient = awaitTask(ApiService::getBatches());
+    QVERIFY2(Results::isSuccess(viaClient), viaClient.dump().c_str());
+    const QByteArray whole = QByteArray::fromStdString(viaClient.dump());
+    if (gzip)
+      QVERIFY2(raw.size() * 2 < whole.size(), qPrintable(QString::number(raw.size())));
+    else
+      QCOMPARE(json::parse(raw.toStdString()).dump(), viaClient.dump());
   }
 
   // Each refusal of the service reaches the caller in the form its operation's rule gives.

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtTest>
 
 StandInServer::StandInServer() = default;
@@ -29,7 +30,7 @@ bool StandInServer::start(const QString &demoPassword, QString *why) {
   };
   if (!QFileInfo::exists(executable()))
     return fail(QStringLiteral("halcyte-server has not been built"));
-  const CertFiles cert = makeSelfSignedCert(m_dir.path());
+  const CertFiles cert = makeSelfSignedCert(m_dir.path(), m_hostName);
   if (!cert.isValid())
     return fail(QStringLiteral("could not make a certificate"));
   m_caFile = cert.certFile;
@@ -60,5 +61,10 @@ bool StandInServer::start(const QString &demoPassword, QString *why) {
   if (!found || m_baseUrl.isEmpty())
     return fail(QStringLiteral("halcyte-server printed no address: ") +
                 QString::fromUtf8(output + m_process.readAllStandardError()));
+  if (!m_hostName.isEmpty()) {
+    QUrl named(m_baseUrl);
+    named.setHost(m_hostName);
+    m_baseUrl = named.toString();
+  }
   return true;
 }

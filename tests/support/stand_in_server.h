@@ -13,6 +13,9 @@ public:
 
   // Starts halcyte-server and waits for its address; false (with a reason) when it cannot.
   bool start(const QString &demoPassword, QString *why = nullptr);
+  // Before start(): the service's address and certificate name `name` instead of 127.0.0.1, for
+  // clients that reach it through a proxy which takes that name to this machine.
+  void setHostName(const QString &name) { m_hostName = name; }
   QString baseUrl() const { return m_baseUrl; }
   QString caFile() const { return m_caFile; }
   QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
@@ -23,4 +26,5 @@ private:
   QProcess m_process;
   QString m_baseUrl;
   QString m_caFile;
+  QString m_hostName;
 };

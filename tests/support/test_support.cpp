@@ -5,14 +5,16 @@
 #include <QProcess>
 #include <QSslCertificate>
 
-CertFiles makeSelfSignedCert(const QString &dir) {
+CertFiles makeSelfSignedCert(const QString &dir, const QString &extraName) {
   const QString certFile = QDir(dir).filePath(QStringLiteral("cert.pem"));
   const QString keyFile = QDir(dir).filePath(QStringLiteral("key.pem"));
+  QString names = QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost");
+  if (!extraName.isEmpty())
+    names += QStringLiteral(",DNS:") + extraName;
   QProcess openssl;
   openssl.start(QStringLiteral("openssl"),
                 {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyFile, "-out",
-                 certFile, "-days", "365", "-subj", "/CN=127.0.0.1", "-addext",
-                 "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+                 certFile, "-days", "365", "-subj", "/CN=127.0.0.1", "-addext", names});
   // Blocking is fine here: this runs in test set-up, before any client code is waiting.
   if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
       openssl.exitCode() != 0) {

@@ -16,13 +16,14 @@
 #include <utility>
 #include <variant>
 
-// A self-signed certificate for 127.0.0.1 and localhost, written into `dir` by the openssl tool.
+// A self-signed certificate for 127.0.0.1 and localhost (and `extraName`, when given), written
+// into `dir` by the openssl tool.
 struct CertFiles {
   QString certFile; // cert.pem
   QString keyFile;  // key.pem (RSA, unencrypted)
   bool isValid() const { return !certFile.isEmpty() && !keyFile.isEmpty(); }
 };
-CertFiles makeSelfSignedCert(const QString &dir);
+CertFiles makeSelfSignedCert(const QString &dir, const QString &extraName = {});
 
 // The default TLS configuration plus `caFile` as one more trusted authority.
 QSslConfiguration trustingConfiguration(const QString &caFile);
