@@ -178,6 +178,7 @@ Page {
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)
+                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
                 }
             }
 
@@ -223,6 +224,16 @@ Page {
             property string batchNumber
             blurSource: page
             onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
+        }
+    }
+
+    LazyPopup {
+        id: batchPrintDialog
+        owner: root
+        popup: CardsBatchPrintDialog {
+            objectName: "batchPrintDialog"
+            notices: root.notices
+            blurSource: page
         }
     }
 
