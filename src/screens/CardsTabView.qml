@@ -30,6 +30,13 @@ Page {
     }
     Component.onCompleted: backend.fetchBatches()
 
+    CardsSheetPrinter {
+        id: sheetPrinter
+        objectName: "sheetPrinter"
+        notices: root.notices
+        onPreparingChanged: preparing ? progressDialog.open() : progressDialog.close()
+    }
+
     function showGenerateCardsSheet() {
         const form = backend.showGenerateCardsSheet()
         const sheet = sheetComponent.createObject(root, { form: form })
@@ -224,6 +231,7 @@ Page {
             property string batchNumber
             blurSource: page
             onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
+            onPrintChosen: (columns, rows) => sheetPrinter.printSheet(batchNumber, columns, rows)
         }
     }
 
