@@ -22,7 +22,8 @@ void store(const QStringList &addresses) {
 } // namespace
 
 PairedPrinter NetworkPrinters::fromAddress(const QString &hostAndPort) {
-  return PairedPrinter{hostAndPort, hostAndPort, PairedPrinter::Kind::Network};
+  // The address is what tells network printers apart; the name only says what kind it is.
+  return PairedPrinter{QStringLiteral("طابعة شبكة"), hostAndPort, PairedPrinter::Kind::Network};
 }
 
 QList<PairedPrinter> NetworkPrinters::remembered() {
