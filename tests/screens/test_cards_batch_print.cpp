@@ -242,26 +242,32 @@ private Q_SLOTS:
 
   void paperOutPausesOnTheCardAndCancelStops() {
     enqueuePages();
+    m_printer->paperOutOnRequest = 5; // asked after card 5
     CardsBatchPrinter batch;
     batch.setBatch(QStringLiteral("B1"), kService, kCards);
     batch.start(QStringLiteral("1"), QStringLiteral("20"));
-    QTRY_VERIFY(batch.printed() >= 2);
-    m_printer->statusAnswer = QByteArray("\x12\x32\x72", 3);
     QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
     QVERIFY(batch.pauseReason().contains(QStringLiteral("نفد الورق")));
-    const int failed = batch.position();
-    QCOMPARE(batch.printed(), failed - 1);
+    QCOMPARE(batch.position(), 5);
+    QCOMPARE(batch.printed(), 4);
 
     // New paper: the card that ran out is printed again, then the next ones.
-    m_printer->statusAnswer = QByteArray("\x12\x12\x12", 3);
     batch.resume();
-    QTRY_VERIFY(batch.printed() >= failed + 1);
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Finished);
+    QList<int> expected = range(1, 5) + range(5, kCards);
+    QCOMPARE(readPaper(m_printer->sessions).whole, QList<QList<int>>{expected});
+
+    // Stopped while paused: nothing more goes out.
+    enqueuePages();
+    m_printer->paperOutOnRequest = 23; // card 2 of the second run (card 5 was asked twice)
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    const qsizetype before = m_printer->allBytes().size();
     batch.cancel();
-    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Cancelled);
+    QCOMPARE(batch.state(), CardsBatchPrinter::State::Cancelled);
     QVERIFY(!batch.busy());
-    const QList<int> whole = readPaper(m_printer->sessions).whole.value(0);
-    QCOMPARE(whole.mid(0, failed), range(1, failed));
-    QCOMPARE(whole.mid(failed, 2), (QList<int>{failed, failed + 1}));
+    QTest::qWait(100);
+    QCOMPARE(m_printer->allBytes().size(), before);
   }
 
   void withoutPrinterNothingStarts() {

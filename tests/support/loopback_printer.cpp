@@ -9,6 +9,8 @@ bool LoopbackPrinter::listen(quint16 port) {
   disconnect(&m_server, nullptr, this, nullptr);
   connect(&m_server, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+      // A printer answers at once, not after Nagle's wait for an acknowledgement.
+      socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       const qsizetype session = sessions.size();
       sessions.append(QByteArray());
       connect(socket, &QTcpSocket::readyRead, this,
@@ -50,6 +52,10 @@ void LoopbackPrinter::take(QTcpSocket *socket, qsizetype session) {
   for (qsizetype at = bytes.indexOf("\x10\x04"); at >= 0 && at + 2 < bytes.size();
        at = bytes.indexOf("\x10\x04", at + 3)) {
     const int n = bytes[at + 2];
-    socket->write(statusAnswer.mid(n == 4 ? 2 : n - 1, 1));
+    if (n == 1)
+      ++m_requests;
+    const QByteArray answer =
+        m_requests == paperOutOnRequest ? QByteArray("\x12\x32\x72", 3) : statusAnswer;
+    socket->write(answer.mid(n == 4 ? 2 : n - 1, 1));
   }
 }

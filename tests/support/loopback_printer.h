@@ -17,6 +17,8 @@ public:
   bool answersStatus = true;
   QByteArray statusAnswer = QByteArray("\x12\x12\x12", 3); // for DLE EOT 1, 2 and 4
   qint64 cutAfter = -1; // total bytes over all connections after which to go dark
+  // The status request (counted from 1) answered with "paper end"; the others say all is well.
+  int paperOutOnRequest = -1;
 
   bool listen(quint16 port = 0);
   void stopListening() { m_server.close(); }
@@ -30,4 +32,5 @@ private:
   QTcpServer m_server;
   quint16 m_port = 0;
   qint64 m_total = 0;
+  int m_requests = 0;
 };

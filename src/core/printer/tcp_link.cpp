@@ -49,8 +49,6 @@ TcpLink::~TcpLink() {
 QCoro::Task<> TcpLink::open() {
   auto *socket = new QTcpSocket(this);
   m_socket = socket;
-  // A printer wants each piece of a card as soon as it is ready, not gathered up.
-  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket->connectToHost(m_host, m_port);
   const bool connected =
       co_await qCoro(socket).waitForConnected(std::chrono::milliseconds(kConnectTimeoutMs));
@@ -65,6 +63,9 @@ QCoro::Task<> TcpLink::open() {
     socket->deleteLater();
     throw PrinterError(reason);
   }
+  // Small writes (a status request after a card) go out at once, not after Nagle's wait for
+  // the printer's acknowledgement. Set once connected: there is no socket to set it on before.
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(socket, &QTcpSocket::bytesWritten, this, &PrinterLink::bytesWritten);
   connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
     const QByteArray bytes = socket->readAll();
