@@ -26,6 +26,8 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.name
+                // Above its address whatever its script, as in the other rows.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
                 font.pixelSize: 15
