@@ -76,6 +76,32 @@ ApplicationWindow {
         }
     }
 
+    // Closing while cards are printing would cut the batch short: ask first.
+    property bool quitWhilePrinting: false
+    onClosing: close => {
+        if (PrintingActivity.busy && !quitWhilePrinting) {
+            close.accepted = false
+            quitDialog.open()
+        }
+    }
+    LazyPopup {
+        id: quitDialog
+        owner: stack
+        popup: ConfirmDialog {
+            objectName: "quitWhilePrintingDialog"
+            title: "الطباعة جارية"
+            message: "ما زالت كروت المجموعة تُطبع. هل تريد الخروج وإيقاف الطباعة؟"
+            confirmText: "خروج"
+            cancelText: "متابعة الطباعة"
+            onAnswered: yes => {
+                if (yes) {
+                    app.quitWhilePrinting = true
+                    app.close()
+                }
+            }
+        }
+    }
+
     // In the overlay layer, so notices stay readable above dialogs and sheets.
     NoticeBar {
         center: noticeCenter

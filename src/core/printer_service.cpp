@@ -1,8 +1,10 @@
 #include "core/printer_service.h"
 
 #include "core/logging.h"
+#include "core/printer/network_printers.h"
 #include "core/printer/printer_link.h"
 #include "core/printer/thermal_printer.h"
+#include "core/printer/usb_printers.h"
 
 namespace {
 const QString kSeparator = QString(32, u'-');
@@ -17,8 +19,23 @@ QCoro::Task<QList<PairedPrinter>> PrinterService::getPairedDevices() {
   co_return QList<PairedPrinter>();
 }
 
+QCoro::Task<QList<PairedPrinter>> PrinterService::getUsbDevices() {
+  co_return UsbPrinters::list();
+}
+
+QList<PairedPrinter> PrinterService::getNetworkPrinters() {
+  return NetworkPrinters::remembered();
+}
+
+void PrinterService::forgetNetworkPrinter(const PairedPrinter &printer) {
+  NetworkPrinters::forget(printer);
+}
+
 QCoro::Task<> PrinterService::connect(PairedPrinter printer) {
+  const PairedPrinter chosen = printer;
   co_await ThermalPrinter::instance().connectTo(std::move(printer));
+  if (chosen.kind == PairedPrinter::Kind::Network)
+    NetworkPrinters::remember(chosen);
 }
 
 QCoro::Task<std::optional<bool>> PrinterService::isConnected() {

@@ -15,8 +15,13 @@ class PrinterService {
 public:
   // Never fails: any failure of the component gives an empty list.
   static QCoro::Task<QList<PairedPrinter>> getPairedDevices();
+  // The USB printers plugged in now; never fails.
+  static QCoro::Task<QList<PairedPrinter>> getUsbDevices();
+  // The network printers connected to before, most recent first.
+  static QList<PairedPrinter> getNetworkPrinters();
+  static void forgetNetworkPrinter(const PairedPrinter &printer);
   // Throws PrinterError (core/printer/printer_link.h, a std::runtime_error) whose what() is a
-  // reason to show.
+  // reason to show. A network printer, once connected, is remembered for the next visit.
   static QCoro::Task<> connect(PairedPrinter printer);
   // No answer counts as not connected with every caller; a failure gives false.
   static QCoro::Task<std::optional<bool>> isConnected();

@@ -10,6 +10,7 @@ Item {
     property BatchExpansionTile tile
     property bool lastInBatch: true
     signal shareRequested()
+    signal printRequested()
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
     readonly property bool expanded: tile ? tile.expanded : false
     implicitHeight: Math.max(76, content.implicitHeight + 20)
@@ -90,6 +91,13 @@ Item {
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
+        }
+        CardsIconButton {
+            objectName: "printBatchButton"
+            text: "طباعة المجموعة"
+            iconName: "print"
+            tint: "#FF9800"
+            onClicked: root.printRequested()
         }
         CardsIconButton {
             objectName: "shareButton"

@@ -9,6 +9,7 @@ ListView {
     property real shownAt: Date.now()
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
+    signal printRequested(BatchExpansionTile tile)
 
     readonly property real pullDistance: 80
     property bool pullArmed: false
@@ -77,6 +78,7 @@ ListView {
                     tile: row.tile
                     lastInBatch: row.lastInBatch
                     onShareRequested: root.shareRequested(row.tile)
+                    onPrintRequested: root.printRequested(row.tile)
                 }
             }
         }

@@ -11,6 +11,8 @@ Dialog {
     property Item blurSource
     // Columns and rows as typed; the batch row reads them.
     signal chosen(string columnsText, string rowsText)
+    // The same sheet, to the office printer through the system's print dialog.
+    signal printChosen(string columnsText, string rowsText)
 
     title: "إعدادات الطباعة 🖨️"
     modal: true
@@ -94,6 +96,22 @@ Dialog {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: root.close()
+        }
+        Button {
+            objectName: "pdfPrintButton"
+            text: "طباعة 🖨️"
+            flat: true
+            Material.foreground: "#FF9800"
+            Accessible.name: "طباعة على طابعة مكتبية"
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                const columns = columnsField.text
+                const rows = rowsField.text
+                root.close()
+                root.printChosen(columns, rows)
+            }
         }
         Button {
             objectName: "pdfDownloadButton"

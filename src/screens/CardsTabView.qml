@@ -33,6 +33,13 @@ Page {
     }
     Component.onCompleted: backend.fetchBatches()
 
+    CardsSheetPrinter {
+        id: sheetPrinter
+        objectName: "sheetPrinter"
+        notices: root.notices
+        onPreparingChanged: preparing ? progressDialog.open() : progressDialog.close()
+    }
+
     function showGenerateCardsSheet() {
         const form = backend.showGenerateCardsSheet()
         const sheet = sheetComponent.createObject(root, { form: form })
@@ -187,6 +194,7 @@ Page {
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)
+                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
                 }
             }
 
@@ -233,6 +241,17 @@ Page {
             property string batchNumber
             blurSource: page
             onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
+            onPrintChosen: (columns, rows) => sheetPrinter.printSheet(batchNumber, columns, rows)
+        }
+    }
+
+    LazyPopup {
+        id: batchPrintDialog
+        owner: root
+        popup: CardsBatchPrintDialog {
+            objectName: "batchPrintDialog"
+            notices: root.notices
+            blurSource: page
         }
     }
 

@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// The printer chooser: the Bluetooth devices paired with this computer, and a connection to the
-// one the operator picks. Open it with open(); each opening loads the list afresh.
+// The printer chooser: Bluetooth devices paired with this computer, USB printers and network
+// printers, in three sections, and a connection to the one the operator picks. Open it with
+// open(); each opening loads the lists afresh.
 //   PrinterSelectionDialogView { id: printers; notices: root.notices; blurSource: page }
 Dialog {
     id: root
@@ -29,7 +30,10 @@ Dialog {
         objectName: "printerSelectionBackend"
         onCloseRequested: root.close()
     }
-    onAboutToShow: backend.dialogOpened()
+    onAboutToShow: {
+        hostField.text = ""
+        backend.dialogOpened()
+    }
     onClosed: backend.dialogClosed()
 
     Overlay.modal: Item {
@@ -67,9 +71,7 @@ Dialog {
 
     contentItem: Item {
         implicitWidth: 360
-        implicitHeight: backend.loading ? 100
-                        : backend.deviceCount === 0 ? emptyText.implicitHeight + 16
-                        : Math.min(deviceList.contentHeight, 320)
+        implicitHeight: backend.loading ? 100 : Math.min(sections.implicitHeight, 440)
 
         BusyIndicator {
             objectName: "printerLoading"
@@ -80,75 +82,162 @@ Dialog {
             Accessible.name: "جاري التحميل"
         }
 
-        Label {
-            id: emptyText
-            objectName: "printerEmptyText"
-            anchors.centerIn: parent
-            width: parent.width
-            visible: !backend.loading && backend.deviceCount === 0
-            text: "لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً."
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            font.family: Fonts.cairo
-            color: Theme.bodyText
-            Accessible.name: text
-        }
-
-        ListView {
-            id: deviceList
-            objectName: "printerList"
+        Flickable {
+            id: flick
+            objectName: "printerSections"
             anchors.fill: parent
-            visible: !backend.loading && backend.deviceCount > 0
-            model: backend.devices
+            visible: !backend.loading
+            contentWidth: width
+            contentHeight: sections.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
-                id: row
-                required property int index
-                required property string name
-                required property string address
-                width: ListView.view.width
-                padding: 8
-                Accessible.name: name
-                contentItem: RowLayout {
-                    spacing: 8
-                    ColumnLayout {
+
+            ColumnLayout {
+                id: sections
+                width: flick.width
+                spacing: 4
+
+                PrinterSelectionSection {
+                    Layout.fillWidth: true
+                    first: true
+                    title: "طابعات البلوتوث"
+                    iconName: "bluetooth"
+                }
+                Label {
+                    id: emptyText
+                    objectName: "printerEmptyText"
+                    Layout.fillWidth: true
+                    visible: !backend.loading && backend.deviceCount === 0
+                    text: "لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً."
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: Fonts.cairo
+                    color: Theme.bodyText
+                    Accessible.name: text
+                }
+                ListView {
+                    id: deviceList
+                    objectName: "printerList"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: contentHeight
+                    visible: !backend.loading && backend.deviceCount > 0
+                    interactive: false
+                    model: backend.devices
+                    delegate: PrinterSelectionDeviceRow {
+                        required property int index
+                        required name
+                        required address
+                        width: ListView.view.width
+                        onConnectRequested: backend.connectInSection(PrinterSelectionDialog.Bluetooth, index)
+                    }
+                }
+
+                PrinterSelectionSection {
+                    Layout.fillWidth: true
+                    title: "طابعات USB"
+                    iconName: "usb"
+                }
+                Label {
+                    objectName: "usbEmptyText"
+                    Layout.fillWidth: true
+                    visible: backend.usbCount === 0
+                    text: "لا توجد طابعة موصولة بمنفذ USB. صِل الطابعة وشغّلها ثم اضغط تحديث."
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: Fonts.cairo
+                    color: Theme.bodyText
+                    opacity: 0.8
+                    Accessible.name: text
+                }
+                Repeater {
+                    objectName: "usbList"
+                    model: backend.usbDevices
+                    delegate: PrinterSelectionDeviceRow {
+                        required property int index
+                        required name
+                        required address
+                        required problem
                         Layout.fillWidth: true
-                        spacing: 0
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.name
-                            elide: Text.ElideRight
-                            font.family: Fonts.cairo
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            color: Theme.bodyText
-                            Accessible.name: text
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.address
-                            elide: Text.ElideRight
-                            font.pixelSize: 12
-                            color: Theme.bodyText
-                            opacity: 0.6
-                            Accessible.name: text
-                        }
+                        onConnectRequested: backend.connectInSection(PrinterSelectionDialog.Usb, index)
+                    }
+                }
+
+                PrinterSelectionSection {
+                    Layout.fillWidth: true
+                    title: "طابعات الشبكة"
+                    iconName: "lan"
+                }
+                Repeater {
+                    objectName: "networkList"
+                    model: backend.networkPrinters
+                    delegate: PrinterSelectionDeviceRow {
+                        required property int index
+                        required name
+                        required address
+                        Layout.fillWidth: true
+                        canForget: true
+                        onConnectRequested: backend.connectInSection(PrinterSelectionDialog.Network, index)
+                        onForgetRequested: backend.forgetNetworkPrinter(index)
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    spacing: 8
+                    TextField {
+                        id: hostField
+                        objectName: "networkAddressField"
+                        Layout.fillWidth: true
+                        placeholderText: "عنوان الطابعة (192.168.1.50)"
+                        font.pixelSize: 14
+                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                        Accessible.name: "عنوان الطابعة"
+                        onAccepted: networkConnect.clicked()
+                    }
+                    TextField {
+                        id: portField
+                        objectName: "networkPortField"
+                        Layout.preferredWidth: 72
+                        text: "9100"
+                        placeholderText: "المنفذ"
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        validator: IntValidator { bottom: 1; top: 65535 }
+                        Accessible.name: "المنفذ"
+                        onAccepted: networkConnect.clicked()
                     }
                     Button {
+                        id: networkConnect
+                        objectName: "networkConnectButton"
                         text: "اتصال"
                         flat: true
+                        enabled: hostField.text.trim().length > 0 && !backend.connecting
                         font.family: Fonts.cairo
                         font.weight: Font.Bold
                         Material.foreground: root.orange
-                        onClicked: backend.connectToDevice(row.index)
-                        Accessible.name: text
-                        Accessible.description: row.name
+                        onClicked: backend.connectToNetworkPrinter(hostField.text, portField.text)
+                        Accessible.name: "اتصال بطابعة الشبكة"
                         Accessible.onPressAction: clicked()
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                     }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    text: backend.connecting ? "جاري الاتصال بالطابعة..."
+                                             : "اكتب عنوان الطابعة في الشبكة؛ المنفذ 9100 في أغلب الطابعات."
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.family: Fonts.cairo
+                    font.pixelSize: 12
+                    color: Theme.bodyText
+                    opacity: 0.6
+                    Accessible.name: text
                 }
             }
         }

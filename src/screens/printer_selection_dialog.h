@@ -4,9 +4,11 @@
 #include "screens/screen_backend.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <qcorotask.h>
 
-// The paired devices as the printer chooser lists them.
+// One section of the printer chooser: paired Bluetooth devices, USB printers or network
+// printers.
 class PrinterDeviceList : public QAbstractListModel {
   Q_OBJECT
 
@@ -14,6 +16,7 @@ public:
   enum Role {
     NameRole = Qt::UserRole + 1, // the name, or "Unknown"
     AddressRole,                 // the address, or empty
+    ProblemRole,                 // why it cannot be used as it is, or empty
   };
 
   using QAbstractListModel::QAbstractListModel;
@@ -24,12 +27,17 @@ public:
 
   const QList<PairedPrinter> &devices() const { return m_devices; }
   void setDevices(QList<PairedPrinter> devices);
+  // A USB device file this user may not open: the row says how to get the permission.
+  void setNoPermission(const QSet<QString> &addresses);
 
 private:
   QList<PairedPrinter> m_devices;
+  QSet<QString> m_noPermission;
 };
 
-// The printer chooser: lists the paired devices and connects to the one the operator picks.
+// The printer chooser: lists the printers in three sections (paired Bluetooth devices, USB
+// printers, network printers used before), takes a network printer's address, and connects to
+// the one the operator picks.
 // PrinterSelectionDialogView lays it out and tells it when the dialog opens and closes.
 class PrinterSelectionDialog : public ScreenBackend {
   Q_OBJECT
@@ -38,6 +46,11 @@ class PrinterSelectionDialog : public ScreenBackend {
   Q_PROPERTY(QAbstractListModel *devices READ devices CONSTANT)
   Q_PROPERTY(int deviceCount READ deviceCount NOTIFY deviceCountChanged)
   Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+  Q_PROPERTY(QAbstractListModel *usbDevices READ usbDevices CONSTANT)
+  Q_PROPERTY(int usbCount READ usbCount NOTIFY deviceCountChanged)
+  Q_PROPERTY(QAbstractListModel *networkPrinters READ networkPrinters CONSTANT)
+  Q_PROPERTY(int networkCount READ networkCount NOTIFY deviceCountChanged)
+  Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged)
 
 public:
   explicit PrinterSelectionDialog(QObject *parent = nullptr);
@@ -46,6 +59,14 @@ public:
   PrinterDeviceList *devices() const { return m_devices; }
   int deviceCount() const { return m_devices->rowCount(); }
   bool shown() const { return m_shown; }
+  PrinterDeviceList *usbDevices() const { return m_usb; }
+  int usbCount() const { return m_usb->rowCount(); }
+  PrinterDeviceList *networkPrinters() const { return m_network; }
+  int networkCount() const { return m_network->rowCount(); }
+  bool connecting() const { return m_connecting > 0; }
+
+  enum Section { Bluetooth, Usb, Network };
+  Q_ENUM(Section)
 
   // Each opening starts afresh: nothing is kept from an earlier one.
   Q_INVOKABLE void dialogOpened();
@@ -54,7 +75,14 @@ public:
     auto t = _loadDevices();
     (void)t;
   }
-  Q_INVOKABLE void connectToDevice(int row);
+  Q_INVOKABLE void connectToDevice(int row) { connectInSection(Bluetooth, row); }
+  Q_INVOKABLE void connectInSection(int section, int row);
+  // The address and port as typed; an empty port means 9100.
+  Q_INVOKABLE void connectToNetworkPrinter(const QString &address, const QString &port);
+  Q_INVOKABLE void forgetNetworkPrinter(int row);
+
+  // What the chooser says of a USB printer this user may not open.
+  static QString noPermissionText();
 
   QCoro::Task<> _loadDevices();
   QCoro::Task<> _connectToPrinter(PairedPrinter printer);
@@ -63,13 +91,19 @@ Q_SIGNALS:
   void loadingChanged();
   void deviceCountChanged();
   void shownChanged();
+  void connectingChanged();
   // A printer is connected: the view closes the dialog.
   void closeRequested();
 
 private:
   void setLoading(bool value);
 
+  static void showConnectFailure(const QString &reason, NoticeCenter *notices);
+
   PrinterDeviceList *m_devices;
+  PrinterDeviceList *m_usb;
+  PrinterDeviceList *m_network;
+  int m_connecting = 0;
   bool m_loading = true;
   bool m_shown = false;
   // Tells the answer of a load from an earlier opening, which must not fill this one.

@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 
 Q_IMPORT_QML_PLUGIN(HalcytePlugin)
@@ -45,6 +46,50 @@ const QList<PairedPrinter> kDevices{
     {std::nullopt, QStringLiteral("AA:BB:CC:DD:EE:02")},
     {QStringLiteral("Bare"), std::nullopt},
 };
+
+// The item named `name` below `item` in the visual tree (popups included), a visible one first.
+QQuickItem *findItem(QQuickItem *item, const QString &name) {
+  QQuickItem *hidden = nullptr;
+  for (QQuickItem *child : item->childItems()) {
+    QQuickItem *found = child->objectName() == name ? child : findItem(child, name);
+    if (found && found->isVisible())
+      return found;
+    if (found && !hidden)
+      hidden = found;
+  }
+  return hidden;
+}
+
+// The deepest item under `point` that takes mouse presses.
+QQuickItem *topmostAt(QQuickItem *item, const QPointF &point) {
+  if (!item->isVisible() || !item->isEnabled())
+    return nullptr;
+  QList<QQuickItem *> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(),
+                   [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (QQuickItem *hit = topmostAt(*it, point))
+      return hit;
+  }
+  return item->acceptedMouseButtons() & Qt::LeftButton && item->contains(item->mapFromScene(point))
+             ? item
+             : nullptr;
+}
+
+// Clicks `target` as a person would: only when it is shown, enabled, inside the window and on
+// top where the pointer lands.
+bool click(QQuickWindow *window, QQuickItem *target) {
+  if (!target || !target->isVisible() || !target->isEnabled())
+    return false;
+  const QRectF inScene = target->mapRectToScene(target->boundingRect());
+  if (!QRectF(QPointF(0, 0), window->size()).contains(inScene))
+    return false;
+  QQuickItem *hit = topmostAt(window->contentItem(), inScene.center());
+  if (hit != target && !(hit && target->isAncestorOf(hit)))
+    return false;
+  QTest::mouseClick(window, Qt::LeftButton, {}, inScene.center().toPoint());
+  return true;
+}
 
 QString text(const PrinterDeviceList *list, int row, int role) {
   return list->data(list->index(row), role).toString();
@@ -229,6 +274,45 @@ private Q_SLOTS:
       QCOMPARE(m_notices.history().size(), 1);
       QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
     }
+  }
+
+  // The three sections, and a network printer typed in by keyboard and connected by mouse: it
+  // is remembered and listed at the next opening.
+  void aTypedNetworkPrinterIsRemembered() {
+    PrinterService::forgetNetworkPrinter(
+        PairedPrinter{{}, QStringLiteral("10.0.0.7:9101"), PairedPrinter::Kind::Network});
+    auto window = makeWindow();
+    QVERIFY(window);
+    auto *quick = qobject_cast<QQuickWindow *>(window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(quick));
+    QObject *dialog = window->property("dialog").value<QObject *>();
+    dialog->setProperty("notices", QVariant::fromValue(&m_notices));
+    QMetaObject::invokeMethod(dialog, "open");
+    auto *backend = window->findChild<PrinterSelectionDialog *>();
+    QTRY_VERIFY(!backend->loading());
+    QTest::qWait(300); // the opening transition
+    for (const char *name : {"printerList", "usbEmptyText", "networkAddressField"})
+      QVERIFY2(findItem(quick->contentItem(), QLatin1String(name))->isVisible(), name);
+
+    QQuickItem *address = findItem(quick->contentItem(), QStringLiteral("networkAddressField"));
+    QQuickItem *port = findItem(quick->contentItem(), QStringLiteral("networkPortField"));
+    QQuickItem *connect = findItem(quick->contentItem(), QStringLiteral("networkConnectButton"));
+    QVERIFY(!connect->isEnabled()); // nothing typed yet
+    QVERIFY(click(quick, address));
+    for (char key : QByteArray("10.0.0.7"))
+      QTest::keyClick(quick, key);
+    QVERIFY(click(quick, port));
+    QTest::keyClick(quick, Qt::Key_A, Qt::ControlModifier);
+    for (char key : QByteArray("9101"))
+      QTest::keyClick(quick, key);
+    QVERIFY(click(quick, connect));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(m_notices.history().last().text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
+
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_COMPARE(backend->networkCount(), 1);
+    const PrinterDeviceList *list = backend->networkPrinters();
+    QCOMPARE(text(list, 0, PrinterDeviceList::AddressRole), QStringLiteral("10.0.0.7:9101"));
   }
 };
 

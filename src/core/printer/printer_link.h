@@ -27,10 +27,15 @@ public:
   virtual bool isOpen() const = 0;
   // Queues bytes for the printer, in order. False when the link is already known to be broken.
   virtual bool write(const QByteArray &bytes) = 0;
+  // Whether bytes can come back from the printer (status answers); a one-way link never
+  // emits received().
+  virtual bool canRead() const { return false; }
 
 Q_SIGNALS:
   // Bytes handed on towards the printer, as QIODevice::bytesWritten counts them.
   void bytesWritten(qint64 count);
+  // Bytes the printer sent back, such as the answer to a status request.
+  void received(const QByteArray &bytes);
   // Emitted once, when the link stops working.
   void broken(const QString &reason);
 };

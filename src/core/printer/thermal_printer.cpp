@@ -5,7 +5,14 @@
 #include "core/printer/bluez_devices.h"
 #include "core/printer/escpos_encoder.h"
 #include "core/printer/rfcomm_link.h"
+#include "core/printer/tcp_link.h"
+#include "core/printer/usb_link.h"
 #include "core/printer/virtual_printer.h"
+
+#include <QTimer>
+#include <qcorosignal.h>
+
+#include <chrono>
 
 namespace {
 void logPrintingError(const QString &reason) {
@@ -54,6 +61,20 @@ std::unique_ptr<PrinterLink> ThermalPrinter::makeLink(const PairedPrinter &devic
     return m_factory(device);
   if (VirtualPrinter::isVirtual(device))
     return std::make_unique<VirtualPrinterLink>(VirtualPrinter::directory(), m_dots);
+  switch (device.kind) {
+  case PairedPrinter::Kind::Usb:
+    if (!device.address || device.address->isEmpty())
+      throw PrinterError(QStringLiteral("The USB printer has no device file"));
+    return std::make_unique<UsbLink>(*device.address);
+  case PairedPrinter::Kind::Network: {
+    const auto address = NetworkAddress::parse(device.address.value_or(QString()));
+    if (!address)
+      throw PrinterError(QStringLiteral("The printer's address is not valid"));
+    return std::make_unique<TcpLink>(address->host, address->port);
+  }
+  case PairedPrinter::Kind::Bluetooth:
+    break;
+  }
   if (!device.address || device.address->isEmpty())
     throw PrinterError(QStringLiteral("The device has no Bluetooth address"));
   return std::make_unique<RfcommLink>(*device.address);
@@ -82,14 +103,58 @@ bool ThermalPrinter::isConnected() const {
   return m_healing || (m_link && (m_link->isOpen() || !m_cards.isEmpty()));
 }
 
-void ThermalPrinter::print(const PrintJob &job) {
-  m_cards.append(Card{EscPos::encode(job, m_dots)});
+quint64 ThermalPrinter::print(const PrintJob &job) {
+  const quint64 id = ++m_lastCard;
+  m_cards.append(Card{id, EscPos::encode(job, m_dots)});
   sendPending();
+  return id;
+}
+
+QCoro::Task<> ThermalPrinter::reconnect() {
+  if (!hasDevice())
+    throw PrinterError(QStringLiteral("No printer was chosen"));
+  co_await connectTo(m_device);
+}
+
+QCoro::Task<std::optional<ThermalPrinter::Status>> ThermalPrinter::askStatus(int timeoutMs) {
+  // Real-time requests: the printer answers each as it reads it, even while it cannot print.
+  static const QByteArray request("\x10\x04\x01\x10\x04\x02\x10\x04\x04", 9);
+  constexpr qsizetype kAnswers = 3;
+  if (!m_link || !m_link->isOpen() || !m_link->canRead() || m_healing)
+    co_return std::nullopt;
+  const quint64 generation = m_generation;
+  m_answer.clear();
+  if (!m_link->write(request))
+    co_return std::nullopt;
+  m_sent += request.size();
+  watchProgress();
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(timeoutMs);
+  while (m_answer.size() < kAnswers && limit.isActive()) {
+    const auto remaining = std::chrono::milliseconds(std::max(1, limit.remainingTime()));
+    co_await qCoro(this, &ThermalPrinter::answerReceived, remaining);
+    if (generation != m_generation || !m_link)
+      co_return std::nullopt;
+  }
+  if (m_answer.size() < kAnswers)
+    co_return std::nullopt;
+  const QByteArray answer = m_answer.right(kAnswers);
+  for (char byte : answer) {
+    if ((uchar(byte) & 0x93) != 0x12) // every status byte has this fixed pattern
+      co_return std::nullopt;
+  }
+  Status status;
+  status.offline = uchar(answer[0]) & 0x08;
+  status.coverOpen = uchar(answer[1]) & 0x04;
+  status.paperOut = (uchar(answer[1]) & 0x20) || (uchar(answer[2]) & 0x60) == 0x60;
+  co_return status;
 }
 
 void ThermalPrinter::forget() {
   detach();
-  m_cards.clear();
+  while (!m_cards.isEmpty())
+    Q_EMIT cardLost(m_cards.takeFirst().id, QStringLiteral("The printer was forgotten"));
   m_healing = false;
   ++m_generation;
 }
@@ -99,6 +164,10 @@ void ThermalPrinter::attach(std::unique_ptr<PrinterLink> link) {
   m_sent = 0;
   m_confirmed = 0;
   connect(m_link.get(), &PrinterLink::bytesWritten, this, &ThermalPrinter::onBytesWritten);
+  connect(m_link.get(), &PrinterLink::received, this, [this](const QByteArray &bytes) {
+    m_answer.append(bytes);
+    Q_EMIT answerReceived();
+  });
   // Queued: a link may report its breaking from inside write(), in the middle of sendPending.
   connect(m_link.get(), &PrinterLink::broken, this, &ThermalPrinter::onBroken,
           Qt::QueuedConnection);
@@ -141,7 +210,7 @@ void ThermalPrinter::onBytesWritten(qint64 count) {
   m_confirmed += count;
   while (!m_cards.isEmpty() && m_cards.constFirst().end >= 0 &&
          m_cards.constFirst().end <= m_confirmed)
-    m_cards.removeFirst();
+    Q_EMIT cardTaken(m_cards.takeFirst().id);
   watchProgress();
 }
 
@@ -163,8 +232,7 @@ QCoro::Task<> ThermalPrinter::heal(QString reason) {
   m_healing = true;
   if (m_cards.constFirst().retried) {
     // This card already had its second chance.
-    logPrintingError(reason);
-    m_cards.removeFirst();
+    dropFirst(reason);
     if (m_cards.isEmpty()) {
       m_healing = false;
       Q_EMIT connectionChanged(false);
@@ -195,8 +263,12 @@ QCoro::Task<> ThermalPrinter::heal(QString reason) {
   attach(std::move(link));
 }
 
+void ThermalPrinter::dropFirst(const QString &reason) {
+  logPrintingError(reason);
+  Q_EMIT cardLost(m_cards.takeFirst().id, reason);
+}
+
 void ThermalPrinter::dropAll(const QString &reason) {
-  for (qsizetype i = 0; i < m_cards.size(); ++i)
-    logPrintingError(reason);
-  m_cards.clear();
+  while (!m_cards.isEmpty())
+    dropFirst(reason);
 }

@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-// The Bluetooth thermal printer component: lists paired devices, holds the one connection that
-// every caller shares, and prints cards over it.
+// The thermal printer component: lists the printers it can reach (paired Bluetooth devices, USB
+// printers, remembered network printers), holds the one connection that every caller shares,
+// and prints cards over it, the same bytes whatever the link.
 //
 // Each card is encoded whole and written in one piece, so the commands of two cards never
 // interleave, and cards go out in the order they were issued. A card stays queued until the
@@ -38,7 +40,27 @@ public:
   QCoro::Task<> connectTo(PairedPrinter device);
   // True also while a broken link is being mended, so that cards issued meanwhile wait for it.
   bool isConnected() const;
-  void print(const PrintJob &job);
+  // Queues a card; the number names it in cardTaken and cardLost.
+  quint64 print(const PrintJob &job);
+  // Connects again to the printer of the last connection (after it was lost).
+  QCoro::Task<> reconnect();
+  bool hasDevice() const { return m_device.address.has_value() || m_device.name.has_value(); }
+  const PairedPrinter &device() const { return m_device; }
+
+  // What a printer says of itself when asked with DLE EOT.
+  struct Status {
+    bool offline = false;
+    bool coverOpen = false;
+    bool paperOut = false;
+    bool stopped() const { return offline || coverOpen || paperOut; }
+  };
+  // Asks the connected printer for its state, after everything queued so far. Nothing when the
+  // link cannot carry an answer, breaks, or the printer says nothing within `timeoutMs` (many
+  // printers never answer).
+  QCoro::Task<std::optional<Status>> askStatus(int timeoutMs);
+  static constexpr int kStatusTimeoutMs = 2000;
+  // Whether the link in use can carry a status answer back.
+  bool canAskStatus() const { return m_link && m_link->isOpen() && m_link->canRead(); }
 
   static constexpr int kStallTimeoutMs = 15000;
 
@@ -56,11 +78,19 @@ public:
 
 Q_SIGNALS:
   void connectionChanged(bool connected);
+  // The link has taken every byte of the card.
+  void cardTaken(quint64 card);
+  // The card was dropped (after its one resend, or because the printer could not be reached
+  // again): the reason is a person's.
+  void cardLost(quint64 card, const QString &reason);
+  // The printer's answer to a status request has grown.
+  void answerReceived();
 
 private:
   ThermalPrinter();
 
   struct Card {
+    quint64 id = 0;
     QByteArray bytes;
     bool retried = false;
     qint64 end = -1; // offset in the current link's stream just past this card; -1 unsent
@@ -76,6 +106,7 @@ private:
   void onBroken(const QString &reason);
   QCoro::Task<> heal(QString reason);
   void dropAll(const QString &reason);
+  void dropFirst(const QString &reason);
 
   PairedPrinter m_device;
   std::unique_ptr<PrinterLink> m_link;
@@ -85,6 +116,8 @@ private:
   bool m_healing = false;
   // Changes whenever the connection is replaced, so a late reconnection can tell it is stale.
   quint64 m_generation = 0;
+  quint64 m_lastCard = 0;
+  QByteArray m_answer;
   int m_dots;
   QTimer m_stallTimer;
   LinkFactory m_factory;

@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// A whole batch, or a range of it, on the thermal printer: the range, then the progress
+// ("n من N") with a way to stop, and when the printer fails a pause that can be resumed.
+// It stays open while cards are printing; a refresh of the batch list does not touch it.
+//   CardsBatchPrintDialog { notices: root.notices; blurSource: page }; dialog.show(tile)
+Dialog {
+    id: root
+    property alias notices: printer.notices
+    property Item blurSource
+    readonly property alias printer: printer
+    readonly property color orange: "#FF9800"
+    readonly property int printState: printer.state
+
+    function show(tile) {
+        printer.setBatch(tile)
+        if (printer.state !== CardsBatchPrinter.Printing && printer.state !== CardsBatchPrinter.Paused) {
+            fromField.text = "1"
+            toField.text = printer.batchSize > 0 ? String(printer.batchSize) : ""
+        }
+        open()
+    }
+
+    title: "طباعة المجموعة 🖨️"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 48 : 380, 400)
+    closePolicy: printer.busy ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
+    Overlay.modal: CardsBackdrop { source: root.blurSource }
+    onClosed: if (!printer.busy) printer.reset()
+
+    CardsBatchPrinter {
+        id: printer
+        objectName: "batchPrinter"
+    }
+
+    header: Label {
+        text: root.title
+        padding: 20
+        bottomPadding: 0
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 18
+        font.weight: Font.Bold
+        color: Theme.bodyText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Label {
+            Layout.fillWidth: true
+            text: printer.title
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+            font.weight: Font.DemiBold
+            color: Theme.isLight ? "#0097A7" : Theme.cyan
+            Accessible.name: text
+        }
+
+        // Choosing the range.
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: root.printState === CardsBatchPrinter.Idle
+            spacing: 10
+            Label {
+                Layout.fillWidth: true
+                text: "اختر الكروت المراد طباعتها (" + printer.batchSize + " كرت في المجموعة):"
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                color: Theme.bodyText
+                Accessible.name: text
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+                CardsPdfField {
+                    id: fromField
+                    objectName: "batchPrintFrom"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: "من الكرت"
+                    iconName: "first_page"
+                }
+                CardsPdfField {
+                    id: toField
+                    objectName: "batchPrintTo"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: "إلى الكرت"
+                    iconName: "last_page"
+                }
+            }
+        }
+
+        // Progress, pause and the end.
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: root.printState !== CardsBatchPrinter.Idle
+            spacing: 8
+            Label {
+                objectName: "batchPrintCount"
+                Layout.alignment: Qt.AlignHCenter
+                text: printer.printed + " من " + printer.total
+                font.family: Fonts.outfit
+                font.pixelSize: 28
+                font.weight: Font.Bold
+                color: Theme.bodyText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "تمت طباعة " + printer.printed + " من " + printer.total
+            }
+            ProgressBar {
+                objectName: "batchPrintProgress"
+                Layout.fillWidth: true
+                from: 0
+                to: Math.max(1, printer.total)
+                value: printer.printed
+                Material.accent: root.printState === CardsBatchPrinter.Paused ? Theme.failure : root.orange
+                Accessible.name: "تقدم الطباعة"
+            }
+            Label {
+                objectName: "batchPrintStatus"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.bodyText
+                opacity: 0.8
+                text: root.printState === CardsBatchPrinter.Printing ? "جاري طباعة الكرت رقم " + printer.position + "..."
+                    : root.printState === CardsBatchPrinter.Paused ? "توقفت الطباعة عند الكرت رقم " + printer.position
+                    : root.printState === CardsBatchPrinter.Finished ? "اكتملت الطباعة ✅"
+                    : "أُوقفت الطباعة"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Label {
+                objectName: "batchPrintReason"
+                Layout.fillWidth: true
+                visible: root.printState === CardsBatchPrinter.Paused
+                text: printer.pauseReason
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.failure
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "batchPrintClose"
+            visible: !printer.busy
+            text: root.printState === CardsBatchPrinter.Idle ? "إلغاء" : "إغلاق"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: root.close()
+        }
+        Button {
+            objectName: "batchPrintCancel"
+            visible: printer.busy
+            text: "إيقاف الطباعة"
+            flat: true
+            Material.foreground: Theme.failure
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: printer.cancel()
+        }
+        Button {
+            objectName: "batchPrintStart"
+            visible: root.printState === CardsBatchPrinter.Idle || root.printState === CardsBatchPrinter.Paused
+            text: root.printState === CardsBatchPrinter.Paused ? "استئناف" : "بدء الطباعة"
+            Material.background: root.orange
+            Material.foreground: "black"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: root.printState === CardsBatchPrinter.Paused ? printer.resume()
+                                                                : printer.start(fromField.text, toField.text)
+        }
+    }
+}

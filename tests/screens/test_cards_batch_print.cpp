@@ -1,0 +1,350 @@
+// Printing a whole batch on a network thermal printer on loopback: pages fetched as printing
+// reaches them, a link cut inside a card, the pause on that card and the resume from it; and
+// the dialog driven by the mouse as an operator drives it.
+#include "app/notice_center.h"
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/printer/escpos_decoder.h"
+#include "core/printer/escpos_encoder.h"
+#include "core/printer/network_printers.h"
+#include "core/printer/thermal_printer.h"
+#include "core/printer_service.h"
+#include "core/secure_store.h"
+#include "screens/cards_batch_printer.h"
+#include "support/loopback_printer.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+constexpr int kDots = 384;
+constexpr int kCards = 20;
+constexpr int kPerPage = 5;
+const QString kService = QStringLiteral("Gold 1GB");
+
+QString username(int card) {
+  return QStringLiteral("user%1").arg(card, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray pageAnswer(int page) {
+  QStringList cards;
+  for (int card = (page - 1) * kPerPage + 1; card <= page * kPerPage; ++card)
+    cards << QStringLiteral(R"({"username":"%1","password":"p%2","status":"new"})")
+                 .arg(username(card))
+                 .arg(card);
+  const QString next = page * kPerPage < kCards ? QStringLiteral("\"/cards?page=%1\"").arg(page + 1)
+                                                : QStringLiteral("null");
+  return QStringLiteral(R"({"success":true,"data":{"data":[%1],"next_page_url":%2}})")
+      .arg(cards.join(u','), next)
+      .toUtf8();
+}
+
+QByteArray cardBytes(int card) {
+  return EscPos::encode(
+      PrinterService::cardLayout(kService, username(card), QStringLiteral("p%1").arg(card), false),
+      kDots);
+}
+
+QImage drawn(const QByteArray &bytes) {
+  EscPosDecoder decoder(kDots);
+  decoder.feed(bytes);
+  const QList<QImage> pages = decoder.takePages();
+  return pages.size() == 1 ? pages.first() : QImage();
+}
+
+// Which cards each connection printed whole, by comparing every page cut off the paper with the
+// drawing of each card; and whether a card was left half printed at the end of it.
+struct Paper {
+  QList<QList<int>> whole;
+  QList<bool> halfCard;
+};
+Paper readPaper(const QList<QByteArray> &sessions) {
+  QList<QImage> cards;
+  for (int card = 1; card <= kCards; ++card)
+    cards << drawn(cardBytes(card));
+  Paper paper;
+  for (const QByteArray &session : sessions) {
+    EscPosDecoder decoder(kDots);
+    decoder.feed(session);
+    QList<int> printed;
+    for (const QImage &page : decoder.takePages())
+      printed << int(cards.indexOf(page)) + 1; // 0: not any card
+    paper.whole << printed;
+    paper.halfCard << !decoder.finishPage().isNull();
+  }
+  return paper;
+}
+
+QList<int> range(int first, int last) {
+  QList<int> out;
+  for (int i = first; i <= last; ++i)
+    out << i;
+  return out;
+}
+
+// The item named `name` in the visual tree below `item` (delegates and popups included), a
+// visible one first.
+QQuickItem *findItem(QQuickItem *item, const QString &name) {
+  QQuickItem *hidden = nullptr;
+  for (QQuickItem *child : item->childItems()) {
+    QQuickItem *found = child->objectName() == name ? child : findItem(child, name);
+    if (found && found->isVisible())
+      return found;
+    if (found && !hidden)
+      hidden = found;
+  }
+  return hidden;
+}
+
+// The deepest item under `point` that takes mouse presses, as the window would deliver them.
+QQuickItem *topmostAt(QQuickItem *item, const QPointF &point) {
+  if (!item->isVisible() || !item->isEnabled())
+    return nullptr;
+  QList<QQuickItem *> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(),
+                   [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (QQuickItem *hit = topmostAt(*it, point))
+      return hit;
+  }
+  const QPointF local = item->mapFromScene(point);
+  if (item->acceptedMouseButtons() & Qt::LeftButton && item->contains(local))
+    return item;
+  return nullptr;
+}
+} // namespace
+
+class CardsBatchPrint : public QObject {
+  Q_OBJECT
+
+private:
+  TestHttpServer m_server;
+  LoopbackPrinter *m_printer = nullptr;
+  NoticeCenter m_notices;
+  QQmlEngine *m_engine = nullptr;
+
+  void enqueuePages() {
+    for (int page = 1; page <= kCards / kPerPage; ++page)
+      m_server.enqueue(ScriptedResponse::json(200, pageAnswer(page)));
+  }
+
+  QList<QByteArray> requestedPages() const {
+    QList<QByteArray> pages;
+    for (const RecordedRequest &request : m_server.requests())
+      pages << request.query;
+    return pages;
+  }
+
+  // The bytes up to the middle of card `card` on the first connection: every card before it
+  // and its status request go out first.
+  qint64 insideCard(int card) const {
+    qint64 bytes = EscPos::initialize().size();
+    for (int i = 1; i < card; ++i)
+      bytes += cardBytes(i).size() + 9;
+    return bytes + cardBytes(card).size() / 2;
+  }
+
+  static bool click(QQuickWindow *window, QQuickItem *target) {
+    if (!target || !target->isVisible() || !target->isEnabled())
+      return false;
+    const QRectF inScene = target->mapRectToScene(target->boundingRect());
+    if (!QRectF(QPointF(0, 0), window->size()).contains(inScene)) {
+      qWarning() << "outside the window:" << inScene;
+      return false;
+    }
+    const QPointF centre = inScene.center();
+    if (QQuickItem *hit = topmostAt(window->contentItem(), centre);
+        hit != target && !(hit && target->isAncestorOf(hit))) {
+      qWarning() << "covered by" << hit << "at" << centre;
+      return false;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    ThermalPrinter::instance().setDots(kDots);
+  }
+
+  void init() {
+    ThermalPrinter::instance().forget();
+    m_server.clear();
+    m_notices.clearHistory();
+    delete m_printer;
+    m_printer = new LoopbackPrinter;
+    QVERIFY(m_printer->listen());
+    awaitTask(PrinterService::connect(NetworkPrinters::fromAddress(m_printer->address())));
+  }
+
+  void cleanupTestCase() { delete m_printer; }
+
+  void aCutInsideCardSevenPausesThereAndResumesFromIt() {
+    enqueuePages();
+    m_printer->cutAfter = insideCard(7);
+    CardsBatchPrinter batch;
+    batch.setNotices(&m_notices);
+    batch.setBatch(QStringLiteral("B1"), kService, kCards);
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QVERIFY(batch.busy());
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    QCOMPARE(batch.position(), 7);
+    QCOMPARE(batch.printed(), 6);
+    QVERIFY(batch.pauseReason().startsWith(QStringLiteral("انقطع الاتصال بالطابعة")));
+    QVERIFY(PrintingActivity::instance()->busy());
+    // Printing reached the second page only: the rest are not fetched ahead.
+    QCOMPARE(requestedPages(), (QList<QByteArray>{"page=1", "page=2"}));
+
+    QVERIFY(m_printer->listen(m_printer->port())); // switched on again
+    batch.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(batch.state(), CardsBatchPrinter::State::Finished, 15000);
+    QCOMPARE(batch.printed(), kCards);
+    QVERIFY(!PrintingActivity::instance()->busy());
+    QCOMPARE(requestedPages(), (QList<QByteArray>{"page=1", "page=2", "page=3", "page=4"}));
+
+    const Paper paper = readPaper(m_printer->sessions);
+    QCOMPARE(paper.whole.size(), 2);
+    QCOMPARE(paper.whole[0], range(1, 6));
+    QVERIFY(paper.halfCard[0]); // card 7, cut short
+    QCOMPARE(paper.whole[1], range(7, kCards));
+    QVERIFY(!paper.halfCard[1]);
+  }
+
+  void aRangePrintsOnlyItsCards() {
+    enqueuePages();
+    CardsBatchPrinter batch;
+    batch.setBatch(QStringLiteral("B1"), kService, kCards);
+    batch.start(QStringLiteral("4"), QStringLiteral("12"));
+    QCOMPARE(batch.total(), 9);
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Finished);
+    QCOMPARE(readPaper(m_printer->sessions).whole, (QList<QList<int>>{range(4, 12)}));
+    QCOMPARE(requestedPages(), (QList<QByteArray>{"page=1", "page=2", "page=3"}));
+  }
+
+  void paperOutPausesOnTheCardAndCancelStops() {
+    enqueuePages();
+    m_printer->paperOutOnRequest = 5; // asked after card 5
+    CardsBatchPrinter batch;
+    batch.setBatch(QStringLiteral("B1"), kService, kCards);
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    QVERIFY(batch.pauseReason().contains(QStringLiteral("نفد الورق")));
+    QCOMPARE(batch.position(), 5);
+    QCOMPARE(batch.printed(), 4);
+
+    // New paper: the card that ran out is printed again, then the next ones.
+    batch.resume();
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Finished);
+    QList<int> expected = range(1, 5) + range(5, kCards);
+    QCOMPARE(readPaper(m_printer->sessions).whole, QList<QList<int>>{expected});
+
+    // Stopped while paused: nothing more goes out.
+    enqueuePages();
+    m_printer->paperOutOnRequest = 23; // card 2 of the second run (card 5 was asked twice)
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    const qsizetype before = m_printer->allBytes().size();
+    batch.cancel();
+    QCOMPARE(batch.state(), CardsBatchPrinter::State::Cancelled);
+    QVERIFY(!batch.busy());
+    QTest::qWait(100);
+    QCOMPARE(m_printer->allBytes().size(), before);
+  }
+
+  void withoutPrinterNothingStarts() {
+    ThermalPrinter::instance().forget();
+    CardsBatchPrinter batch;
+    batch.setNotices(&m_notices);
+    batch.setBatch(QStringLiteral("B1"), kService, kCards);
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QCOMPARE(batch.state(), CardsBatchPrinter::State::Idle);
+    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history()[0].text,
+             QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"));
+    QVERIFY(m_server.requests().isEmpty());
+  }
+
+  // The operator's road: the print button of the batch row, the range, the start, a pause,
+  // the resume, the close.
+  void theDialogByMouse() {
+    m_server.route("GET", "/api/mobile/v1/batches",
+                   ScriptedResponse::json(200,
+                                          R"({"success":true,"data":[{"batch_number":"B1",)"
+                                          R"("service":{"name":"Gold 1GB"},"cards_count":20}]})"));
+    enqueuePages();
+    m_printer->cutAfter = insideCard(3);
+    QList<QtMsgType> warnings;
+    QObject::connect(m_engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &errors) {
+      for (const QQmlError &error : errors) {
+        qWarning() << error.toString();
+        warnings << error.messageType();
+      }
+    });
+
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(460, 880);
+    QQmlComponent component(m_engine);
+    component.setData("import Halcyte\nCardsTabView {}", QUrl(QStringLiteral("qrc:/batch.qml")));
+    auto *view = qobject_cast<QQuickItem *>(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    view->setProperty("notices", QVariant::fromValue(&m_notices));
+    view->setParentItem(window->contentItem());
+    view->setSize(QSizeF(460, 880));
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::JavaScriptOwnership);
+    view->setParent(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto find = [&](const char *name) {
+      return findItem(window->contentItem(), QLatin1String(name));
+    };
+    QTRY_VERIFY(find("printBatchButton") && find("printBatchButton")->isVisible());
+    QTest::qWait(900); // the rows' entrance settles
+
+    QVERIFY(click(window.get(), find("printBatchButton")));
+    QTRY_VERIFY(find("batchPrintStart") && find("batchPrintStart")->isVisible());
+    QTest::qWait(300); // the dialog's opening transition
+    auto *printer = window->findChild<CardsBatchPrinter *>();
+    QVERIFY(printer);
+    QCOMPARE(printer->batchSize(), kCards);
+    QCOMPARE(find("batchPrintTo")->property("text").toString(), QStringLiteral("20"));
+
+    QVERIFY(click(window.get(), find("batchPrintStart")));
+    QTRY_COMPARE(printer->state(), CardsBatchPrinter::State::Paused);
+    QCOMPARE(find("batchPrintCount")->property("text").toString(), QStringLiteral("2 من 20"));
+    QVERIFY(find("batchPrintReason")->isVisible());
+    QCOMPARE(find("batchPrintStart")->property("text").toString(), QStringLiteral("استئناف"));
+    QVERIFY(!find("batchPrintClose")->isVisible()); // no closing mid-batch
+
+    QVERIFY(m_printer->listen(m_printer->port()));
+    QVERIFY(click(window.get(), find("batchPrintStart")));
+    QTRY_COMPARE_WITH_TIMEOUT(printer->state(), CardsBatchPrinter::State::Finished, 15000);
+    QCOMPARE(find("batchPrintCount")->property("text").toString(), QStringLiteral("20 من 20"));
+    QVERIFY(click(window.get(), find("batchPrintClose")));
+    QTRY_VERIFY(!find("batchPrintStart") || !find("batchPrintStart")->isVisible());
+    QCOMPARE(readPaper(m_printer->sessions).whole,
+             (QList<QList<int>>{range(1, 2), range(3, kCards)}));
+    QVERIFY(warnings.isEmpty());
+  }
+};
+
+QTEST_MAIN(CardsBatchPrint)
+#include "test_cards_batch_print.moc"

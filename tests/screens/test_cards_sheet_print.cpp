@@ -1,0 +1,215 @@
+// A batch's sheet on an office printer: the stand-in's PDF, the page range chosen in the print
+// dialog, and CUPS doing the printing. A private cupsd is started here, with queues that write
+// what they print to files, so the pages that came out can be counted.
+#include "app/notice_center.h"
+#include "core/api/api_config.h"
+#include "core/api_service.h"
+#include "core/secure_store.h"
+#include "screens/cards_sheet_printer.h"
+#include "support/test_http_server.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int kSheetPages = 5;
+
+QByteArray sheet(int pages) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  QPainter painter(&writer);
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1)
+      writer.newPage();
+    painter.drawText(QPointF(500, 500), QStringLiteral("page %1").arg(page));
+  }
+  painter.end();
+  return buffer.data();
+}
+
+// A cupsd of its own: configuration, spool and logs in one folder, a local socket to talk to.
+class PrivateCups {
+public:
+  QString failure;
+
+  bool start(const QString &root) {
+    m_root = root;
+    if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")})
+            .isEmpty()) {
+      failure = QStringLiteral("cupsd is not installed");
+      return false;
+    }
+    for (const char *dir : {"spool", "cache", "state", "logs", "run", "out"})
+      QDir(root).mkpath(QString::fromLatin1(dir));
+    // The filters run as the lp user: they must reach the folder and write the output.
+    QFile(root).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                               QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                               QFileDevice::ExeGroup);
+    QFile(root + QStringLiteral("/out")).setPermissions(QFileDevice::Permissions(0x7777));
+    write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1/run/cups.sock\nLogLevel warn\n"
+                                                       "WebInterface No\nBrowsing No\n"
+                                                       "DefaultAuthType None\n"
+                                                       "<Location />\n  Order allow,deny\n"
+                                                       "  Allow all\n</Location>\n")
+                                            .arg(root));
+    write(QStringLiteral("cups-files.conf"),
+          QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                         "StateDir %1/state\nTempDir %1/spool\nAccessLog %1/logs/access_log\n"
+                         "ErrorLog %1/logs/error_log\nPageLog %1/logs/page_log\n"
+                         "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                         "Sandboxing Relaxed\n")
+              .arg(root));
+    m_cupsd.setProgram(QStringLiteral("/usr/sbin/cupsd"));
+    m_cupsd.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf",
+                          QStringLiteral("-s"), root + "/cups-files.conf"});
+    m_cupsd.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_cupsd.start();
+    if (!m_cupsd.waitForStarted() ||
+        !QTest::qWaitFor([&] { return QFile::exists(socket()); }, 10000)) {
+      failure = QStringLiteral("cupsd did not start");
+      return false;
+    }
+    qputenv("CUPS_SERVER", socket().toLocal8Bit());
+    return true;
+  }
+
+  // A queue that writes each job's PDF to out/<name>.pdf.
+  bool addQueue(const QString &name) {
+    QProcess lpadmin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socket());
+    lpadmin.setProcessEnvironment(env);
+    lpadmin.start(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("file://%1").arg(output(name)), QStringLiteral("-P"),
+                   QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd")});
+    if (!lpadmin.waitForFinished(20000) || lpadmin.exitCode() != 0) {
+      failure = QStringLiteral("lpadmin failed: ") + QString::fromLocal8Bit(lpadmin.readAll());
+      return false;
+    }
+    return true;
+  }
+
+  QString output(const QString &queue) const { return m_root + "/out/" + queue + ".pdf"; }
+  QString socket() const { return m_root + QStringLiteral("/run/cups.sock"); }
+
+  ~PrivateCups() {
+    if (m_cupsd.state() != QProcess::NotRunning) {
+      m_cupsd.terminate();
+      if (!m_cupsd.waitForFinished(5000))
+        m_cupsd.kill();
+      m_cupsd.waitForFinished(2000);
+    }
+  }
+
+private:
+  void write(const QString &name, const QString &text) {
+    QFile file(m_root + u'/' + name);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(text.toUtf8());
+  }
+
+  QString m_root;
+  QProcess m_cupsd;
+};
+} // namespace
+
+class CardsSheetPrint : public QObject {
+  Q_OBJECT
+
+private:
+  TestHttpServer m_server;
+  NoticeCenter m_notices;
+  QTemporaryDir m_dir;
+  PrivateCups m_cups;
+
+private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SecureStore::useMemoryBackend();
+    QVERIFY(m_server.listen());
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    QVERIFY(m_dir.isValid());
+    if (!m_cups.start(m_dir.path()))
+      QSKIP(qPrintable(m_cups.failure));
+    QVERIFY2(m_cups.addQueue(QStringLiteral("office_range")), qPrintable(m_cups.failure));
+    QVERIFY2(m_cups.addQueue(QStringLiteral("office_all")), qPrintable(m_cups.failure));
+  }
+
+  void init() {
+    m_server.clear();
+    m_notices.clearHistory();
+    m_server.route("GET", "/api/mobile/v1/batches/B1/pdf",
+                   ScriptedResponse::text(200, sheet(kSheetPages), "application/pdf"));
+  }
+
+  void theChosenPagesComeOutOfCups_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("range") << "office_range"
+                           << "2-3" << 2;
+    QTest::newRow("all") << "office_all"
+                         << "" << kSheetPages;
+  }
+  void theChosenPagesComeOutOfCups() {
+    QFETCH(QString, queue);
+    QFETCH(QString, ranges);
+    QFETCH(int, pages);
+    CardsSheetPrinter printer;
+    printer.setNotices(&m_notices);
+    int offered = -1;
+    printer.setChooser(
+        [&](QString, int sheetPages) -> QCoro::Task<std::optional<SheetPrintChoice>> {
+          offered = sheetPages;
+          co_return SheetPrintChoice{queue, ranges, 1, {}};
+        });
+    printer.printSheet(QStringLiteral("B1"), QStringLiteral("2"), QStringLiteral("4"));
+    QTRY_COMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"));
+    QCOMPARE(offered, kSheetPages); // the dialog knew the sheet's pages
+    // The sheet is the one the export gives, laid out as chosen.
+    QVERIFY(m_server.lastRequest().query.contains("columns=2&rows=4"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_cups.output(queue)).size() > 0, 30000);
+    QTest::qWait(500); // the backend finishes writing
+    QCOMPARE(CardsSheetPrinter::pageCount(m_cups.output(queue)), pages);
+  }
+
+  void aRefusedJobIsTold() {
+    CardsSheetPrinter printer;
+    printer.setNotices(&m_notices);
+    printer.setChooser([](QString, int) -> QCoro::Task<std::optional<SheetPrintChoice>> {
+      co_return SheetPrintChoice{QStringLiteral("no_such_queue"), {}, 1, {}};
+    });
+    printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
+    QTRY_COMPARE(m_notices.history().size(), 1);
+    QVERIFY(m_notices.history()[0].text.startsWith(QStringLiteral("فشلت الطباعة: ")));
+    QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+  }
+
+  void cancellingTheDialogPrintsNothing() {
+    CardsSheetPrinter printer;
+    printer.setNotices(&m_notices);
+    printer.setChooser([](QString, int) -> QCoro::Task<std::optional<SheetPrintChoice>> {
+      co_return std::nullopt;
+    });
+    printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
+    QTRY_VERIFY(!m_server.requests().isEmpty());
+    QTest::qWait(200);
+    QVERIFY(!printer.preparing());
+    QVERIFY(m_notices.history().isEmpty());
+  }
+};
+
+QTEST_MAIN(CardsSheetPrint)
+#include "test_cards_sheet_print.moc"
