@@ -49,7 +49,8 @@ Page {
     // A fresh chooser each time: it loads the paired devices anew when it opens.
     function showPrinterDialog() {
         const dialog = printerComponent.createObject(root)
-        dialog.closed.connect(() => dialog.destroy())
+        // Connected to the object's own slot: no closure keeps a reference that outlives it.
+        dialog.closed.connect(dialog.destroy)
         dialog.open()
     }
 

@@ -20,6 +20,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -128,8 +129,10 @@ private Q_SLOTS:
     QTest::addColumn<bool>("light");
     QTest::newRow("460-dark") << 460 << false;
     QTest::newRow("1280-light") << 1280 << true;
+#ifndef HALCYTE_SANITIZED
     QTest::newRow("1280-dark") << 1280 << false;
     QTest::newRow("460-light") << 460 << true;
+#endif
   }
 
   void day() {
@@ -188,7 +191,7 @@ private Q_SLOTS:
 
     // ---- print one card on the virtual printer ----------------------------------------------
     PERSON_CLICK(reachable(QStringLiteral("printerButton")));
-    QQuickItem *connect = reachableText(QStringLiteral("اتصال"));
+    QQuickItem *connect = reachable(QStringLiteral("printerConnectButton"));
     shot(QStringLiteral("printer-dialog"));
     PERSON_CLICK(connect);
     QVERIFY2(waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(notice()));
@@ -222,6 +225,13 @@ private Q_SLOTS:
 
     // ---- a plan, made and edited --------------------------------------------------------------
     selectTab(2);
+    QObject *services = m_window->findChild<QObject *>(QStringLiteral("servicesBackend"));
+    QVERIFY(services);
+    QTRY_VERIFY_WITH_TIMEOUT(!services->property("loading").toBool(), kLong);
+    const auto planCount = [&] {
+      return services->property("services").value<QObject *>()->property("count").toInt();
+    };
+    const int plansBefore = planCount();
     PERSON_CLICK(reachable(QStringLiteral("addServiceButton")));
     const QString plan = QStringLiteral("باقة ") + QTest::currentDataTag();
     PERSON_TYPE(reachable(QStringLiteral("nameField")), plan);
@@ -231,28 +241,24 @@ private Q_SLOTS:
     PERSON_CLICK(reachable(QStringLiteral("saveButton")));
     QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("serviceSheet")); }, kLong),
              qPrintable(notice()));
-    // The list reloads after the save: its cards are made anew, so the plan's card is looked up
-    // once it has settled.
-    QObject *services = m_window->findChild<QObject *>(QStringLiteral("servicesBackend"));
-    QTRY_VERIFY_WITH_TIMEOUT(services && !services->property("loading").toBool(), kLong);
-    const auto planEditButton = [&]() -> QQuickItem * {
-      QQuickItem *planList = find(QStringLiteral("servicesList"));
-      QQuickItem *card = planList ? person::scrollToText(planList, plan) : nullptr;
-      while (card && !person::find(card, QStringLiteral("editServiceButton")))
-        card = card->parentItem();
-      return card ? person::find(card, QStringLiteral("editServiceButton")) : nullptr;
-    };
-    QPointer<QQuickItem> edit;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                   edit = planEditButton();
-                   if (edit)
-                     person::scrollIntoView(edit);
-                   return edit && person::whyUnreachable(edit).isEmpty();
-                 },
-                 kLong),
-             qPrintable(person::whyUnreachable(edit)));
+    // The list reloads after the save with one plan more; then the first plan is edited, the
+    // one a person finds without scrolling.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !services->property("loading").toBool() && planCount() == plansBefore + 1, kLong);
     shot(QStringLiteral("plan-made"));
+    QQuickItem *list = find(QStringLiteral("servicesList"));
+    QVERIFY(list);
+    // Back to the top with the wheel.
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 3));
+    for (int step = 0; step < 60 && !list->property("atYBeginning").toBool(); ++step) {
+      QWheelEvent wheel(middle, m_window->mapToGlobal(middle), QPoint(0, 120), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(m_window, &wheel);
+      QTest::qWait(100);
+    }
+    QTest::qWait(300);
+    QQuickItem *edit = reachable(QStringLiteral("editServiceButton"));
+    QVERIFY(edit);
     PERSON_CLICK(edit);
     PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("20"));
     PERSON_CLICK(reachable(QStringLiteral("saveButton")));

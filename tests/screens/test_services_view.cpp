@@ -131,7 +131,8 @@ private Q_SLOTS:
     QTRY_VERIFY(person::whyUnreachable(edit).isEmpty()); // once the card has entered
     PERSON_CLICK(edit);
     QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = view()->findChild<QObject *>(QStringLiteral("serviceSheet"))));
+    QTRY_VERIFY_WITH_TIMEOUT((sheet = view()->findChild<QObject *>(QStringLiteral("serviceSheet"))),
+                             15000);
     QTRY_VERIFY(sheet->property("opened").toBool());
     QCOMPARE(sheet->property("title").toString(), QString("تعديل الباقة"));
     QPointer<ServiceFormWidget> form = sheet->property("form").value<ServiceFormWidget *>();

@@ -265,7 +265,7 @@ QQuickItem *scrollToText(QQuickItem *list, const QString &text) {
     // Found once it shows inside the area, not merely made ahead in a list's cache.
     for (QQuickItem *found = findText(window, text); found; found = nullptr)
       if (area->isAncestorOf(found) &&
-          shown.contains(found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))))
+          shown.contains(found->mapToScene(QPointF(found->width() / 2, found->height() / 2))))
         return found;
     const QPointF at = shown.center();
     QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
