@@ -7,6 +7,7 @@
 #include "screens/card_designer_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
+#include "support/view/qml_warnings.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -134,6 +135,7 @@ private Q_SLOTS:
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    failOnQmlWarnings();
   }
   void init() {
     m_server.clear();

@@ -6,6 +6,7 @@
 #include "screens/dashboard_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
+#include "support/view/qml_warnings.h"
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    failOnQmlWarnings();
   }
   void cleanup() {
     m_view.reset();

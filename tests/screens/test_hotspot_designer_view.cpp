@@ -2,6 +2,7 @@
 // login method, and the controls that change the design (login method, template tiles, typing).
 #include "core/secure_store.h"
 #include "screens/hotspot_designer_screen.h"
+#include "support/view/qml_warnings.h"
 
 #include <QImage>
 #include <QPainter>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     QQuickStyle::setStyle(QStringLiteral("Material"));
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    failOnQmlWarnings();
   }
 
   // ---- the grid -------------------------------------------------------------------------------

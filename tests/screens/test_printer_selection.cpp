@@ -5,6 +5,7 @@
 #include "core/printer_service.h"
 #include "screens/printer_selection_dialog.h"
 #include "support/test_support.h"
+#include "support/view/qml_warnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -143,6 +144,7 @@ private Q_SLOTS:
     });
     ThermalPrinter::instance().setLinkFactory(
         [this](const PairedPrinter &) { return std::make_unique<FakeLink>(m_connectFailure); });
+    failOnQmlWarnings();
   }
 
   void init() {

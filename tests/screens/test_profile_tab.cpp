@@ -9,6 +9,7 @@
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
+#include "support/view/qml_warnings.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
+    failOnQmlWarnings();
   }
   void init() {
     awaitTask(ApiService::saveToken(QStringLiteral("t")));

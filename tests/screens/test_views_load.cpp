@@ -1,5 +1,6 @@
 // Every view of the module instantiates without QML errors, in both themes.
 #include "core/secure_store.h"
+#include "support/view/qml_warnings.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     SecureStore::useMemoryBackend();
     QStandardPaths::setTestModeEnabled(true);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    failOnQmlWarnings();
   }
   void loads_data() {
     QTest::addColumn<QString>("url");

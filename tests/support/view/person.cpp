@@ -168,9 +168,12 @@ QString whyUnreachable(QQuickItem *item) {
   for (const QQuickItem *p = item; p; p = p->parentItem()) {
     if (p->opacity() <= 0.01)
       return QStringLiteral("transparent (%1)").arg(p->metaObject()->className());
-    // A stack view takes no input while a page slides in or out.
+    // A stack view takes no input while a page slides in or out, and a press on a list that is
+    // still moving stops the list instead of reaching the row.
     if (p->inherits("QQuickStackView") && p->property("busy").toBool())
       return QStringLiteral("its page is still moving");
+    if (p != item && p->inherits("QQuickFlickable") && p->property("moving").toBool())
+      return QStringLiteral("its list is still moving");
   }
   const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
   const QRectF windowRect(0, 0, window->width(), window->height());
@@ -276,7 +279,26 @@ QQuickItem *scrollToText(QQuickItem *list, const QString &text) {
   return nullptr;
 }
 
+// Waits until the item stays put between two looks, as a person waits for an entrance or a
+// slide to finish before pressing.
+void waitUntilStill(QQuickItem *target) {
+  QPointer<QQuickItem> item(target);
+  const auto where = [&] {
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+  };
+  QRectF before = where();
+  for (int look = 0; look < 60 && item; ++look) {
+    QTest::qWait(30);
+    const QRectF now = where();
+    if (now == before)
+      return;
+    before = now;
+  }
+}
+
 bool click(QQuickItem *item, QString *why) {
+  if (item)
+    waitUntilStill(item);
   if (!reach(item, why))
     return false;
   QQuickWindow *window = item->window();

@@ -10,7 +10,12 @@ QtMessageHandler g_previous = nullptr;
 
 // Qt 6.4's own false alarms, each with the reason it is harmless.
 const QStringList &allowed() {
-  static const QStringList list{};
+  static const QStringList list{
+      // A picture from outside (the service, or a file the operator picked) that cannot be
+      // fetched or decoded: the Image says so, and the view shows its stand-in instead.
+      QStringLiteral("QML QQuickImage*: Error transferring "),
+      QStringLiteral("QML QQuickImage*: Error decoding: "),
+  };
 
   return list;
 }
