@@ -14,7 +14,7 @@
 #include "core/printer/thermal_printer.h"
 #include "core/printer_service.h"
 #include "core/secure_store.h"
-#include "screens/cards_batch_printer.h"
+#include "screens/cards/cards_batch_printer.h"
 #include "support/test_http_server.h"
 
 #include <QCommandLineParser>

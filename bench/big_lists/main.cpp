@@ -8,9 +8,9 @@
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/cards_rows_model.h"
-#include "screens/cards_tab.h"
-#include "screens/dashboard_screen.h"
+#include "screens/cards/cards_rows_model.h"
+#include "screens/cards/cards_tab.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "support/test_http_server.h"
 
 #include <QApplication>
@@ -160,7 +160,7 @@ bool dashboardFigures(TestHttpServer &server) {
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.resize(460, 880);
   server.route("GET", "/api/mobile/v1/dashboard", ScriptedResponse::json(200, dashboard(3, 0)));
-  view.setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/DashboardScreenView.qml")));
+  view.setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/dashboard/DashboardScreenView.qml")));
   if (view.status() != QQuickView::Ready) {
     std::fprintf(stderr, "dashboard view: %s\n", qPrintable(view.errors().value(0).toString()));
     return false;

@@ -49,7 +49,7 @@ ApplicationWindow {
     }
     // The main screen and all it imports (the chart among them) load once the login screen is
     // on screen, in the background, instead of holding up the first frame.
-    readonly property url mainScreenUrl: "qrc:/Halcyte/screens/MainScreenView.qml"
+    readonly property url mainScreenUrl: "qrc:/Halcyte/screens/main/MainScreenView.qml"
     property Component mainComponent: null
     function mainScreen() {
         if (!mainComponent || mainComponent.status !== Component.Ready)

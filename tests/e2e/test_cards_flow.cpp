@@ -2,7 +2,7 @@
 // its own 1.5 s later, open the new batch and page through its cards, and save its PDF sheet.
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/cards_tab.h"
+#include "screens/cards/cards_tab.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 

@@ -3,16 +3,16 @@
 // logout. Afterwards neither the password nor the session token may appear in any log line, any
 // notice, or any file the client wrote (settings, data, cache, the temporary folder); the keyring
 // is the one place allowed to hold them.
-#include "app/notice_center.h"
+#include "screens/common/notice_center.h"
 #include "core/api_service.h"
-#include "screens/card_designer_screen.h"
-#include "screens/cards_tab.h"
-#include "screens/dashboard_screen.h"
-#include "screens/hotspot_designer_screen.h"
-#include "screens/login_screen.h"
-#include "screens/profile_tab.h"
-#include "screens/remote_devices_screen.h"
-#include "screens/services_tab.h"
+#include "screens/card_designer/card_designer_screen.h"
+#include "screens/cards/cards_tab.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/hotspot_designer/hotspot_designer_screen.h"
+#include "screens/login/login_screen.h"
+#include "screens/profile/profile_tab.h"
+#include "screens/remote_devices/remote_devices_screen.h"
+#include "screens/services/services_tab.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 

@@ -4,7 +4,7 @@
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/card_designer_screen.h"
+#include "screens/card_designer/card_designer_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "support/view/qml_warnings.h"

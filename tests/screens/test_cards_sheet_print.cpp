@@ -1,11 +1,11 @@
 // A batch's sheet on an office printer: the stand-in's PDF, the page range chosen in the print
 // dialog, and CUPS doing the printing. A private cupsd is started here, with queues that write
 // what they print to files, so the pages that came out can be counted.
-#include "app/notice_center.h"
+#include "screens/common/notice_center.h"
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/cards_sheet_printer.h"
+#include "screens/cards/cards_sheet_printer.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

@@ -3,8 +3,8 @@
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/cards_rows_model.h"
-#include "screens/cards_tab.h"
+#include "screens/cards/cards_rows_model.h"
+#include "screens/cards/cards_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

@@ -5,8 +5,8 @@
 #include "core/build_settings.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
-#include "screens/dashboard_screen.h"
-#include "screens/login_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/login/login_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // The profit chart's preparation: order, vertical range, grid, labels and the smooth line.
-#include "screens/profit_chart.h"
+#include "screens/dashboard/profit_chart.h"
 
 #include <QLinearGradient>
 #include <QtTest>

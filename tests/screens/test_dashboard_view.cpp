@@ -3,7 +3,7 @@
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "support/view/qml_warnings.h"
@@ -93,7 +93,7 @@ class DashboardViewTest : public QObject {
     m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(460, 880);
-    m_view->setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/DashboardScreenView.qml")));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/dashboard/DashboardScreenView.qml")));
     QVERIFY2(
         m_view->status() == QQuickView::Ready,
         qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));

@@ -4,7 +4,7 @@
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/secure_store.h"
-#include "screens/hotspot_designer_screen.h"
+#include "screens/hotspot_designer/hotspot_designer_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 // The hotspot designer's view: the HUD grid's lines, what each template's preview shows for the
 // login method, and the controls that change the design (login method, template tiles, typing).
 #include "core/secure_store.h"
-#include "screens/hotspot_designer_screen.h"
+#include "screens/hotspot_designer/hotspot_designer_screen.h"
 #include "support/view/qml_warnings.h"
 
 #include <QImage>
@@ -56,7 +56,7 @@ class HotspotDesignerViewTest : public QObject {
 
   // A view of the module in a window of its own, or null with the QML errors reported.
   std::unique_ptr<QQuickWindow> show(const QString &file, const QVariantMap &properties = {}) {
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Halcyte/screens/") + file));
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Halcyte/screens/hotspot_designer/") + file));
     QObject *object = component.createWithInitialProperties(properties);
     if (!object) {
       qWarning().noquote() << component.errorString();

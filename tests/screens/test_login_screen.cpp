@@ -4,7 +4,7 @@
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
-#include "screens/login_screen.h"
+#include "screens/login/login_screen.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

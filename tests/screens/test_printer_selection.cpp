@@ -1,9 +1,9 @@
 // The printer chooser: its loading band, its list, and what connecting does to it.
-#include "app/notice_center.h"
+#include "screens/common/notice_center.h"
 #include "core/printer/printer_link.h"
 #include "core/printer/thermal_printer.h"
 #include "core/printer_service.h"
-#include "screens/printer_selection_dialog.h"
+#include "screens/printer_selection/printer_selection_dialog.h"
 #include "support/test_support.h"
 #include "support/view/qml_warnings.h"
 

@@ -5,7 +5,7 @@
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/secure_store.h"
-#include "screens/profile_tab.h"
+#include "screens/profile/profile_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 #include "support/view/person.h"

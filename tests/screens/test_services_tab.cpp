@@ -3,7 +3,7 @@
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/secure_store.h"
-#include "screens/services_tab.h"
+#include "screens/services/services_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 

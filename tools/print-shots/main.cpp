@@ -12,7 +12,7 @@
 #include "core/printer_service.h"
 #include "core/secure_store.h"
 #include "core/theme_notifier.h"
-#include "screens/cards_batch_printer.h"
+#include "screens/cards/cards_batch_printer.h"
 #include "support/loopback_printer.h"
 #include "support/test_http_server.h"
 

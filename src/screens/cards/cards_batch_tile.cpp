@@ -1,0 +1,94 @@
+#include "core/api_service.h"
+#include "core/records/card_page.h"
+#include "screens/cards/cards_tab.h"
+
+#include <QPointer>
+
+namespace {
+constexpr int kPrinterNoticeMs = 4000;
+} // namespace
+
+BatchExpansionTile::BatchExpansionTile(BatchRecord batch, CardsTab *tab, QObject *parent)
+    : ScreenBackend(parent), m_batch(std::move(batch)), m_tab(tab) {}
+
+QString BatchExpansionTile::title() const {
+  return m_batch.serviceName.value_or(QStringLiteral("باقة")) + QStringLiteral(" [") +
+         m_batch.routerName.value_or(QStringLiteral("روتر")) + QStringLiteral("]");
+}
+
+QString BatchExpansionTile::subtitle() const {
+  return m_batch.createdAtText() + QStringLiteral(" | ") + m_batch.cardsCount +
+         QStringLiteral(" كرت | روتر: ") + m_batch.routerName.value_or(QStringLiteral("N/A"));
+}
+
+void BatchExpansionTile::setLoading(bool value) {
+  if (m_loading == value)
+    return;
+  m_loading = value;
+  Q_EMIT loadingChanged();
+}
+
+void BatchExpansionTile::setHasMore(bool value) {
+  if (m_hasMore == value)
+    return;
+  m_hasMore = value;
+  Q_EMIT hasMoreChanged();
+}
+
+void BatchExpansionTile::toggleExpanded() {
+  m_expanded = !m_expanded;
+  Q_EMIT expandedChanged();
+  if (m_expanded && m_cards.isEmpty())
+    fetchCards();
+}
+
+QCoro::Task<> BatchExpansionTile::_fetchCards() {
+  if (m_loading)
+    co_return;
+  QPointer<BatchExpansionTile> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::getBatchCards(m_batch.batchNumber, m_nextPage);
+  if (!self)
+    co_return;
+  // A failed page changes nothing but the flag: the next press asks for the same page again.
+  if (Results::isSuccess(result)) {
+    const CardPage page = CardPage::fromResult(result);
+    if (!page.cards.isEmpty()) {
+      const int first = int(m_cards.size());
+      m_cards.append(page.cards);
+      Q_EMIT cardsAppended(first, int(page.cards.size()));
+    }
+    setHasMore(page.hasNextPage);
+    ++m_nextPage;
+  }
+  setLoading(false);
+}
+
+QCoro::Task<> BatchExpansionTile::_printCard(int index) {
+  if (index < 0 || index >= m_cards.size() || !m_printing.isConnected || !m_printing.printCard)
+    co_return;
+  QPointer<BatchExpansionTile> self(this);
+  const CardRecord card = m_cards.at(index);
+  const QString serviceName = m_batch.serviceName.value_or(QStringLiteral("كارت واي فاي"));
+  const auto print = m_printing.printCard;
+  const std::optional<bool> connected = co_await m_printing.isConnected();
+  if (!self)
+    co_return;
+  if (connected != true) {
+    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"), QColor(),
+           kPrinterNoticeMs);
+    co_return;
+  }
+  co_await print(serviceName, card.username, card.password, card.usernameOnly);
+}
+
+void BatchExpansionTile::downloadPdf(const QString &columnsText, const QString &rowsText) {
+  if (m_tab)
+    m_tab->downloadPdf(m_batch.batchNumber, columnsText, rowsText);
+}
+
+QCoro::Task<> BatchExpansionTile::_downloadPdf(qint64 columns, qint64 rows) {
+  // The export is the tab's: it outlives this row when the list is refreshed meanwhile.
+  if (m_tab)
+    co_await m_tab->_downloadPdf(m_batch.batchNumber, columns, rows);
+}

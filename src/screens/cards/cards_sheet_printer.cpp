@@ -1,0 +1,153 @@
+#include "screens/cards/cards_sheet_printer.h"
+
+#include "core/api_service.h"
+#include "core/logging.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtConcurrent>
+#include <qcorofuture.h>
+#include <qcorosignal.h>
+
+#include <cups/cups.h>
+
+namespace {
+constexpr qint64 kDefaultColumns = 3;
+constexpr qint64 kDefaultRows = 10;
+
+qint64 readWholeNumber(const QString &text, qint64 fallback) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok ? value : fallback;
+}
+
+QString rangesText(const QPrinter &printer) {
+  if (printer.printRange() != QPrinter::PageRange)
+    return {};
+  QStringList parts;
+  for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
+    parts << (range.from == range.to ? QString::number(range.from)
+                                     : QStringLiteral("%1-%2").arg(range.from).arg(range.to));
+  return parts.join(u',');
+}
+} // namespace
+
+CardsSheetPrinter::CardsSheetPrinter(QObject *parent)
+    : ScreenBackend(parent), m_chooser(&CardsSheetPrinter::systemDialog) {}
+
+void CardsSheetPrinter::setPreparing(bool value) {
+  if (m_preparing == value)
+    return;
+  m_preparing = value;
+  Q_EMIT preparingChanged();
+}
+
+void CardsSheetPrinter::printSheet(const QString &batchNumber, const QString &columnsText,
+                                   const QString &rowsText) {
+  auto t = _printSheet(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
+                       readWholeNumber(rowsText, kDefaultRows));
+  (void)t;
+}
+
+QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns, qint64 rows) {
+  QPointer<CardsSheetPrinter> self(this);
+  if (m_preparing)
+    co_return;
+  const std::optional<QString> token = co_await ApiService::getToken();
+  if (!self || !token || token->isEmpty())
+    co_return;
+  const QString address = ApiService::pdfUrl(batchNumber, *token, columns, rows);
+  if (address.isEmpty()) {
+    notifyFailure(QStringLiteral("فشلت الطباعة: Invalid batch number"));
+    co_return;
+  }
+  const QString title = QStringLiteral("Cards_") + batchNumber;
+  setPreparing(true);
+  QString error;
+  bool sent = false;
+  try {
+    const QString path = co_await ApiService::downloadFile(address, title + QStringLiteral(".pdf"));
+    if (!self)
+      co_return;
+    setPreparing(false);
+    const int pages = pageCount(path);
+    const std::optional<SheetPrintChoice> choice = co_await m_chooser(title, pages);
+    if (!self || !choice)
+      co_return;
+    error = co_await QtConcurrent::run(&CardsSheetPrinter::submit, path, title, *choice);
+    sent = error.isEmpty();
+  } catch (const std::exception &failure) {
+    error = QString::fromUtf8(failure.what());
+  }
+  if (!self)
+    co_return;
+  setPreparing(false);
+  if (sent)
+    notify(QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"), QColor(0x38, 0x8E, 0x3C), 4000);
+  else if (!error.isEmpty())
+    notifyFailure(QStringLiteral("فشلت الطباعة: ") + error);
+}
+
+int CardsSheetPrinter::pageCount(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  const QByteArray bytes = file.readAll();
+  // Leaves of the page tree; "/Type /Pages" nodes are not counted.
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+  int pages = 0;
+  for (auto it = page.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); it.next())
+    ++pages;
+  return pages;
+}
+
+QString CardsSheetPrinter::submit(const QString &path, const QString &title,
+                                  const SheetPrintChoice &choice) {
+  if (!choice.toFile.isEmpty()) {
+    QFile::remove(choice.toFile);
+    return QFile::copy(path, choice.toFile) ? QString()
+                                            : QStringLiteral("Could not write ") + choice.toFile;
+  }
+  cups_option_t *options = nullptr;
+  int count = 0;
+  if (!choice.pageRanges.isEmpty())
+    count = cupsAddOption("page-ranges", choice.pageRanges.toUtf8().constData(), count, &options);
+  if (choice.copies > 1)
+    count = cupsAddOption("copies", QByteArray::number(choice.copies).constData(), count, &options);
+  const int job =
+      cupsPrintFile2(CUPS_HTTP_DEFAULT, choice.printer.toUtf8().constData(),
+                     path.toLocal8Bit().constData(), title.toUtf8().constData(), count, options);
+  cupsFreeOptions(count, options);
+  if (job == 0)
+    return QString::fromUtf8(cupsLastErrorString());
+  qCInfo(lcPrinter) << "Sheet sent to" << choice.printer << "as job" << job;
+  return {};
+}
+
+QCoro::Task<std::optional<SheetPrintChoice>> CardsSheetPrinter::systemDialog(QString title,
+                                                                             int pages) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(title);
+  auto *dialog = new QPrintDialog(&printer);
+  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  dialog->setWindowTitle(QStringLiteral("طباعة الكروت"));
+  dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
+                     QAbstractPrintDialog::PrintShowPageSize);
+  if (pages > 0)
+    dialog->setMinMax(1, pages);
+  dialog->open();
+  const int result = co_await qCoro(dialog, &QDialog::finished);
+  std::optional<SheetPrintChoice> choice;
+  if (result == QDialog::Accepted) {
+    // "Print to file" is a queue of Qt's own, not of CUPS: that file is the sheet itself.
+    const QString file =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    choice =
+        SheetPrintChoice{printer.printerName(), rangesText(printer), printer.copyCount(), file};
+  }
+  dialog->deleteLater();
+  co_return choice;
+}

@@ -1,0 +1,228 @@
+#include "screens/cards/cards_tab.h"
+
+#include "core/api_service.h"
+#include "core/printer_service.h"
+#include "core/records/card_generation_request.h"
+#include "screens/cards/cards_rows_model.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+const QColor kSuccessGreen("#69F0AE");
+constexpr qint64 kDefaultColumns = 3;
+constexpr qint64 kDefaultRows = 10;
+
+// Copies `source` over `target` so that an existing file is replaced whole or not at all.
+void copyReplacing(const QString &source, const QString &target) {
+  const QFileInfo targetInfo(target);
+  if (targetInfo.exists() &&
+      targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+    return; // the operator picked the downloaded file itself
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly))
+    throw std::runtime_error(in.errorString().toStdString());
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly))
+    throw std::runtime_error(out.errorString().toStdString());
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFile::NoError)
+      throw std::runtime_error(in.errorString().toStdString());
+    if (out.write(chunk) != chunk.size())
+      throw std::runtime_error(out.errorString().toStdString());
+  }
+  if (!out.commit())
+    throw std::runtime_error(out.errorString().toStdString());
+}
+
+} // namespace
+
+CardPrinting CardPrinting::thermal() {
+  CardPrinting printing;
+  printing.isConnected = [] { return PrinterService::isConnected(); };
+  printing.printCard = [](QString serviceName, QString username, QString password,
+                          bool usernameOnly) {
+    return PrinterService::printCard(std::move(serviceName), std::move(username),
+                                     std::move(password), usernameOnly);
+  };
+  return printing;
+}
+
+CardsTab::CardsTab(QObject *parent)
+    : ScreenBackend(parent), m_rows(new BatchRowsModel(this)), m_printing(CardPrinting::thermal()) {
+  connect(this, &ScreenBackend::noticesChanged, this, [this] {
+    for (BatchExpansionTile *tile : std::as_const(m_tiles))
+      tile->setNotices(notices());
+  });
+}
+
+CardsTab::~CardsTab() {
+  // The model must not look at rows that are going away.
+  m_rows->setTiles({});
+}
+
+BatchExpansionTile *CardsTab::tileAt(int index) const {
+  return m_tiles.value(index);
+}
+
+void CardsTab::setPrinting(CardPrinting printing) {
+  m_printing = std::move(printing);
+  for (BatchExpansionTile *tile : std::as_const(m_tiles))
+    tile->setPrinting(m_printing);
+}
+
+void CardsTab::setLoading(bool value) {
+  if (m_loading == value)
+    return;
+  m_loading = value;
+  Q_EMIT loadingChanged();
+}
+
+void CardsTab::setExportingPdf(bool value) {
+  if (m_exportingPdf == value)
+    return;
+  m_exportingPdf = value;
+  Q_EMIT exportingPdfChanged();
+}
+
+// Every fetch, failed or not, shows the list anew: collapsed rows without cards.
+void CardsTab::rebuildTiles() {
+  const QList<BatchExpansionTile *> old = m_tiles;
+  m_tiles.clear();
+  for (const BatchRecord &batch : std::as_const(m_batches)) {
+    auto *tile = new BatchExpansionTile(batch, this, this);
+    tile->setNotices(notices());
+    tile->setPrinting(m_printing);
+    connect(tile, &BatchExpansionTile::deleteRequested, this, &CardsTab::deleteBatch);
+    m_tiles.append(tile);
+  }
+  m_rowsShownAt = double(QDateTime::currentMSecsSinceEpoch());
+  m_rows->setTiles(m_tiles);
+  for (BatchExpansionTile *tile : old)
+    tile->deleteLater();
+  Q_EMIT batchesChanged();
+}
+
+QCoro::Task<> CardsTab::_fetchBatches() {
+  QPointer<CardsTab> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::getBatches();
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    m_batches = BatchRecord::listFrom(result);
+  } else {
+    notify(QStringLiteral("فشل في جلب المجموعات: ") + Results::message(result));
+  }
+  rebuildTiles();
+  setLoading(false);
+}
+
+QCoro::Task<> CardsTab::_deleteBatch(QString batchNumber) {
+  QPointer<CardsTab> self(this);
+  const ApiResult result = co_await ApiService::deleteBatch(batchNumber);
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    notify(QStringLiteral("تم الحذف بنجاح"), kSuccessGreen);
+    fetchBatches();
+  } else {
+    notifyFailure(QStringLiteral("فشل الحذف: ") + Results::message(result));
+  }
+}
+
+GenerateCardsForm *CardsTab::_showGenerateCardsSheet() {
+  QPointer<CardsTab> self(this);
+  // The refresh belongs to the tab: it still runs when the sheet is long gone.
+  auto *form = new GenerateCardsForm(
+      [self] {
+        if (self)
+          self->fetchBatches();
+      },
+      this);
+  form->setNotices(notices());
+  // Handed to the view, which releases it when the sheet closes; never the script engine's.
+  QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
+  connect(form, &GenerateCardsForm::closeRequested, this, [this](bool accepted) {
+    if (accepted)
+      notify(QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."), kSuccessGreen);
+  });
+  form->fetchDependencies();
+  return form;
+}
+
+void CardsTab::releaseGenerateCardsForm(GenerateCardsForm *form) {
+  if (form && form->parent() == this)
+    form->deleteLater();
+}
+
+void CardsTab::downloadPdf(const QString &batchNumber, const QString &columnsText,
+                           const QString &rowsText) {
+  auto t = _downloadPdf(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
+                        readWholeNumber(rowsText, kDefaultRows));
+  (void)t;
+}
+
+QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64 rows) {
+  QPointer<CardsTab> self(this);
+  if (m_exportingPdf)
+    co_return;
+  const std::optional<QString> token = co_await ApiService::getToken();
+  if (!self || !token || token->isEmpty())
+    co_return;
+
+  const QString address = ApiService::pdfUrl(batchNumber, *token, columns, rows);
+  if (address.isEmpty()) {
+    notifyFailure(QStringLiteral("فشل التحميل: ") + QStringLiteral("Invalid batch number"));
+    co_return;
+  }
+  const QString fileName = QStringLiteral("Cards_") + batchNumber + QStringLiteral(".pdf");
+  setExportingPdf(true);
+  QString error;
+  try {
+    const QString downloaded = co_await ApiService::downloadFile(address, fileName);
+    if (!self)
+      co_return;
+    setExportingPdf(false);
+    const QString filterName = QStringLiteral("PDF Document");
+    const QString pattern = QStringLiteral("*.pdf");
+    PlatformServices *desktop = platform();
+    if (!desktop)
+      throw std::runtime_error("No save dialog is available");
+    const std::optional<QString> target =
+        co_await desktop->chooseSaveFile(fileName, filterName, pattern);
+    if (!self || !target)
+      co_return;
+    // A name typed without its ending still makes a PDF file that opens as one.
+    const QString saved = target->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                              ? *target
+                              : *target + QStringLiteral(".pdf");
+    copyReplacing(downloaded, saved);
+    // The sheet is saved at this point; a missing viewer is no failure of the export.
+    if (!platform() || !platform()->openFile(saved))
+      notify(QStringLiteral("تم حفظ الملف في ") + QDir::toNativeSeparators(saved) +
+                 QStringLiteral("، ولا يوجد برنامج لفتحه."),
+             QColor(0xFF, 0x98, 0x00), 8000);
+    co_return;
+  } catch (const std::exception &failure) {
+    error = QString::fromUtf8(failure.what());
+  } catch (...) {
+    error = QStringLiteral("Unknown error");
+  }
+  if (!self)
+    co_return;
+  setExportingPdf(false);
+  if (!error.isNull()) {
+    notifyFailure(QStringLiteral("فشل التحميل: ") + error);
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screens/common/notice_center.h"
+#include "core/platform/platform_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// What every screen's C++ side shares: where its notices go and which desktop it talks to.
+// Both are handed in by the view (or a test); nothing is pulled from a global.
+class ScreenBackend : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(NoticeCenter *notices READ notices WRITE setNotices NOTIFY noticesChanged)
+
+public:
+  using QObject::QObject;
+
+  NoticeCenter *notices() const { return m_notices; }
+  void setNotices(NoticeCenter *notices);
+
+  PlatformServices *platform() const;
+  void setPlatform(PlatformServices *platform) { m_platform = platform; }
+
+Q_SIGNALS:
+  void noticesChanged();
+
+protected:
+  void notify(const QString &text, const QColor &color = QColor(), int durationMs = 0);
+  void notifyFailure(const QString &text, int durationMs = 0);
+  // The font family of this screen's notices; empty for the window's own.
+  void setNoticeFont(const QString &family) { m_noticeFont = family; }
+
+private:
+  QPointer<NoticeCenter> m_notices;
+  PlatformServices *m_platform = nullptr;
+  QString m_noticeFont;
+};

@@ -1,0 +1,230 @@
+#include "screens/dashboard/dashboard_screen.h"
+
+#include "core/api_service.h"
+#include "core/build_settings.h"
+#include "core/json_text.h"
+
+#include <QPointer>
+
+namespace {
+const QColor kSuccessDark(0x38, 0x8E, 0x3C);
+const QColor kSuccess(0x69, 0xF0, 0xAE);
+constexpr int kCopyNoticeMs = 2000;
+
+QList<DashboardScreen::Country> makeCountryTable() {
+  return {
+      {QStringLiteral("مصر"), QStringLiteral("🇪🇬"), QStringLiteral("EGP"), QStringLiteral("ج.م")},
+      {QStringLiteral("السودان"), QStringLiteral("🇸🇩"), QStringLiteral("SDG"),
+       QStringLiteral("ج.س")},
+      {QStringLiteral("السعودية"), QStringLiteral("🇸🇦"), QStringLiteral("SAR"),
+       QStringLiteral("ر.س")},
+      {QStringLiteral("الإمارات"), QStringLiteral("🇦🇪"), QStringLiteral("AED"),
+       QStringLiteral("د.إ")},
+      {QStringLiteral("الكويت"), QStringLiteral("🇰🇼"), QStringLiteral("KWD"),
+       QStringLiteral("د.ك")},
+      {QStringLiteral("قطر"), QStringLiteral("🇶🇦"), QStringLiteral("QAR"), QStringLiteral("ر.ق")},
+      {QStringLiteral("البحرين"), QStringLiteral("🇧🇭"), QStringLiteral("BHD"),
+       QStringLiteral("د.ب")},
+      {QStringLiteral("عمان"), QStringLiteral("🇴🇲"), QStringLiteral("OMR"), QStringLiteral("ر.ع")},
+      {QStringLiteral("الأردن"), QStringLiteral("🇯🇴"), QStringLiteral("JOD"),
+       QStringLiteral("د.ا")},
+      {QStringLiteral("فلسطين"), QStringLiteral("🇵🇸"), QStringLiteral("ILS"), QStringLiteral("₪")},
+      {QStringLiteral("ليبيا"), QStringLiteral("🇱🇾"), QStringLiteral("LYD"), QStringLiteral("د.ل")},
+      {QStringLiteral("العراق"), QStringLiteral("🇮🇶"), QStringLiteral("IQD"),
+       QStringLiteral("ع.د")},
+      {QStringLiteral("اليمن"), QStringLiteral("🇾🇪"), QStringLiteral("YER"), QStringLiteral("ر.ي")},
+      {QStringLiteral("سوريا"), QStringLiteral("🇸🇾"), QStringLiteral("SYP"), QStringLiteral("ل.س")},
+      {QStringLiteral("لبنان"), QStringLiteral("🇱🇧"), QStringLiteral("LBP"), QStringLiteral("ل.ل")},
+      {QStringLiteral("المغرب"), QStringLiteral("🇲🇦"), QStringLiteral("MAD"),
+       QStringLiteral("د.م")},
+      {QStringLiteral("الجزائر"), QStringLiteral("🇩🇿"), QStringLiteral("DZD"),
+       QStringLiteral("د.ج")},
+      {QStringLiteral("تونس"), QStringLiteral("🇹🇳"), QStringLiteral("TND"), QStringLiteral("د.ت")},
+  };
+}
+} // namespace
+
+DashboardScreen::DashboardScreen(QObject *parent)
+    : ScreenBackend(parent), m_routers(new DashboardRouterModel(this)),
+      m_chart(new ProfitChart(this)), m_countries(makeCountryTable()),
+      m_remoteAccessHost(QString::fromUtf8(BuildSettings::remoteAccessHost)) {}
+
+void DashboardScreen::componentComplete() {
+  fetch();
+}
+
+void DashboardScreen::setLoading(bool value) {
+  if (m_loading == value)
+    return;
+  m_loading = value;
+  Q_EMIT loadingChanged();
+}
+
+void DashboardScreen::setData(std::optional<DashboardStats> data) {
+  static const QList<DashboardChartPoint> kNoPoints;
+  // Most refreshes bring the same chart; leaving it alone spares it a redraw and its animation.
+  const bool sameChart =
+      (m_data ? m_data->chartData() : kNoPoints) == (data ? data->chartData() : kNoPoints);
+  m_data = std::move(data);
+  m_routers->setRouters(m_data ? m_data->routers() : QList<DashboardRouter>());
+  if (!sameChart)
+    m_chart->setChartData(m_data ? m_data->chartData() : QList<DashboardChartPoint>());
+  Q_EMIT dataChanged();
+}
+
+void DashboardScreen::setRemoteAccessHost(const QString &host) {
+  if (m_remoteAccessHost == host)
+    return;
+  m_remoteAccessHost = host;
+  Q_EMIT remoteAccessHostChanged();
+}
+
+QString DashboardScreen::managerName() const {
+  return m_data ? m_data->managerName() : DashboardStats::kDefaultManagerName;
+}
+
+QString DashboardScreen::hotspotActive() const {
+  return m_data ? m_data->hotspotActive() : QString();
+}
+
+QString DashboardScreen::cardsSold() const {
+  return m_data ? m_data->cardsSold() : QString();
+}
+
+QString DashboardScreen::activeCards() const {
+  return m_data ? m_data->activeCards() : QString();
+}
+
+bool DashboardScreen::hasProfits() const {
+  return m_data && m_data->hasProfits();
+}
+
+QString DashboardScreen::todayProfit() const {
+  return hasProfits() ? m_data->todayProfit() + u' ' + m_data->currency() : QString();
+}
+
+QString DashboardScreen::monthProfit() const {
+  return hasProfits() ? m_data->monthProfit() + u' ' + m_data->currency() : QString();
+}
+
+QString DashboardScreen::todayData() const {
+  return hasProfits() ? m_data->todayDataGb() + QStringLiteral(" GB") : QString();
+}
+
+QString DashboardScreen::monthData() const {
+  return hasProfits() ? m_data->monthDataGb() + QStringLiteral(" GB") : QString();
+}
+
+QString DashboardScreen::packageExpiry() const {
+  return m_data ? m_data->packageExpiresAt() : DashboardStats::kUnknown;
+}
+
+QString DashboardScreen::packageCardLimit() const {
+  if (!m_data)
+    return DashboardStats::kUnknown;
+  return m_data->hasUnlimitedUsers() ? QStringLiteral("غير محدود") : m_data->maxUsers();
+}
+
+QVariantList DashboardScreen::countries() const {
+  QVariantList list;
+  list.reserve(m_countries.size());
+  for (const Country &c : m_countries)
+    list.append(
+        QVariantMap{{QStringLiteral("name"), c.name},
+                    {QStringLiteral("flag"), c.flag},
+                    {QStringLiteral("currency"), c.currency},
+                    {QStringLiteral("symbol"), c.symbol},
+                    {QStringLiteral("subtitle"), c.currency + QStringLiteral(" - ") + c.symbol}});
+  return list;
+}
+
+void DashboardScreen::chooseCountry(int index) {
+  if (index < 0 || index >= m_countries.size())
+    return;
+  const Country &c = m_countries[index];
+  auto t = _updateCurrency(c.name, c.currency);
+  (void)t;
+}
+
+QCoro::Task<> DashboardScreen::_fetchDashboardData() {
+  QPointer<DashboardScreen> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::getDashboardStats();
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    const auto data = result.find("data");
+    setData(data == result.end() ? std::nullopt : DashboardStats::fromData(*data));
+    setLoading(false);
+    co_return;
+  }
+  setLoading(false);
+  const QString message = Results::message(result);
+  notifyFailure(message.isEmpty() ? QStringLiteral("تعذر تحميل البيانات") : message);
+}
+
+QCoro::Task<> DashboardScreen::_pullToRefresh() {
+  QPointer<DashboardScreen> self(this);
+  ++m_pullsUnderWay;
+  Q_EMIT refreshingChanged();
+  co_await _fetchDashboardData();
+  if (!self)
+    co_return;
+  --m_pullsUnderWay;
+  Q_EMIT refreshingChanged();
+}
+
+QCoro::Task<> DashboardScreen::_performReset() {
+  QPointer<DashboardScreen> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::resetDashboardStats();
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    notify(QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"), kSuccessDark);
+    co_await _fetchDashboardData();
+    co_return;
+  }
+  setLoading(false);
+  notifyFailure(QStringLiteral("فشل إعادة التعيين"));
+}
+
+QCoro::Task<> DashboardScreen::_updateCurrency(QString country, QString currency) {
+  QPointer<DashboardScreen> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::changeCurrency(country, currency);
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    QString now = currency;
+    if (const auto data = result.find("data"); data != result.end() && data->is_object())
+      if (const auto set = data->find("currency"); set != data->end() && !set->is_null())
+        now = textForm(*set);
+    notify(QStringLiteral("تم تحديث العملة إلى ") + now, kSuccess);
+    co_await _fetchDashboardData();
+    co_return;
+  }
+  setLoading(false);
+  notifyFailure(QStringLiteral("فشل تحديث العملة"));
+}
+
+QCoro::Task<> DashboardScreen::_handleLogout() {
+  QPointer<DashboardScreen> self(this);
+  co_await ApiService::removeToken();
+  if (!self)
+    co_return;
+  Q_EMIT loggedOut();
+}
+
+void DashboardScreen::_copyRouterAddress(int row) {
+  const DashboardRouter *router = m_routers->routerAt(row);
+  if (!router)
+    return;
+  if (!router->winboxPort) {
+    notifyFailure(QStringLiteral("عنوان الدخول غير متوفر لهذا الراوتر"));
+    return;
+  }
+  const QString address = m_remoteAccessHost + u':' + *router->winboxPort;
+  platform()->copyToClipboard(address);
+  notify(QStringLiteral("تم نسخ عنوان Winbox: ") + address, kSuccessDark, kCopyNoticeMs);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/records/dashboard_stats.h"
+#include "screens/dashboard/dashboard_routers.h"
+#include "screens/dashboard/profit_chart.h"
+#include "screens/common/screen_backend.h"
+
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <qcorotask.h>
+
+#include <optional>
+
+// The dashboard tab's state and operations; DashboardScreenView lays it out. Created from QML it
+// starts its first fetch once its properties are set (so notices already have somewhere to go).
+class DashboardScreen : public ScreenBackend, public QQmlParserStatus {
+  Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+  Q_PROPERTY(bool hasData READ hasData NOTIFY dataChanged)
+  Q_PROPERTY(QString managerName READ managerName NOTIFY dataChanged)
+  Q_PROPERTY(QString hotspotActive READ hotspotActive NOTIFY dataChanged)
+  Q_PROPERTY(QString cardsSold READ cardsSold NOTIFY dataChanged)
+  Q_PROPERTY(QString activeCards READ activeCards NOTIFY dataChanged)
+  Q_PROPERTY(bool hasProfits READ hasProfits NOTIFY dataChanged)
+  Q_PROPERTY(QString todayProfit READ todayProfit NOTIFY dataChanged)
+  Q_PROPERTY(QString monthProfit READ monthProfit NOTIFY dataChanged)
+  Q_PROPERTY(QString todayData READ todayData NOTIFY dataChanged)
+  Q_PROPERTY(QString monthData READ monthData NOTIFY dataChanged)
+  Q_PROPERTY(QString packageExpiry READ packageExpiry NOTIFY dataChanged)
+  Q_PROPERTY(QString packageCardLimit READ packageCardLimit NOTIFY dataChanged)
+  Q_PROPERTY(DashboardRouterModel *routers READ routers CONSTANT)
+  Q_PROPERTY(ProfitChart *chart READ chart CONSTANT)
+  Q_PROPERTY(QVariantList countries READ countries CONSTANT)
+  Q_PROPERTY(QString remoteAccessHost READ remoteAccessHost WRITE setRemoteAccessHost NOTIFY
+                 remoteAccessHostChanged)
+
+public:
+  struct Country {
+    QString name;
+    QString flag;
+    QString currency;
+    QString symbol;
+  };
+
+  explicit DashboardScreen(QObject *parent = nullptr);
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+  bool loading() const { return m_loading; }
+  bool refreshing() const { return m_pullsUnderWay > 0; }
+  bool hasData() const { return m_data.has_value(); }
+  const std::optional<DashboardStats> &data() const { return m_data; }
+  QString managerName() const;
+  QString hotspotActive() const;
+  QString cardsSold() const;
+  QString activeCards() const;
+  bool hasProfits() const;
+  QString todayProfit() const;
+  QString monthProfit() const;
+  QString todayData() const;
+  QString monthData() const;
+  QString packageExpiry() const;
+  QString packageCardLimit() const;
+  DashboardRouterModel *routers() const { return m_routers; }
+  ProfitChart *chart() const { return m_chart; }
+  const QList<Country> &countryTable() const { return m_countries; }
+  QVariantList countries() const;
+  QString remoteAccessHost() const { return m_remoteAccessHost; }
+  void setRemoteAccessHost(const QString &host);
+
+  Q_INVOKABLE void fetch() {
+    auto t = _fetchDashboardData();
+    (void)t;
+  }
+  // The pull-down: a fetch that keeps the refresh indicator up until it ends.
+  Q_INVOKABLE void refresh() {
+    auto t = _pullToRefresh();
+    (void)t;
+  }
+  Q_INVOKABLE void reset() {
+    auto t = _performReset();
+    (void)t;
+  }
+  Q_INVOKABLE void chooseCountry(int index);
+  Q_INVOKABLE void logout() {
+    auto t = _handleLogout();
+    (void)t;
+  }
+  Q_INVOKABLE void copyRouterAddress(int row) { _copyRouterAddress(row); }
+
+  QCoro::Task<> _fetchDashboardData();
+  QCoro::Task<> _pullToRefresh();
+  QCoro::Task<> _performReset();
+  QCoro::Task<> _updateCurrency(QString country, QString currency);
+  QCoro::Task<> _handleLogout();
+  void _copyRouterAddress(int row);
+
+Q_SIGNALS:
+  void loadingChanged();
+  void refreshingChanged();
+  void dataChanged();
+  void remoteAccessHostChanged();
+  // The token is gone: the view replaces the main screen by the login screen.
+  void loggedOut();
+
+private:
+  void setLoading(bool value);
+  void setData(std::optional<DashboardStats> data);
+
+  bool m_loading = true;
+  int m_pullsUnderWay = 0;
+  std::optional<DashboardStats> m_data;
+  DashboardRouterModel *m_routers;
+  ProfitChart *m_chart;
+  QList<Country> m_countries;
+  QString m_remoteAccessHost;
+};

@@ -1,0 +1,265 @@
+#include "screens/hotspot_designer/hotspot_designer_screen.h"
+
+#include "app/font_loader.h"
+#include "core/api_service.h"
+#include "core/build_settings.h"
+#include "core/json_text.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The accent shades offered for the page, in the order the circles show them.
+constexpr std::array<QRgb, 5> kColors = {0xFF18FFFF, 0xFFE040FB, 0xFF69F0AE, 0xFFFFAB40,
+                                         0xFFFF4081};
+const QColor kGreenAccent(0x69, 0xF0, 0xAE);
+
+QString reasonOf(const ApiResult &result) {
+  const QString message = Results::message(result);
+  // A bare "failed: " would read as a cut-off text.
+  return message.isEmpty() ? QStringLiteral("خطأ غير معروف") : message;
+}
+
+} // namespace
+
+// ---- routers
+// -------------------------------------------------------------------------------------
+
+int HotspotRouterModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : int(m_routers.size());
+}
+
+QVariant HotspotRouterModel::data(const QModelIndex &index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const RouterRecord &router = m_routers.at(index.row());
+  switch (role) {
+  case Qt::DisplayRole:
+  case LabelRole:
+    return labelOf(router);
+  case RouterIdRole:
+    return router.id ? QVariant::fromValue(*router.id) : QVariant();
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> HotspotRouterModel::roleNames() const {
+  return {{LabelRole, "label"}, {RouterIdRole, "routerId"}};
+}
+
+void HotspotRouterModel::replace(const QList<RouterRecord> &routers) {
+  const bool countChanges = routers.size() != m_routers.size();
+  beginResetModel();
+  m_routers = routers;
+  endResetModel();
+  if (countChanges)
+    Q_EMIT countChanged();
+}
+
+QString HotspotRouterModel::labelOf(const RouterRecord &router) {
+  if (router.name.is_null())
+    return QStringLiteral("Unknown Router");
+  return textForm(router.name);
+}
+
+// ---- the screen
+// ----------------------------------------------------------------------------------
+
+HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
+  // This screen speaks in the font of the login pages it designs.
+  setNoticeFont(FontLoader().tajawal());
+}
+
+void HotspotDesignerScreen::setTemplateId(int value) {
+  value = std::clamp(value, 0, 2);
+  if (m_design.templateId == value)
+    return;
+  m_design.templateId = value;
+  Q_EMIT templateIdChanged();
+}
+
+void HotspotDesignerScreen::chooseTemplate(int value) {
+  setTemplateId(value);
+  setFlipped(false);
+}
+
+void HotspotDesignerScreen::setUsernameOnly(bool value) {
+  if (m_design.usernameOnly == value)
+    return;
+  m_design.usernameOnly = value;
+  Q_EMIT usernameOnlyChanged();
+}
+
+void HotspotDesignerScreen::setPrimaryColor(const QColor &value) {
+  if (!value.isValid() || m_design.primaryColor == value.rgba())
+    return;
+  m_design.primaryColor = value.rgba();
+  Q_EMIT primaryColorChanged();
+}
+
+int HotspotDesignerScreen::selectedColorIndex() const {
+  const auto it = std::find(kColors.begin(), kColors.end(), m_design.primaryColor);
+  return it == kColors.end() ? -1 : int(it - kColors.begin());
+}
+
+QVariantList HotspotDesignerScreen::colorChoices() const {
+  QVariantList colors;
+  for (const QRgb rgba : kColors)
+    colors.append(QColor::fromRgba(rgba));
+  return colors;
+}
+
+void HotspotDesignerScreen::chooseColor(int index) {
+  if (index >= 0 && index < int(kColors.size()))
+    setPrimaryColor(QColor::fromRgba(kColors[size_t(index)]));
+}
+
+void HotspotDesignerScreen::setWelcomeText(const QString &value) {
+  if (m_design.welcomeText == value)
+    return;
+  m_design.welcomeText = value;
+  Q_EMIT welcomeTextChanged();
+}
+
+void HotspotDesignerScreen::setContactPhone(const QString &value) {
+  if (m_design.contactPhone == value)
+    return;
+  m_design.contactPhone = value;
+  Q_EMIT contactPhoneChanged();
+}
+
+void HotspotDesignerScreen::setLogoUrl(const QString &value) {
+  if (m_design.logoUrl == value)
+    return;
+  m_design.logoUrl = value;
+  Q_EMIT logoUrlChanged();
+}
+
+void HotspotDesignerScreen::selectRouterAt(int index) {
+  if (index < 0 || index >= m_routers.count())
+    index = -1;
+  if (m_selectedRouter == index)
+    return;
+  m_selectedRouter = index;
+  Q_EMIT selectedRouterChanged();
+}
+
+std::optional<qint64> HotspotDesignerScreen::selectedRouterId() const {
+  if (m_selectedRouter < 0 || m_selectedRouter >= m_routers.count())
+    return std::nullopt;
+  return m_routers.routers().at(m_selectedRouter).id;
+}
+
+void HotspotDesignerScreen::setFlipped(bool value) {
+  if (m_flipped == value)
+    return;
+  m_flipped = value;
+  Q_EMIT flippedChanged();
+}
+
+QUrl HotspotDesignerScreen::previewPhotoUrl() {
+  return QUrl(QString::fromUtf8(BuildSettings::previewPhotoUrl));
+}
+
+nlohmann::ordered_json HotspotDesignerScreen::installBody(qint64 routerId) const {
+  HotspotSettings design = m_design;
+  design.routerId = routerId;
+  return design.toJson();
+}
+
+void HotspotDesignerScreen::setLoadingRouters(bool value) {
+  if (m_loadingRouters == value)
+    return;
+  m_loadingRouters = value;
+  Q_EMIT loadingRoutersChanged();
+}
+
+void HotspotDesignerScreen::setSaving(bool value) {
+  if (m_saving == value)
+    return;
+  m_saving = value;
+  Q_EMIT savingChanged();
+}
+
+QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
+  QPointer<HotspotDesignerScreen> self(this);
+  setLoadingRouters(true);
+  const ApiResult result = co_await ApiService::getRouters();
+  if (!self)
+    co_return;
+  if (Results::isSuccess(result)) {
+    const auto data = result.find("data");
+    m_routers.replace(RouterRecord::readList(data == result.end() ? ApiResult() : *data));
+    // The list was replaced wholesale, so an earlier choice no longer points anywhere.
+    m_selectedRouter = m_routers.count() > 0 ? 0 : -1;
+    Q_EMIT selectedRouterChanged();
+    setLoadingRouters(false);
+    co_return;
+  }
+  setLoadingRouters(false);
+  notifyFailure(QStringLiteral("فشل في جلب الراوترات: ") + reasonOf(result));
+}
+
+QCoro::Task<> HotspotDesignerScreen::_handleSave() {
+  if (m_saving)
+    co_return;
+  const std::optional<qint64> routerId = selectedRouterId();
+  if (!routerId) {
+    notifyFailure(QStringLiteral("الرجاء اختيار الراوتر أولاً"));
+    co_return;
+  }
+  QPointer<HotspotDesignerScreen> self(this);
+  setSaving(true);
+  const nlohmann::ordered_json body = installBody(*routerId);
+  const ApiResult result = co_await ApiService::saveHotspotSettings(body);
+  if (!self)
+    co_return;
+  setSaving(false);
+  if (Results::isSuccess(result)) {
+    const QString message = Results::message(result);
+    notify(message.isEmpty() ? QStringLiteral("تم تثبيت صفحة الهوت سبوت بنجاح! 🎉") : message,
+           kGreenAccent);
+    Q_EMIT installed();
+    co_return;
+  }
+  notifyFailure(QStringLiteral("فشل التثبيت: ") + reasonOf(result));
+}
+
+// ---- the HUD grid
+// --------------------------------------------------------------------------------
+
+HexGridPainter::HexGridPainter(QQuickItem *parent) : QQuickPaintedItem(parent) {
+  // Crisp single-pixel lines: antialiasing would spread each over two columns.
+  setAntialiasing(false);
+}
+
+void HexGridPainter::setLineColor(const QColor &value) {
+  if (m_lineColor == value)
+    return;
+  m_lineColor = value;
+  Q_EMIT lineColorChanged();
+  update();
+}
+
+QList<qreal> HexGridPainter::linePositions(qreal extent) {
+  QList<qreal> positions;
+  for (int at = 0; at < extent; at += kSpacing)
+    positions.append(at);
+  return positions;
+}
+
+void HexGridPainter::paint(QPainter *painter) {
+  const qreal w = width();
+  const qreal h = height();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(QPen(m_lineColor, 1));
+  for (const qreal x : linePositions(w))
+    painter->drawLine(QPointF(x, 0), QPointF(x, h));
+  for (const qreal y : linePositions(h))
+    painter->drawLine(QPointF(0, y), QPointF(w, y));
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/records/hotspot_settings.h"
+#include "core/records/router_record.h"
+#include "screens/common/screen_backend.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <qcorotask.h>
+
+#include <optional>
+
+// The routers the login page can be installed on, in the server's order. Every router is listed,
+// also one without an integer id; choosing that one leaves no router selected.
+class HotspotRouterModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+  enum Role { LabelRole = Qt::UserRole + 1, RouterIdRole };
+
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  int count() const { return int(m_routers.size()); }
+  const QList<RouterRecord> &routers() const { return m_routers; }
+  void replace(const QList<RouterRecord> &routers);
+
+  // A null name shows as "Unknown Router"; any other value by its text form.
+  static QString labelOf(const RouterRecord &router);
+
+Q_SIGNALS:
+  void countChanged();
+
+private:
+  QList<RouterRecord> m_routers;
+};
+
+// The hotspot login-page designer: the page's design, the router it goes to and the install.
+// HotspotDesignerScreenView lays out the form and the live preview. Nothing is loaded or stored
+// on the device: every visit starts from the defaults.
+class HotspotDesignerScreen : public ScreenBackend {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int templateId READ templateId WRITE setTemplateId NOTIFY templateIdChanged)
+  Q_PROPERTY(bool usernameOnly READ usernameOnly WRITE setUsernameOnly NOTIFY usernameOnlyChanged)
+  Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor NOTIFY primaryColorChanged)
+  Q_PROPERTY(int selectedColorIndex READ selectedColorIndex NOTIFY primaryColorChanged)
+  Q_PROPERTY(QVariantList colorChoices READ colorChoices CONSTANT)
+  Q_PROPERTY(QString welcomeText READ welcomeText WRITE setWelcomeText NOTIFY welcomeTextChanged)
+  Q_PROPERTY(
+      QString contactPhone READ contactPhone WRITE setContactPhone NOTIFY contactPhoneChanged)
+  Q_PROPERTY(QString logoUrl READ logoUrl WRITE setLogoUrl NOTIFY logoUrlChanged)
+  Q_PROPERTY(HotspotRouterModel *routers READ routers CONSTANT)
+  Q_PROPERTY(int selectedRouterIndex READ selectedRouterIndex WRITE selectRouterAt NOTIFY
+                 selectedRouterChanged)
+  Q_PROPERTY(bool loadingRouters READ loadingRouters NOTIFY loadingRoutersChanged)
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+  Q_PROPERTY(bool flipped READ flipped WRITE setFlipped NOTIFY flippedChanged)
+  Q_PROPERTY(QUrl previewPhotoUrl READ previewPhotoUrl CONSTANT)
+
+public:
+  explicit HotspotDesignerScreen(QObject *parent = nullptr);
+
+  int templateId() const { return m_design.templateId; }
+  void setTemplateId(int value);
+  bool usernameOnly() const { return m_design.usernameOnly; }
+  void setUsernameOnly(bool value);
+  QColor primaryColor() const { return QColor::fromRgba(m_design.primaryColor); }
+  void setPrimaryColor(const QColor &value);
+  int selectedColorIndex() const;
+  QVariantList colorChoices() const;
+  QString welcomeText() const { return m_design.welcomeText; }
+  void setWelcomeText(const QString &value);
+  QString contactPhone() const { return m_design.contactPhone; }
+  void setContactPhone(const QString &value);
+  QString logoUrl() const { return m_design.logoUrl; }
+  void setLogoUrl(const QString &value);
+  HotspotRouterModel *routers() { return &m_routers; }
+  int selectedRouterIndex() const { return m_selectedRouter; }
+  void selectRouterAt(int index);
+  std::optional<qint64> selectedRouterId() const;
+  bool loadingRouters() const { return m_loadingRouters; }
+  bool saving() const { return m_saving; }
+  bool flipped() const { return m_flipped; }
+  void setFlipped(bool value);
+  static QUrl previewPhotoUrl();
+
+  // The design as it would be sent to the given router now.
+  nlohmann::ordered_json installBody(qint64 routerId) const;
+
+  Q_INVOKABLE void fetchRouters() {
+    auto t = _fetchRouters();
+    (void)t;
+  }
+  Q_INVOKABLE void install() {
+    auto t = _handleSave();
+    (void)t;
+  }
+  // A tap on a template tile: that template, and the card shows its front again.
+  Q_INVOKABLE void chooseTemplate(int value);
+  Q_INVOKABLE void chooseColor(int index);
+  Q_INVOKABLE void toggleFlipped() { setFlipped(!m_flipped); }
+
+  QCoro::Task<> _fetchRouters();
+  QCoro::Task<> _handleSave();
+
+Q_SIGNALS:
+  void templateIdChanged();
+  void usernameOnlyChanged();
+  void primaryColorChanged();
+  void welcomeTextChanged();
+  void contactPhoneChanged();
+  void logoUrlChanged();
+  void selectedRouterChanged();
+  void loadingRoutersChanged();
+  void savingChanged();
+  void flippedChanged();
+  // The page was installed: the view closes the screen.
+  void installed();
+
+private:
+  void setLoadingRouters(bool value);
+  void setSaving(bool value);
+
+  HotspotSettings m_design;
+  HotspotRouterModel m_routers;
+  int m_selectedRouter = -1;
+  bool m_loadingRouters = true;
+  bool m_saving = false;
+  bool m_flipped = false;
+};
+
+// The square grid behind the HUD template: 1-point lines every 20 points from the top-left
+// corner, for every position short of the far edge.
+class HexGridPainter : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY lineColorChanged)
+
+public:
+  static constexpr int kSpacing = 20;
+
+  explicit HexGridPainter(QQuickItem *parent = nullptr);
+
+  QColor lineColor() const { return m_lineColor; }
+  void setLineColor(const QColor &value);
+
+  // Where the lines stand along an edge of this length: 0, 20, 40, ... while less than it.
+  static QList<qreal> linePositions(qreal extent);
+
+  void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+  void lineColorChanged();
+
+private:
+  QColor m_lineColor = QColor(255, 255, 255, 8);
+};

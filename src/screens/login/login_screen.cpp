@@ -1,0 +1,109 @@
+#include "screens/login/login_screen.h"
+
+#include "core/api_service.h"
+#include "core/preferences.h"
+#include "core/secure_store.h"
+
+#include <QPointer>
+
+namespace {
+const QString kRememberMe = QStringLiteral("remember_me");
+const QString kSavedUsername = QStringLiteral("saved_username");
+const QString kSavedPassword = QStringLiteral("saved_password");
+} // namespace
+
+LoginScreen::LoginScreen(QObject *parent) : ScreenBackend(parent) {}
+
+void LoginScreen::setUsername(const QString &value) {
+  if (m_username == value)
+    return;
+  m_username = value;
+  Q_EMIT usernameChanged();
+}
+
+void LoginScreen::setPassword(const QString &value) {
+  if (m_password == value)
+    return;
+  m_password = value;
+  Q_EMIT passwordChanged();
+}
+
+void LoginScreen::setPasswordHidden(bool value) {
+  if (m_passwordHidden == value)
+    return;
+  m_passwordHidden = value;
+  Q_EMIT passwordHiddenChanged();
+}
+
+void LoginScreen::setRememberMe(bool value) {
+  if (m_rememberMe == value)
+    return;
+  m_rememberMe = value;
+  Q_EMIT rememberMeChanged();
+}
+
+void LoginScreen::setLoading(bool value) {
+  if (m_loading == value)
+    return;
+  m_loading = value;
+  Q_EMIT loadingChanged();
+}
+
+QCoro::Task<> LoginScreen::_loadSavedCredentials() {
+  QPointer<LoginScreen> self(this);
+  Preferences preferences;
+  const QString savedUsername = preferences.stringValue(kSavedUsername);
+  const bool remember = preferences.boolValue(kRememberMe, true);
+  const std::optional<QString> savedPassword = co_await SecureStore::read(kSavedPassword);
+  if (!self)
+    co_return;
+  setRememberMe(remember);
+  // The keyring may answer after the operator started typing: what was typed wins.
+  const bool typed = !m_username.isEmpty() || !m_password.isEmpty();
+  if (remember && !savedUsername.isEmpty() && !typed) {
+    setUsername(savedUsername);
+    setPassword(savedPassword.value_or(QString()));
+  }
+}
+
+QCoro::Task<> LoginScreen::_handleLogin() {
+  if (m_loading)
+    co_return;
+  const QString username = m_username.trimmed();
+  const QString password = m_password;
+  if (username.isEmpty() || password.isEmpty()) {
+    notifyFailure(QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
+    co_return;
+  }
+
+  QPointer<LoginScreen> self(this);
+  setLoading(true);
+  const ApiResult result = co_await ApiService::login(username, password);
+  if (!self)
+    co_return;
+
+  if (Results::isSuccess(result)) {
+    // Still loading while the keyring is written: "دخول" stays disabled, so a second press
+    // cannot send a second login.
+    const bool remember = m_rememberMe;
+    Preferences preferences;
+    preferences.setBool(kRememberMe, remember);
+    if (remember) {
+      preferences.setString(kSavedUsername, username);
+      // Only the keyring may hold the password; without one it is not remembered at all.
+      const bool stored = co_await SecureStore::write(kSavedPassword, password);
+      if (!stored)
+        co_await SecureStore::remove(kSavedPassword);
+    } else {
+      preferences.remove(kSavedUsername);
+      co_await SecureStore::remove(kSavedPassword);
+    }
+    if (self)
+      Q_EMIT self->loggedIn();
+    co_return;
+  }
+
+  setLoading(false);
+  const QString message = Results::message(result);
+  notifyFailure(message.isEmpty() ? QStringLiteral("فشل تسجيل الدخول") : message);
+}

@@ -1,0 +1,187 @@
+#include "screens/printer_selection/printer_selection_dialog.h"
+
+#include "core/printer/tcp_link.h"
+#include "core/printer/usb_link.h"
+#include "core/printer/usb_printers.h"
+#include "core/printer_service.h"
+
+#include "core/printer/network_printers.h"
+
+#include <QPointer>
+
+namespace {
+const QColor kSuccessGreen(0x69, 0xF0, 0xAE);
+constexpr int kConnectedNoticeMs = 4000;
+} // namespace
+
+int PrinterDeviceList::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : int(m_devices.size());
+}
+
+QVariant PrinterDeviceList::data(const QModelIndex &index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const PairedPrinter &device = m_devices.at(index.row());
+  switch (role) {
+  case NameRole:
+    return device.name.value_or(QStringLiteral("Unknown"));
+  case AddressRole:
+    return device.address.value_or(QString());
+  case ProblemRole:
+    return device.address && m_noPermission.contains(*device.address)
+               ? PrinterSelectionDialog::noPermissionText()
+               : QString();
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> PrinterDeviceList::roleNames() const {
+  return {{NameRole, "name"}, {AddressRole, "address"}, {ProblemRole, "problem"}};
+}
+
+void PrinterDeviceList::setNoPermission(const QSet<QString> &addresses) {
+  m_noPermission = addresses;
+  if (!m_devices.isEmpty())
+    Q_EMIT dataChanged(index(0), index(int(m_devices.size()) - 1), {ProblemRole});
+}
+
+void PrinterDeviceList::setDevices(QList<PairedPrinter> devices) {
+  beginResetModel();
+  m_devices = std::move(devices);
+  endResetModel();
+}
+
+PrinterSelectionDialog::PrinterSelectionDialog(QObject *parent)
+    : ScreenBackend(parent), m_devices(new PrinterDeviceList(this)),
+      m_usb(new PrinterDeviceList(this)), m_network(new PrinterDeviceList(this)) {}
+
+QString PrinterSelectionDialog::noPermissionText() {
+  return QStringLiteral("لا يملك حسابك صلاحية استخدام هذه الطابعة. أضف المستخدم إلى مجموعة lp "
+                        "(sudo usermod -aG lp $USER) ثم سجّل الخروج وادخل من جديد.");
+}
+
+void PrinterSelectionDialog::setLoading(bool value) {
+  if (m_loading == value)
+    return;
+  m_loading = value;
+  Q_EMIT loadingChanged();
+}
+
+void PrinterSelectionDialog::dialogOpened() {
+  ++m_opening;
+  if (!m_shown) {
+    m_shown = true;
+    Q_EMIT shownChanged();
+  }
+  if (deviceCount() > 0 || usbCount() > 0 || networkCount() > 0) {
+    m_devices->setDevices({});
+    m_usb->setDevices({});
+    m_network->setDevices({});
+    Q_EMIT deviceCountChanged();
+  }
+  loadDevices();
+}
+
+void PrinterSelectionDialog::dialogClosed() {
+  if (!m_shown)
+    return;
+  m_shown = false;
+  Q_EMIT shownChanged();
+}
+
+QCoro::Task<> PrinterSelectionDialog::_loadDevices() {
+  QPointer<PrinterSelectionDialog> self(this);
+  const quint64 opening = m_opening;
+  setLoading(true);
+  const QList<PairedPrinter> devices = co_await PrinterService::getPairedDevices();
+  if (!self || !m_shown || opening != m_opening)
+    co_return;
+  const QList<PairedPrinter> usb = co_await PrinterService::getUsbDevices();
+  if (!self || !m_shown || opening != m_opening)
+    co_return;
+  m_devices->setDevices(devices);
+  QSet<QString> locked;
+  for (const PairedPrinter &printer : usb) {
+    if (printer.address && !UsbPrinters::mayOpen(*printer.address))
+      locked.insert(*printer.address);
+  }
+  m_usb->setDevices(usb);
+  m_usb->setNoPermission(locked);
+  m_network->setDevices(PrinterService::getNetworkPrinters());
+  Q_EMIT deviceCountChanged();
+  setLoading(false);
+}
+
+void PrinterSelectionDialog::connectInSection(int section, int row) {
+  const PrinterDeviceList *list = section == Usb       ? m_usb
+                                  : section == Network ? m_network
+                                                       : m_devices;
+  if (row < 0 || row >= list->rowCount())
+    return;
+  auto t = _connectToPrinter(list->devices().at(row));
+  (void)t;
+}
+
+void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, const QString &port) {
+  const QString portText = port.trimmed().isEmpty() ? QStringLiteral("9100") : port.trimmed();
+  QString host = address.trimmed();
+  if (host.contains(u':') && !host.startsWith(u'['))
+    host = u'[' + host + u']'; // an IPv6 address: its port is typed apart
+  const auto parsed = NetworkAddress::parse(host + u':' + portText);
+  if (address.trimmed().isEmpty() || !parsed) {
+    notifyFailure(QStringLiteral("عنوان الطابعة أو المنفذ غير صحيح"));
+    return;
+  }
+  auto t = _connectToPrinter(NetworkPrinters::fromAddress(parsed->text()));
+  (void)t;
+}
+
+void PrinterSelectionDialog::forgetNetworkPrinter(int row) {
+  if (row < 0 || row >= networkCount())
+    return;
+  PrinterService::forgetNetworkPrinter(m_network->devices().at(row));
+  m_network->setDevices(PrinterService::getNetworkPrinters());
+  Q_EMIT deviceCountChanged();
+}
+
+void PrinterSelectionDialog::showConnectFailure(const QString &reason, NoticeCenter *notices) {
+  if (!notices)
+    return;
+  if (reason == QLatin1String(UsbPrinters::kNoPermission))
+    notices->showFailure(QStringLiteral("فشل الاتصال: ") + noPermissionText());
+  else
+    notices->showFailure(QStringLiteral("فشل الاتصال: ") + reason);
+}
+
+QCoro::Task<> PrinterSelectionDialog::_connectToPrinter(PairedPrinter printer) {
+  QPointer<PrinterSelectionDialog> self(this);
+  // The connection outlives the dialog, so its outcome is told even when the dialog has gone.
+  QPointer<NoticeCenter> noticeCenter(notices());
+  QString failure;
+  const bool network = printer.kind == PairedPrinter::Kind::Network;
+  ++m_connecting;
+  Q_EMIT connectingChanged();
+  try {
+    co_await PrinterService::connect(std::move(printer));
+  } catch (const std::exception &error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (self) {
+    --self->m_connecting;
+    Q_EMIT self->connectingChanged();
+    if (failure.isEmpty() && network && self->m_shown) {
+      self->m_network->setDevices(PrinterService::getNetworkPrinters());
+      Q_EMIT self->deviceCountChanged();
+    }
+  }
+  if (failure.isEmpty()) {
+    if (self && self->m_shown)
+      Q_EMIT self->closeRequested();
+    if (noticeCenter)
+      noticeCenter->show(QStringLiteral("تم الاتصال بالطابعة بنجاح"), kSuccessGreen,
+                         kConnectedNoticeMs);
+    co_return;
+  }
+  showConnectFailure(failure, noticeCenter);
+}

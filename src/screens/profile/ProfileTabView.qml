@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The profile tab: header, avatar, four option rows and the logout button, each fading in.
+Page {
+    id: root
+    property NoticeCenter notices
+    property var navigator
+    property alias backend: backend
+    Accessible.name: "حسابي"
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
+
+    ProfileTab {
+        id: backend
+        objectName: "profileBackend"
+        notices: root.notices
+        onCardDesignerRequested: {
+            if (root.navigator)
+                // By address: the designer and what it imports load when it first opens.
+                root.navigator.pushScreen(Qt.resolvedUrl("../card_designer/CardDesignerScreenView.qml"),
+                                          { notices: root.notices, navigator: root.navigator })
+        }
+        onLoggedOut: {
+            if (root.navigator)
+                root.navigator.showLogin()
+        }
+        onPasswordSheetChanged: {
+            if (passwordSheet) passwordSheetView.open()
+            else passwordSheetView.close()
+        }
+    }
+
+    Flickable {
+        id: page
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40 + 110
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            y: 24
+            width: Math.min(page.width - 40, 560)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 14
+
+            ProfileEntrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: headerColumn.implicitHeight
+                dx: 40; dy: 0
+                ColumnLayout {
+                    id: headerColumn
+                    width: parent.width
+                    spacing: 2
+                    Label {
+                        text: "حسابي"
+                        Layout.alignment: Qt.AlignRight
+                        font.family: Fonts.cairo
+                        font.pixelSize: 28
+                        font.weight: Font.Bold
+                        color: Theme.displayText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Label {
+                        text: "إدارة الملف الشخصي والإعدادات"
+                        Layout.alignment: Qt.AlignRight
+                        font.family: Fonts.cairo
+                        font.pixelSize: 14
+                        color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
+                        Accessible.name: text
+                    }
+                }
+            }
+
+            ProfileEntrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 128
+                Layout.topMargin: 6
+                dy: -30
+                ProfileAvatar { anchors.horizontalCenter: parent.horizontalCenter; y: 4 }
+            }
+
+            Repeater {
+                model: backend.options
+                delegate: ProfileEntrance {
+                    id: entry
+                    required property int index
+                    required property color accent
+                    required property string iconName
+                    required property string title
+                    required property string subtitle
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 76
+                    delay: [200, 250, 300, 400][index] || 400
+                    ProfileOptionRow {
+                        objectName: "profileOption" + entry.index
+                        width: parent.width
+                        accent: entry.accent
+                        iconName: entry.iconName
+                        title: entry.title
+                        subtitle: entry.subtitle
+                        onClicked: backend.activateOption(entry.index)
+                    }
+                }
+            }
+
+            ProfileEntrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 54
+                Layout.topMargin: 12
+                delay: 500
+                Button {
+                    id: logoutButton
+                    objectName: "logoutButton"
+                    width: parent.width
+                    height: 54
+                    text: "تسجيل الخروج"
+                    Material.background: Theme.failure
+                    Material.foreground: "white"
+                    font.family: Fonts.cairo
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    onClicked: backend.logout()
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        Icon { name: "logout"; size: 22; color: "white" }
+                        Label {
+                            text: logoutButton.text
+                            font: logoutButton.font
+                            color: "white"
+                            Accessible.ignored: true
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+        }
+    }
+
+    // Made on first opening.
+    LazyPopup {
+        id: passwordSheetView
+        owner: root
+        popup: ProfilePasswordSheet {
+            objectName: "passwordSheet"
+            sheet: backend.passwordSheet
+            blurSource: page
+            // Swiped away, Escape or a tap outside: the typed texts go with it.
+            onClosed: backend.closePasswordSheet()
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/records/remote_device_record.h"
+#include "screens/common/screen_backend.h"
+
+#include <QAbstractListModel>
+#include <QVariantList>
+#include <qcorotask.h>
+
+#include <coroutine>
+#include <optional>
+
+// The devices as cards: each role is what one line of a card shows.
+class RemoteDevicesModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Owned by RemoteDevicesScreen")
+
+public:
+  enum Role {
+    DeviceIdRole = Qt::UserRole + 1,
+    HasIdRole,
+    NameRole,
+    IpLineRole,
+    RouterLineRole, // empty when the device names no router
+    UrlRole,
+    HasUrlRole,
+  };
+
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  void replace(QList<RemoteDeviceRecord> devices);
+  const QList<RemoteDeviceRecord> &devices() const { return m_devices; }
+
+private:
+  QList<RemoteDeviceRecord> m_devices;
+};
+
+// The remote-devices tab: devices behind the account's routers, reachable from outside through
+// addresses the server assigns. Adds and deletes devices; copies and opens their addresses.
+class RemoteDevicesScreen : public ScreenBackend {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(RemoteDevicesModel *devices READ devices CONSTANT)
+  Q_PROPERTY(int deviceCount READ deviceCount NOTIFY devicesChanged)
+  // [{label, value}] for the router drop-down; value is the text form of the router's id.
+  Q_PROPERTY(QVariantList routers READ routers NOTIFY routersChanged)
+  Q_PROPERTY(
+      QString routerChoice READ routerChoice WRITE setRouterChoice NOTIFY routerChoiceChanged)
+  Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY nameTextChanged)
+  Q_PROPERTY(QString ipText READ ipText WRITE setIpText NOTIFY ipTextChanged)
+  Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY portTextChanged)
+  Q_PROPERTY(
+      bool addDialogOpen READ addDialogOpen WRITE setAddDialogOpen NOTIFY addDialogOpenChanged)
+  Q_PROPERTY(bool deleteQuestionOpen READ deleteQuestionOpen NOTIFY deleteQuestionOpenChanged)
+  // True while an add is on its way: a second press would add the device twice.
+  Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
+
+public:
+  explicit RemoteDevicesScreen(QObject *parent = nullptr);
+  ~RemoteDevicesScreen() override;
+
+  bool loading() const { return m_loading; }
+  RemoteDevicesModel *devices() const { return m_devices; }
+  int deviceCount() const { return m_devices->rowCount(); }
+  QVariantList routers() const;
+  // Empty when there is no choice.
+  QString routerChoice() const { return m_routerChoice.value_or(QString()); }
+  bool hasRouterChoice() const { return m_routerChoice.has_value(); }
+  void setRouterChoice(const QString &value);
+  QString nameText() const { return m_nameText; }
+  void setNameText(const QString &value);
+  QString ipText() const { return m_ipText; }
+  void setIpText(const QString &value);
+  QString portText() const { return m_portText; }
+  void setPortText(const QString &value);
+  bool addDialogOpen() const { return m_addDialogOpen; }
+  void setAddDialogOpen(bool value);
+  bool deleteQuestionOpen() const { return m_pendingDelete.has_value(); }
+  bool adding() const { return m_adding; }
+
+  Q_INVOKABLE void load() {
+    auto t = _loadData();
+    (void)t;
+  }
+  Q_INVOKABLE void showAddDialog() { _showAddDialog(); }
+  Q_INVOKABLE void addDevice() {
+    auto t = _addDevice();
+    (void)t;
+  }
+  Q_INVOKABLE void deleteDevice(qint64 id) {
+    auto t = _deleteDevice(id);
+    (void)t;
+  }
+  // The answer to the delete confirmation; closing it any other way is no.
+  Q_INVOKABLE void answerDeleteQuestion(bool yes);
+  Q_INVOKABLE void openUrl(const QString &url) { _openUrl(url); }
+  Q_INVOKABLE void copyUrl(const QString &url);
+
+  QCoro::Task<> _loadData();
+  void _showAddDialog();
+  QCoro::Task<> _addDevice();
+  QCoro::Task<> _deleteDevice(qint64 id);
+  void _openUrl(const QString &url);
+
+Q_SIGNALS:
+  void loadingChanged();
+  void devicesChanged();
+  void routersChanged();
+  void routerChoiceChanged();
+  void nameTextChanged();
+  void ipTextChanged();
+  void portTextChanged();
+  void addDialogOpenChanged();
+  void deleteQuestionOpenChanged();
+  void addingChanged();
+
+private:
+  struct RouterChoice {
+    QString label;
+    QString value;
+  };
+
+  // Suspends _deleteDevice until answerDeleteQuestion; resumes it right away, on the same stack.
+  struct DeleteAnswer {
+    RemoteDevicesScreen *screen;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { screen->m_deleteWaiter = waiter; }
+    bool await_resume() const noexcept { return screen->m_deleteAnswer; }
+  };
+
+  void setLoading(bool value);
+  void setAdding(bool value);
+  void replaceRouters(const nlohmann::ordered_json &data);
+
+  bool m_loading = true;
+  bool m_adding = false;
+  RemoteDevicesModel *m_devices;
+  QList<RouterChoice> m_routers;
+  std::optional<QString> m_routerChoice;
+  QString m_nameText;
+  QString m_ipText;
+  QString m_portText = QStringLiteral("80");
+  bool m_addDialogOpen = false;
+  std::optional<qint64> m_pendingDelete;
+  std::coroutine_handle<> m_deleteWaiter;
+  bool m_deleteAnswer = false;
+};

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Halcyte
+
+// The services tab: header with the add button, the hotspot designer banner, and the plans as
+// cards that open the plan form in a bottom sheet.
+Page {
+    id: root
+    property NoticeCenter notices
+    property var navigator
+    readonly property alias backend: backend
+    background: Rectangle {
+        color: Theme.screenBackground
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
+    Accessible.name: "الخدمات والباقات"
+
+    ServicesTab {
+        id: backend
+        objectName: "servicesBackend"
+        notices: root.notices
+        onServiceFormOpened: form => {
+            const sheet = sheetComponent.createObject(root, { form: form })
+            sheet.open()
+        }
+    }
+    Component.onCompleted: backend.fetch()
+
+    Component {
+        id: sheetComponent
+        ServicesTabFormSheet {
+            id: sheet
+            objectName: "serviceSheet"
+            blurSource: page
+            onClosed: {
+                backend.releaseServiceForm(sheet.form)
+                sheet.destroy()
+            }
+        }
+    }
+    // Pushed by address: the designer and the effects it imports load when it first opens.
+    function openDesigner() {
+        if (navigator)
+            navigator.pushScreen(Qt.resolvedUrl("../hotspot_designer/HotspotDesignerScreenView.qml"),
+                                 { notices: root.notices, navigator: root.navigator })
+    }
+
+    // The list has no refresh button; F5 reloads it as pulling it down does.
+    Shortcut {
+        sequences: [StandardKey.Refresh]
+        enabled: root.visible && !backend.loading && backend.services.count > 0
+        onActivated: backend.fetch()
+    }
+
+    Item {
+        id: page
+        anchors.fill: parent
+        // Painted here as well, so the sheet's blurred copy of the page is opaque.
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.screenBackground
+            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 20
+            anchors.topMargin: 24
+            spacing: 18
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                ServicesTabEntrance {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: heading.implicitHeight
+                    dx: -40
+                    ColumnLayout {
+                        id: heading
+                        width: parent.width
+                        spacing: 0
+                        Label {
+                            text: "الخدمات والباقات"
+                            font.pixelSize: 24
+                            font.weight: Font.Bold
+                            color: Theme.displayText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Label {
+                            text: "إدارة خطط أسعار الواي فاي"
+                            font.pixelSize: 14
+                            color: Theme.bodyText
+                            opacity: 0.65
+                            Accessible.name: text
+                        }
+                    }
+                }
+                ServicesTabEntrance {
+                    Layout.preferredWidth: 52
+                    Layout.preferredHeight: 52
+                    dx: 40
+                    RoundButton {
+                        id: addButton
+                        objectName: "addServiceButton"
+                        width: 52
+                        height: 52
+                        Material.background: Theme.primary
+                        Material.elevation: 2
+                        contentItem: Icon { name: "add"; size: 28; color: Theme.onPrimary }
+                        Accessible.name: "إضافة باقة جديدة"
+                        Accessible.onPressAction: clicked()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        onClicked: backend.showServiceForm(-1)
+                        ToolTip.visible: hovered
+                        ToolTip.text: Accessible.name
+                    }
+                }
+            }
+
+            ServicesTabEntrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: banner.implicitHeight
+                delay: 200
+                dy: -40
+                ServicesTabBanner {
+                    id: banner
+                    objectName: "designerBanner"
+                    width: parent.width
+                    height: implicitHeight
+                    onClicked: root.openDesigner()
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: backend.loading
+                    visible: running
+                    Accessible.name: "جاري التحميل"
+                }
+                Label {
+                    objectName: "emptyText"
+                    anchors.centerIn: parent
+                    visible: !backend.loading && backend.services.count === 0
+                    text: "لا توجد خدمات متاحة حالياً."
+                    font.pixelSize: 15
+                    color: Theme.bodyText
+                    opacity: 0.7
+                    Accessible.name: text
+                }
+                // Made afresh for every load (a load always shows the progress indicator first),
+                // so the cards play their entrance each time they arrive.
+                Loader {
+                    id: listLoader
+                    anchors.fill: parent
+                    active: !backend.loading && backend.services.count > 0
+                    sourceComponent: ServicesTabList {
+                        objectName: "servicesList"
+                        model: backend.services
+                        onEditRequested: row => backend.showServiceForm(row)
+                        onRefreshRequested: backend.fetch()
+                    }
+                }
+            }
+        }
+    }
+}
