@@ -11,6 +11,7 @@
 #include "app/desktop_platform.h"
 #include "core/platform/platform_services.h"
 #include "core/secure_store.h"
+#include "core/theme_notifier.h"
 #include "support/stand_in_server.h"
 #include "view/person.h"
 
@@ -70,7 +71,7 @@ public:
     shot(QStringLiteral("sign-in"), [&] { return reach(QStringLiteral("loginButton")); });
     if (!signIn())
       return m_failed + 1;
-    if (m_window->property("lightTheme").toBool() != m_light)
+    if ((ThemeNotifier::themeMode() == ThemeNotifier::ThemeMode::Light) != m_light)
       press(QStringLiteral("themeButton"));
     QTest::qWait(800);
     shot(QStringLiteral("dashboard"), [&] { return reach(QStringLiteral("statCard")); });
