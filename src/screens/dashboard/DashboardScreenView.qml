@@ -210,28 +210,36 @@ Page {
                         spacing: 15
 
                         Item { Layout.preferredHeight: 10 }
-                        // A fixed model: new figures change the values in place instead of
-                        // making the cards again.
-                        Repeater {
-                            model: [
-                                { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
-                                { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
-                                { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
-                            ]
-                            DashboardEntrance {
-                                required property var modelData
-                                delay: modelData.delay
-                                round: root.dataRound
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: statCard.implicitHeight
-                                DashboardStatCard {
-                                    id: statCard
-                                    objectName: "statCard"
-                                    width: parent.width
-                                    title: modelData.title
-                                    value: dashboard[modelData.key]
-                                    iconName: modelData.icon
-                                    tint: modelData.tint
+                        // Stacked on a phone-shaped window, side by side on a wide one.
+                        GridLayout {
+                            Layout.fillWidth: true
+                            columns: SizeClass.wide ? 3 : 1
+                            rowSpacing: 15
+                            columnSpacing: 15
+                            // A fixed model: new figures change the values in place instead of
+                            // making the cards again.
+                            Repeater {
+                                model: [
+                                    { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
+                                    { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
+                                    { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
+                                ]
+                                DashboardEntrance {
+                                    required property var modelData
+                                    delay: modelData.delay
+                                    round: root.dataRound
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    Layout.preferredHeight: statCard.implicitHeight
+                                    DashboardStatCard {
+                                        id: statCard
+                                        objectName: "statCard"
+                                        width: parent.width
+                                        title: modelData.title
+                                        value: dashboard[modelData.key]
+                                        iconName: modelData.icon
+                                        tint: modelData.tint
+                                    }
                                 }
                             }
                         }

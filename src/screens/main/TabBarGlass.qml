@@ -17,13 +17,7 @@ GlassPanel {
     Accessible.role: Accessible.PageTabList
     Accessible.name: "التنقل"
 
-    readonly property var items: [
-        { icon: "dashboard", label: "لوحة التحكم" },
-        { icon: "sim_card", label: "الكروت" },
-        { icon: "layers", label: "الخدمات" },
-        { icon: "devices", label: "الأجهزة البعيدة" },
-        { icon: "person", label: "الملف الشخصي" }
-    ]
+    property var items: []
 
     RowLayout {
         anchors.fill: parent
@@ -40,6 +34,7 @@ GlassPanel {
                 Layout.fillHeight: true
                 icon: modelData.icon
                 label: modelData.label
+                shortcut: "Ctrl+" + (index + 1)
                 selected: root.currentIndex === index
                 onPressed: root.itemPressed(index)
             }
