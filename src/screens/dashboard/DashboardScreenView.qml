@@ -98,15 +98,17 @@ Page {
         Item {
             id: circles
             anchors.fill: parent
+            // On a wide window the page ends beside the rail or the margin, where a circle cut
+            // by the page's edge would show a hard line: there they stand wholly inside it.
             Rectangle {
                 width: 300; height: 300; radius: 150
-                x: parent.width - 190; y: -120
+                x: SizeClass.wide ? parent.width - 400 : parent.width - 190; y: -120
                 color: "#18FFFF"
                 opacity: Theme.isLight ? 0.22 : 0.16
             }
             Rectangle {
                 width: 320; height: 320; radius: 160
-                x: -150; y: parent.height - 200
+                x: SizeClass.wide ? 80 : -150; y: parent.height - 200
                 color: "#009688"
                 opacity: Theme.isLight ? 0.22 : 0.25
             }
@@ -210,10 +212,10 @@ Page {
                         spacing: 15
 
                         Item { Layout.preferredHeight: 10 }
-                        // Stacked on a phone-shaped window, side by side on a wide one.
+                        // Stacked, or side by side where an expanded window leaves room for them.
                         GridLayout {
                             Layout.fillWidth: true
-                            columns: SizeClass.wide ? 3 : 1
+                            columns: SizeClass.expanded ? 3 : 1
                             rowSpacing: 15
                             columnSpacing: 15
                             // A fixed model: new figures change the values in place instead of

@@ -7,7 +7,7 @@ Item {
     id: root
     property string icon
     property string label
-    // Shown with the label in the tooltip.
+    // Shown with the label in a tooltip on hover; none without one.
     property string shortcut
     property bool selected: false
     signal pressed()
@@ -52,10 +52,10 @@ Item {
     MouseArea {
         id: mouse
         anchors.fill: parent
-        hoverEnabled: true
+        hoverEnabled: root.shortcut !== ""
         onClicked: root.pressed()
     }
     ToolTip.visible: mouse.containsMouse
     ToolTip.delay: 500
-    ToolTip.text: root.shortcut ? root.label + " (" + root.shortcut + ")" : root.label
+    ToolTip.text: root.label + " (" + root.shortcut + ")"
 }

@@ -34,7 +34,6 @@ GlassPanel {
                 Layout.fillHeight: true
                 icon: modelData.icon
                 label: modelData.label
-                shortcut: "Ctrl+" + (index + 1)
                 selected: root.currentIndex === index
                 onPressed: root.itemPressed(index)
             }

@@ -164,7 +164,7 @@ Page {
                 model: backend.devices
                 delegate: RemoteDevicesCard {
                     required property var model
-                    width: (cards.width - (list.columns - 1) * cards.spacing) / list.columns
+                    width: Math.floor((cards.width - (list.columns - 1) * cards.spacing) / list.columns)
                     deviceId: model.deviceId
                     hasId: model.hasId
                     name: model.name

@@ -19,7 +19,8 @@ GridView {
     readonly property real spacing: 12
     readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((width + spacing) / 340)) : 1
     clip: true
-    cellWidth: (width + spacing) / columns
+    // Whole points: the view fits as many cells as wholly fit its width.
+    cellWidth: Math.floor(width / columns)
     cellHeight: 92 + spacing
     boundsBehavior: Flickable.DragAndOvershootBounds
     ScrollBar.vertical: ScrollBar {}
@@ -54,7 +55,7 @@ GridView {
         required property string validity
         required property string price
         required property bool named
-        width: root.cellWidth - root.spacing
+        width: root.columns > 1 ? root.cellWidth - root.spacing : root.cellWidth
         height: card.implicitHeight
         dx: 50
         delay: Math.max(0, 100 * index - (Date.now() - root.shownAt))
