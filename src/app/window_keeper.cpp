@@ -11,10 +11,13 @@ WindowKeeper::WindowKeeper(QWindow *window) : QObject(window), m_window(window) 
   restore();
   m_settled.setSingleShot(true);
   m_settled.setInterval(300);
-  connect(&m_settled, &QTimer::timeout, this, &WindowKeeper::noteNormalGeometry);
   for (auto signal :
        {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
     connect(window, signal, &m_settled, qOverload<>(&QTimer::start));
+  connect(window, &QWindow::windowStateChanged, &m_settled, qOverload<>(&QTimer::start));
+  // Written each time the window settles, not only on an orderly quit: a session that ends by a
+  // signal or a logout keeps the place too.
+  connect(&m_settled, &QTimer::timeout, this, &WindowKeeper::store);
   connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowKeeper::store);
 }
 
@@ -44,8 +47,7 @@ void WindowKeeper::noteNormalGeometry() {
 }
 
 void WindowKeeper::store() {
-  if (m_settled.isActive())
-    noteNormalGeometry();
+  noteNormalGeometry();
   if (!m_normalGeometry.isValid())
     return;
   Preferences preferences;

@@ -7,7 +7,8 @@
 class QWindow;
 
 // Opens the main window where the settings file says it was left (or sized to the screen on a
-// first start) and writes its place back when the application quits.
+// first start) and writes its place back whenever it has been moved, resized, maximised or
+// restored, and when the application quits.
 class WindowKeeper : public QObject {
   Q_OBJECT
 public:
