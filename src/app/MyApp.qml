@@ -21,6 +21,9 @@ ApplicationWindow {
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
 
+    // Every view that lays itself out for wide windows reads the width class from here.
+    Binding { target: SizeClass; property: "windowWidth"; value: app.width }
+
     readonly property NoticeCenter notices: noticeCenter
     NoticeCenter { id: noticeCenter }
 

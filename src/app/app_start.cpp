@@ -4,6 +4,7 @@
 #include "app/font_loader.h"
 #include "app/startup_probe.h"
 #include "app/text_field_accessible.h"
+#include "app/window_keeper.h"
 #include "core/api/api_config.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
@@ -68,5 +69,9 @@ int runHalcyte(int argc, char *argv[]) {
   if (StartupProbe::enabled())
     StartupProbe::watch(engine, QStringLiteral("loginButton"));
   engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+  // The window opens where it was left, or sized to the screen on a first start.
+  if (!engine.rootObjects().isEmpty())
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+      new WindowKeeper(window);
   return app.exec();
 }

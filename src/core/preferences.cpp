@@ -15,12 +15,22 @@ QString Preferences::stringValue(const QString &key) const {
   return m_settings.value(key).toString();
 }
 
+QRect Preferences::rectValue(const QString &key) const {
+  const QVariant value = m_settings.value(key);
+  return value.typeId() == QMetaType::QRect ? value.toRect() : QRect();
+}
+
 void Preferences::setBool(const QString &key, bool value) {
   m_settings.setValue(key, value);
   m_settings.sync();
 }
 
 void Preferences::setString(const QString &key, const QString &value) {
+  m_settings.setValue(key, value);
+  m_settings.sync();
+}
+
+void Preferences::setRect(const QString &key, const QRect &value) {
   m_settings.setValue(key, value);
   m_settings.sync();
 }

@@ -32,8 +32,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
     focus: true
-    x: 0
-    width: parent ? parent.width : 400
+    // Full width on a phone-shaped window; on a wider one at most 640, centred at the bottom edge.
+    width: parent ? Math.min(parent.width, SizeClass.sheetMaxWidth) : 400
+    x: parent ? (parent.width - width) / 2 : 0
     height: Math.min(flick.contentHeight + topPadding + bottomPadding,
                      (parent ? parent.height : 800) * maxHeightRatio)
     y: (parent ? parent.height : 800) - height + lowered * height + dragOffset

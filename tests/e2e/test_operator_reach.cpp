@@ -210,6 +210,9 @@ private Q_SLOTS:
   // In a wide window the switches stand level with their labels, and each label turns its own.
   void cardDesignerSwitchesAnswerWhereDrawn() {
     m_window->resize(1280, 880);
+    // The wide layout swaps the tab bar for the rail once the new width has arrived.
+    QTRY_COMPARE(m_window->width(), 1280);
+    QTRY_VERIFY(find(QStringLiteral("navRail")));
     selectTab(4);
     PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
     QQuickItem *qr = reachable(QStringLiteral("qrToggle"));

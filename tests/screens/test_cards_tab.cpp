@@ -62,6 +62,63 @@ private Q_SLOTS:
   }
 
   // A failed fetch shows the previous list again, its rows made anew and closed.
+  // A wide window lists the batches as headers beside the batch opened last: closing that one
+  // shows the one opened before it, and a reload starts with none chosen.
+  void chosenBatchIsTheOneOpenedLast() {
+    m_server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
+    const QByteArray oneCard = R"({"success":true,"data":{"data":[{"username":"u1",)"
+                               R"("password":"p1","status":"new"}],"next_page_url":null}})";
+    m_server.enqueue(ScriptedResponse::json(200, oneCard));
+    m_server.enqueue(ScriptedResponse::json(200, oneCard));
+    auto tab = makeTab();
+    awaitTask(tab->_fetchBatches());
+    BatchExpansionTile *first = tab->tileAt(0);
+    BatchExpansionTile *second = tab->tileAt(1);
+    QCOMPARE(tab->chosen(), nullptr);
+    QCOMPARE(tab->chosenRows()->rowCount(), 0);
+
+    QSignalSpy chosenChanged(tab.get(), &CardsTab::chosenChanged);
+    first->toggleExpanded();
+    QCOMPARE(tab->chosen(), first);
+    second->toggleExpanded();
+    QCOMPARE(tab->chosen(), second);
+    QCOMPARE(chosenChanged.size(), 2);
+    QTRY_VERIFY(first->cardCount() == 1 && second->cardCount() == 1);
+    // Both open: the full list holds both bodies, the header list none, the chosen list the
+    // second batch's header and card only.
+    QCOMPARE(tab->rows()->rowCount(), 4);
+    QCOMPARE(tab->headerRows()->rowCount(), 2);
+    QCOMPARE(tab->chosenRows()->rowCount(), 2);
+    const auto tileOf = [&](int row) {
+      return tab->chosenRows()
+          ->data(tab->chosenRows()->index(row), BatchRowsModel::TileRole)
+          .value<BatchExpansionTile *>();
+    };
+    QCOMPARE(tileOf(0), second);
+    QCOMPARE(tab->chosenRows()
+                 ->data(tab->chosenRows()->index(1), BatchRowsModel::UsernameRole)
+                 .toString(),
+             QStringLiteral("u1"));
+    for (int row = 0; row < 2; ++row)
+      QCOMPARE(
+          tab->headerRows()->data(tab->headerRows()->index(row), BatchRowsModel::KindRole).toInt(),
+          int(BatchRowsModel::Header));
+
+    second->toggleExpanded();
+    QCOMPARE(tab->chosen(), first);
+    QCOMPARE(tileOf(0), first);
+    first->toggleExpanded();
+    QCOMPARE(tab->chosen(), nullptr);
+    QCOMPARE(tab->chosenRows()->rowCount(), 0);
+
+    first->toggleExpanded();
+    QCOMPARE(tab->chosen(), first);
+    awaitTask(tab->_fetchBatches());
+    QCOMPARE(tab->chosen(), nullptr);
+    QCOMPARE(tab->chosenRows()->rowCount(), 0);
+    QCOMPARE(tab->headerRows()->rowCount(), 2);
+  }
+
   void failedFetchKeepsPreviousList() {
     m_server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
     auto tab = makeTab();

@@ -4,13 +4,17 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// The print-card designer: a fixed dark screen with the live preview on top and the form below.
+// The print-card designer: a fixed dark screen with the live preview on top and the form below
+// (on a wide window, beside it).
 // Loads the stored design when it opens; saves on the app bar's button.
 Page {
     id: root
     property alias notices: backend.notices
     property var navigator
     readonly property CardDesignerScreen backend: backend
+    // The form beside its preview instead of under it, where two panes fit (expanded windows; a
+    // medium one keeps one pane, as narrow as the phone-shaped layout's).
+    readonly property bool sideBySide: SizeClass.expanded
 
     background: Rectangle { color: "#0F2027" }
     // Fixed dark in both themes; the window's light colours must not leak into the controls.
@@ -136,46 +140,49 @@ Page {
             id: flick
             objectName: "form"
             contentWidth: width
-            contentHeight: column.implicitHeight + 48
+            contentHeight: column.y + column.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            // Above the form on a phone-shaped window; beside it on a wide one, where it stays in
+            // view while the form scrolls.
+            FadeSlide {
+                objectName: "previewSlot"
+                x: root.sideBySide ? column.x + column.width + 32 : column.x + (column.width - width) / 2
+                y: root.sideBySide ? Math.min(Math.max(32, flick.contentY + 32), flick.contentHeight - height - 32) : 32
+                z: 1
+                width: 280
+                height: 160
+                duration: 800
+                distance: -40
+                CardDesignerPreview {
+                    objectName: "preview"
+                    templateType: backend.templateType
+                    title: backend.title
+                    accent: backend.accentColor
+                    showPassword: backend.showPassword
+                    showLogo: backend.showLogo
+                    qrEnabled: backend.qrEnabled
+                    showPrice: backend.showPrice
+                    pickedPictureUrl: backend.pickedPictureUrl
+                    storedPictureAddress: backend.storedPictureAddress
+                    storedPictureUrl: backend.storedPictureUrl
+                    titlePosition: backend.titlePosition
+                    userPosition: backend.userPosition
+                    passwordPosition: backend.passwordPosition
+                    qrPosition: backend.qrPosition
+                    pricePosition: backend.pricePosition
+                    onElementPanned: (element, dx, dy) => backend.panElement(element, dx, dy)
+                }
+            }
+
             ColumnLayout {
                 id: column
-                x: 24
-                y: 24
-                width: flick.width - 48
+                x: root.sideBySide ? Math.max(24, (flick.width - width - 312) / 2) : 24
+                y: root.sideBySide ? 24 : 24 + 8 + 160
+                width: root.sideBySide ? Math.min(flick.width - 48 - 312, 600) : flick.width - 48
                 spacing: 0
-
-                FadeSlide {
-                    objectName: "previewSlot"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 280
-                    Layout.preferredHeight: 160
-                    Layout.topMargin: 8
-                    duration: 800
-                    distance: -40
-                    CardDesignerPreview {
-                        objectName: "preview"
-                        templateType: backend.templateType
-                        title: backend.title
-                        accent: backend.accentColor
-                        showPassword: backend.showPassword
-                        showLogo: backend.showLogo
-                        qrEnabled: backend.qrEnabled
-                        showPrice: backend.showPrice
-                        pickedPictureUrl: backend.pickedPictureUrl
-                        storedPictureAddress: backend.storedPictureAddress
-                        storedPictureUrl: backend.storedPictureUrl
-                        titlePosition: backend.titlePosition
-                        userPosition: backend.userPosition
-                        passwordPosition: backend.passwordPosition
-                        qrPosition: backend.qrPosition
-                        pricePosition: backend.pricePosition
-                        onElementPanned: (element, dx, dy) => backend.panElement(element, dx, dy)
-                    }
-                }
 
                 FadeSlide {
                     id: settingsSlot

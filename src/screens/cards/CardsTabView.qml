@@ -14,6 +14,9 @@ Page {
     readonly property alias backend: backend
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
     readonly property color orange: "#FF9800"
+    // On an expanded window the batches stand in a list beside the cards of the one opened last.
+    readonly property bool twoPanes: SizeClass.expanded
+    readonly property bool hasList: !backend.loading && backend.batchCount > 0
     background: Rectangle {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
@@ -81,11 +84,17 @@ Page {
         }
     }
 
-    // The list has no refresh button; F5 reloads it as pulling it down does.
+    // The list has no refresh button; F5 reloads it as pulling it down does (and, with nothing to
+    // pull, tries again after a failed load).
     Shortcut {
         sequences: [StandardKey.Refresh]
-        enabled: root.visible && !backend.loading && backend.batchCount > 0
+        enabled: root.visible && !backend.loading
         onActivated: backend.fetchBatches()
+    }
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: root.visible
+        onActivated: root.showGenerateCardsSheet()
     }
 
     Item {
@@ -160,6 +169,7 @@ Page {
                             text: "إنشاء كروت جديدة"
                             iconName: "add"
                             tint: root.cyan
+                            ToolTip.text: text + " (Ctrl+N)"
                             onClicked: root.showGenerateCardsSheet()
                         }
                     }
@@ -190,12 +200,51 @@ Page {
                 CardsBatchList {
                     objectName: "batchList"
                     anchors.fill: parent
-                    visible: !backend.loading && backend.batchCount > 0
+                    visible: !root.twoPanes && root.hasList
                     model: backend.rows
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)
                     onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                }
+                CardsBatchList {
+                    id: masterList
+                    objectName: "batchMasterList"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: Math.min(420, (parent.width - 24) * 0.42)
+                    visible: root.twoPanes && root.hasList
+                    model: backend.headerRows
+                    shownAt: backend.rowsShownAt
+                    onRefreshRequested: backend.fetchBatches()
+                    onShareRequested: tile => root.showPdfOptions(tile)
+                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                }
+                CardsBatchList {
+                    objectName: "batchDetailList"
+                    anchors.left: masterList.right
+                    anchors.leftMargin: 24
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    visible: root.twoPanes && root.hasList && backend.chosen !== null
+                    model: backend.chosenRows
+                    shownAt: backend.rowsShownAt
+                    onRefreshRequested: backend.fetchBatches()
+                    onShareRequested: tile => root.showPdfOptions(tile)
+                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                }
+                Label {
+                    objectName: "noChosenBatch"
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: (masterList.width + 24) / 2
+                    visible: root.twoPanes && root.hasList && backend.chosen === null
+                    text: "اختر مجموعة لعرض كروتها"
+                    font.pixelSize: 15
+                    color: Theme.bodyText
+                    opacity: 0.7
+                    Accessible.name: text
                 }
             }
 

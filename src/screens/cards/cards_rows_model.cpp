@@ -24,9 +24,9 @@ void BatchRowsModel::setTiles(const QList<BatchExpansionTile *> &tiles) {
   endResetModel();
 }
 
-BatchRowsModel::Shape BatchRowsModel::shapeOf(const BatchExpansionTile *tile) {
+BatchRowsModel::Shape BatchRowsModel::shapeOf(const BatchExpansionTile *tile) const {
   Shape shape;
-  shape.expanded = tile->expanded();
+  shape.expanded = tile->expanded() && !m_headersOnly;
   shape.cards = tile->cardCount();
   shape.progress = shape.cards == 0 && tile->loading();
   shape.more = tile->hasMore();

@@ -32,6 +32,9 @@ public:
 
   // Replaces every row; the tiles stay owned by the caller.
   void setTiles(const QList<BatchExpansionTile *> &tiles);
+  // Only the header rows, every batch shown closed whatever its state: the list beside the open
+  // batch on a wide window. Set before the tiles.
+  void setHeadersOnly(bool headersOnly) { m_headersOnly = headersOnly; }
 
   int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;
@@ -47,7 +50,7 @@ private:
     int rows() const { return 1 + body(); }
   };
 
-  static Shape shapeOf(const BatchExpansionTile *tile);
+  Shape shapeOf(const BatchExpansionTile *tile) const;
   void sync(int batch);
   void insertBody(int batch, int offset, int count, const Shape &next);
   void removeBody(int batch, int offset, int count, const Shape &next);
@@ -58,4 +61,5 @@ private:
   QList<Shape> m_shapes;
   QList<int> m_starts; // first row of each batch
   int m_rowCount = 0;
+  bool m_headersOnly = false;
 };

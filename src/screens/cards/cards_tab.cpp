@@ -59,7 +59,10 @@ CardPrinting CardPrinting::thermal() {
 }
 
 CardsTab::CardsTab(QObject *parent)
-    : ScreenBackend(parent), m_rows(new BatchRowsModel(this)), m_printing(CardPrinting::thermal()) {
+    : ScreenBackend(parent), m_rows(new BatchRowsModel(this)),
+      m_headerRows(new BatchRowsModel(this)), m_chosenRows(new BatchRowsModel(this)),
+      m_printing(CardPrinting::thermal()) {
+  m_headerRows->setHeadersOnly(true);
   connect(this, &ScreenBackend::noticesChanged, this, [this] {
     for (BatchExpansionTile *tile : std::as_const(m_tiles))
       tile->setNotices(notices());
@@ -67,8 +70,10 @@ CardsTab::CardsTab(QObject *parent)
 }
 
 CardsTab::~CardsTab() {
-  // The model must not look at rows that are going away.
+  // The models must not look at rows that are going away.
   m_rows->setTiles({});
+  m_headerRows->setTiles({});
+  m_chosenRows->setTiles({});
 }
 
 BatchExpansionTile *CardsTab::tileAt(int index) const {
@@ -104,13 +109,33 @@ void CardsTab::rebuildTiles() {
     tile->setNotices(notices());
     tile->setPrinting(m_printing);
     connect(tile, &BatchExpansionTile::deleteRequested, this, &CardsTab::deleteBatch);
+    connect(tile, &BatchExpansionTile::expandedChanged, this,
+            [this, tile] { followExpansion(tile); });
     m_tiles.append(tile);
   }
   m_rowsShownAt = double(QDateTime::currentMSecsSinceEpoch());
+  m_opened.clear();
+  setChosen(nullptr);
   m_rows->setTiles(m_tiles);
+  m_headerRows->setTiles(m_tiles);
   for (BatchExpansionTile *tile : old)
     tile->deleteLater();
   Q_EMIT batchesChanged();
+}
+
+void CardsTab::followExpansion(BatchExpansionTile *tile) {
+  m_opened.removeAll(tile);
+  if (tile->expanded())
+    m_opened.append(tile);
+  setChosen(m_opened.isEmpty() ? nullptr : m_opened.last());
+}
+
+void CardsTab::setChosen(BatchExpansionTile *tile) {
+  if (m_chosen == tile)
+    return;
+  m_chosen = tile;
+  m_chosenRows->setTiles(tile ? QList<BatchExpansionTile *>{tile} : QList<BatchExpansionTile *>{});
+  Q_EMIT chosenChanged();
 }
 
 QCoro::Task<> CardsTab::_fetchBatches() {

@@ -27,6 +27,11 @@ class CardsTab : public ScreenBackend {
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(int batchCount READ batchCount NOTIFY batchesChanged)
   Q_PROPERTY(BatchRowsModel *rows READ rows CONSTANT)
+  // A wide window shows the batches as a list of headers beside the chosen batch: the one opened
+  // last of those still open.
+  Q_PROPERTY(BatchRowsModel *headerRows READ headerRows CONSTANT)
+  Q_PROPERTY(BatchRowsModel *chosenRows READ chosenRows CONSTANT)
+  Q_PROPERTY(BatchExpansionTile *chosen READ chosen NOTIFY chosenChanged)
   // When the current rows were made (ms since the epoch): their staggered entrance counts from it.
   Q_PROPERTY(double rowsShownAt READ rowsShownAt NOTIFY batchesChanged)
   Q_PROPERTY(bool exportingPdf READ exportingPdf NOTIFY exportingPdfChanged)
@@ -38,6 +43,9 @@ public:
   bool loading() const { return m_loading; }
   int batchCount() const { return int(m_batches.size()); }
   BatchRowsModel *rows() const { return m_rows; }
+  BatchRowsModel *headerRows() const { return m_headerRows; }
+  BatchRowsModel *chosenRows() const { return m_chosenRows; }
+  BatchExpansionTile *chosen() const { return m_chosen; }
   double rowsShownAt() const { return m_rowsShownAt; }
   bool exportingPdf() const { return m_exportingPdf; }
   BatchExpansionTile *tileAt(int index) const;
@@ -76,8 +84,11 @@ Q_SIGNALS:
   void batchesChanged();
   void exportingPdfChanged();
   void deleteConfirmationRequested(const QString &batchNumber);
+  void chosenChanged();
 
 private:
+  void followExpansion(BatchExpansionTile *tile);
+  void setChosen(BatchExpansionTile *tile);
   void setLoading(bool value);
   void setExportingPdf(bool value);
   void rebuildTiles();
@@ -88,6 +99,11 @@ private:
   QList<BatchRecord> m_batches;
   QList<BatchExpansionTile *> m_tiles;
   BatchRowsModel *m_rows;
+  BatchRowsModel *m_headerRows;
+  BatchRowsModel *m_chosenRows;
+  BatchExpansionTile *m_chosen = nullptr;
+  // The open batches, the one opened last at the end.
+  QList<BatchExpansionTile *> m_opened;
   CardPrinting m_printing;
 };
 

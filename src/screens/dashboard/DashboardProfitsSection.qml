@@ -66,9 +66,10 @@ ColumnLayout {
         }
     }
 
+    // Two by two on a phone-shaped window, one row on an expanded one.
     GridLayout {
         Layout.fillWidth: true
-        columns: 2
+        columns: SizeClass.expanded ? 4 : 2
         columnSpacing: 15
         rowSpacing: 15
 

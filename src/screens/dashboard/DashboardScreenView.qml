@@ -98,15 +98,17 @@ Page {
         Item {
             id: circles
             anchors.fill: parent
+            // On a wide window the page ends beside the rail or the margin, where a circle cut
+            // by the page's edge would show a hard line: there they stand wholly inside it.
             Rectangle {
                 width: 300; height: 300; radius: 150
-                x: parent.width - 190; y: -120
+                x: SizeClass.wide ? parent.width - 400 : parent.width - 190; y: -120
                 color: "#18FFFF"
                 opacity: Theme.isLight ? 0.22 : 0.16
             }
             Rectangle {
                 width: 320; height: 320; radius: 160
-                x: -150; y: parent.height - 200
+                x: SizeClass.wide ? 80 : -150; y: parent.height - 200
                 color: "#009688"
                 opacity: Theme.isLight ? 0.22 : 0.25
             }
@@ -210,28 +212,36 @@ Page {
                         spacing: 15
 
                         Item { Layout.preferredHeight: 10 }
-                        // A fixed model: new figures change the values in place instead of
-                        // making the cards again.
-                        Repeater {
-                            model: [
-                                { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
-                                { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
-                                { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
-                            ]
-                            DashboardEntrance {
-                                required property var modelData
-                                delay: modelData.delay
-                                round: root.dataRound
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: statCard.implicitHeight
-                                DashboardStatCard {
-                                    id: statCard
-                                    objectName: "statCard"
-                                    width: parent.width
-                                    title: modelData.title
-                                    value: dashboard[modelData.key]
-                                    iconName: modelData.icon
-                                    tint: modelData.tint
+                        // Stacked, or side by side where an expanded window leaves room for them.
+                        GridLayout {
+                            Layout.fillWidth: true
+                            columns: SizeClass.expanded ? 3 : 1
+                            rowSpacing: 15
+                            columnSpacing: 15
+                            // A fixed model: new figures change the values in place instead of
+                            // making the cards again.
+                            Repeater {
+                                model: [
+                                    { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
+                                    { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
+                                    { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
+                                ]
+                                DashboardEntrance {
+                                    required property var modelData
+                                    delay: modelData.delay
+                                    round: root.dataRound
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    Layout.preferredHeight: statCard.implicitHeight
+                                    DashboardStatCard {
+                                        id: statCard
+                                        objectName: "statCard"
+                                        width: parent.width
+                                        title: modelData.title
+                                        value: dashboard[modelData.key]
+                                        iconName: modelData.icon
+                                        tint: modelData.tint
+                                    }
                                 }
                             }
                         }

@@ -4,15 +4,18 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// The hotspot login-page designer: the live preview on top, then the router, template, login
-// method, colour and texts, and the install button. It starts from the defaults every time and
-// closes itself once the page is installed.
+// The hotspot login-page designer: the live preview on top (beside the form on a wide window),
+// then the router, template, login method, colour and texts, and the install button. It starts
+// from the defaults every time and closes itself once the page is installed.
 Page {
     id: root
     property alias notices: backend.notices
     property var navigator
     readonly property HotspotDesignerScreen backend: backend
     readonly property color primary: backend.primaryColor
+    // The form beside its preview instead of under it, where two panes fit (expanded windows; a
+    // medium one keeps one pane, as narrow as the phone-shaped layout's).
+    readonly property bool sideBySide: SizeClass.expanded
 
     // The screen keeps its dark look under both themes.
     background: Rectangle { color: "#020E12" }
@@ -88,7 +91,7 @@ Page {
         objectName: "form"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 48
+        contentHeight: Math.max(column.y + column.implicitHeight + 24, previewSlot.height + 48)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -112,32 +115,36 @@ Page {
             function onActiveFocusItemChanged() { flick.ensureVisible(root.Window.activeFocusItem) }
         }
 
+        FadeSlide {
+            id: previewSlot
+            x: root.sideBySide ? column.x + column.width + 32 : column.x
+            y: root.sideBySide ? Math.min(Math.max(24, flick.contentY + 24), flick.contentHeight - height - 24) : 24
+            z: 1
+            width: root.sideBySide ? 380 : column.width
+            height: preview.implicitHeight
+            duration: 800
+            distance: -40
+            HotspotDesignerPreview {
+                id: preview
+                objectName: "livePreview"
+                width: parent.width
+                templateId: backend.templateId
+                primary: root.primary
+                welcomeText: backend.welcomeText
+                logoAddress: backend.logoUrl
+                usernameOnly: backend.usernameOnly
+                flipped: backend.flipped
+                photoUrl: backend.previewPhotoUrl
+                onFlipRequested: backend.toggleFlipped()
+            }
+        }
+
         ColumnLayout {
             id: column
-            x: 24
-            y: 24
-            width: flick.width - 48
+            x: root.sideBySide ? Math.max(24, (flick.width - width - 32 - previewSlot.width) / 2) : 24
+            y: root.sideBySide ? 24 : 24 + previewSlot.height
+            width: root.sideBySide ? Math.min(flick.width - 48 - 32 - previewSlot.width, 600) : flick.width - 48
             spacing: 0
-
-            FadeSlide {
-                Layout.fillWidth: true
-                Layout.preferredHeight: preview.implicitHeight
-                duration: 800
-                distance: -40
-                HotspotDesignerPreview {
-                    id: preview
-                    objectName: "livePreview"
-                    width: parent.width
-                    templateId: backend.templateId
-                    primary: root.primary
-                    welcomeText: backend.welcomeText
-                    logoAddress: backend.logoUrl
-                    usernameOnly: backend.usernameOnly
-                    flipped: backend.flipped
-                    photoUrl: backend.previewPhotoUrl
-                    onFlipRequested: backend.toggleFlipped()
-                }
-            }
 
             // 1. Router.
             FadeSlide {

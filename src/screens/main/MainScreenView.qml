@@ -4,9 +4,19 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// The five tabs, all created at once and kept alive, under a floating frosted tab bar.
+// The five tabs, all created at once and kept alive, under a floating frosted tab bar; on a wide
+// window beside a navigation rail on the leading (right) edge instead, each tab centred at a
+// readable width. A change of width class only moves things: no tab is made again.
 Item {
     id: root
+    readonly property bool wide: SizeClass.wide
+    readonly property var navItems: [
+        { icon: "dashboard", label: "لوحة التحكم" },
+        { icon: "sim_card", label: "الكروت" },
+        { icon: "layers", label: "الخدمات" },
+        { icon: "devices", label: "الأجهزة البعيدة" },
+        { icon: "person", label: "الملف الشخصي" }
+    ]
     property NoticeCenter notices
     // The root window: showLogin(), pushScreen(component, properties), popScreen().
     property var navigator
@@ -26,11 +36,19 @@ Item {
     Shortcut { sequence: "Ctrl+4"; onActivated: root.selectTab(3) }
     Shortcut { sequence: "Ctrl+5"; onActivated: root.selectTab(4) }
 
-    Rectangle { anchors.fill: parent; color: "#020E12" }
+    Rectangle {
+        anchors.fill: parent
+        color: root.wide ? Theme.screenBackground : "#020E12"
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+    }
 
     Item {
         id: tabs
-        anchors.fill: parent
+        // Left of the rail and its margins on a wide window.
+        readonly property real room: root.width - (root.wide ? rail.width + 32 : 0)
+        x: (room - width) / 2
+        width: root.wide ? Math.min(SizeClass.contentMaxWidth, room) : root.width
+        height: root.height
         DashboardScreenView {
             objectName: "dashboardTab"
             anchors.fill: parent
@@ -70,6 +88,8 @@ Item {
 
     TabBarGlass {
         id: bar
+        visible: !root.wide
+        items: root.navItems
         backdrop: tabs
         currentIndex: root.currentTab
         onItemPressed: index => root.selectTab(index)
@@ -79,5 +99,17 @@ Item {
         anchors.leftMargin: 20
         anchors.rightMargin: 20
         anchors.bottomMargin: 18
+    }
+
+    NavRail {
+        id: rail
+        objectName: "navRail"
+        visible: root.wide
+        items: root.navItems
+        currentIndex: root.currentTab
+        onItemPressed: index => root.selectTab(index)
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
     }
 }

@@ -7,6 +7,8 @@ Item {
     id: root
     property string icon
     property string label
+    // Shown with the label in a tooltip on hover; none without one.
+    property string shortcut
     property bool selected: false
     signal pressed()
 
@@ -48,7 +50,12 @@ Item {
         scale: Math.max(0, root.t)
     }
     MouseArea {
+        id: mouse
         anchors.fill: parent
+        hoverEnabled: root.shortcut !== ""
         onClicked: root.pressed()
     }
+    ToolTip.visible: mouse.containsMouse
+    ToolTip.delay: 500
+    ToolTip.text: root.label + " (" + root.shortcut + ")"
 }

@@ -17,13 +17,7 @@ GlassPanel {
     Accessible.role: Accessible.PageTabList
     Accessible.name: "التنقل"
 
-    readonly property var items: [
-        { icon: "dashboard", label: "لوحة التحكم" },
-        { icon: "sim_card", label: "الكروت" },
-        { icon: "layers", label: "الخدمات" },
-        { icon: "devices", label: "الأجهزة البعيدة" },
-        { icon: "person", label: "الملف الشخصي" }
-    ]
+    property var items: []
 
     RowLayout {
         anchors.fill: parent

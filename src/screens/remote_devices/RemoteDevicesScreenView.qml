@@ -24,6 +24,17 @@ Page {
     }
     Component.onCompleted: backend.load()
 
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: root.visible
+        onActivated: backend.showAddDialog()
+    }
+    Shortcut {
+        sequences: [StandardKey.Refresh]
+        enabled: root.visible && !backend.loading
+        onActivated: backend.load()
+    }
+
     header: ToolBar {
         Material.background: Theme.screenBackground
         Material.elevation: 0
@@ -53,7 +64,7 @@ Page {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
-                ToolTip.text: Accessible.name
+                ToolTip.text: Accessible.name + " (Ctrl+N)"
             }
             ToolButton {
                 objectName: "refreshButton"
@@ -64,7 +75,7 @@ Page {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
-                ToolTip.text: Accessible.name
+                ToolTip.text: Accessible.name + " (F5)"
             }
         }
     }
@@ -127,35 +138,45 @@ Page {
         }
     }
 
-    ListView {
+    // One card under another on a phone-shaped window, side by side on a wide one (a row as tall
+    // as its tallest card). An account has a handful of devices: all are made at once.
+    Flickable {
         id: list
         objectName: "deviceList"
         anchors.fill: parent
         visible: !backend.loading && backend.deviceCount > 0
-        model: backend.devices
         clip: true
-        spacing: 12
         topMargin: 8
         // Room for the floating tab bar.
         bottomMargin: 104
-        leftMargin: 16
-        rightMargin: 16
+        contentWidth: width
+        contentHeight: cards.height
+        readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((cards.width + cards.spacing) / 360)) : 1
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "الأجهزة"
-        delegate: RemoteDevicesCard {
-            required property var model
-            width: list.width - list.leftMargin - list.rightMargin
-            deviceId: model.deviceId
-            hasId: model.hasId
-            name: model.name
-            ipLine: model.ipLine
-            routerLine: model.routerLine
-            url: model.url
-            hasUrl: model.hasUrl
-            onCopyRequested: address => backend.copyUrl(address)
-            onOpenRequested: address => backend.openUrl(address)
-            onDeleteRequested: id => backend.deleteDevice(id)
+        Flow {
+            id: cards
+            x: 16
+            width: list.width - 32
+            spacing: 12
+            Repeater {
+                model: backend.devices
+                delegate: RemoteDevicesCard {
+                    required property var model
+                    width: Math.floor((cards.width - (list.columns - 1) * cards.spacing) / list.columns)
+                    deviceId: model.deviceId
+                    hasId: model.hasId
+                    name: model.name
+                    ipLine: model.ipLine
+                    routerLine: model.routerLine
+                    url: model.url
+                    hasUrl: model.hasUrl
+                    onCopyRequested: address => backend.copyUrl(address)
+                    onOpenRequested: address => backend.openUrl(address)
+                    onDeleteRequested: id => backend.deleteDevice(id)
+                }
+            }
         }
     }
 

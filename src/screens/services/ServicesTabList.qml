@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halcyte
 
-// The plan cards; pulling the list down past its top reloads it.
-ListView {
+// The plan cards, one under another on a phone-shaped window and as a grid on a wide one;
+// pulling the list down past its top reloads it.
+GridView {
     id: root
     signal editRequested(int row)
     signal refreshRequested()
@@ -15,8 +16,12 @@ ListView {
     readonly property real pullDistance: 80
     property bool pullArmed: false
 
+    readonly property real spacing: 12
+    readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((width + spacing) / 340)) : 1
     clip: true
-    spacing: 12
+    // Whole points: the view fits as many cells as wholly fit its width.
+    cellWidth: Math.floor(width / columns)
+    cellHeight: 92 + spacing
     boundsBehavior: Flickable.DragAndOvershootBounds
     ScrollBar.vertical: ScrollBar {}
     Accessible.role: Accessible.List
@@ -50,7 +55,7 @@ ListView {
         required property string validity
         required property string price
         required property bool named
-        width: ListView.view ? ListView.view.width : 0
+        width: root.columns > 1 ? root.cellWidth - root.spacing : root.cellWidth
         height: card.implicitHeight
         dx: 50
         delay: Math.max(0, 100 * index - (Date.now() - root.shownAt))
@@ -64,7 +69,7 @@ ListView {
             price: slot.price
             named: slot.named
             onEditRequested: root.editRequested(slot.index)
-            onEditFocused: root.positionViewAtIndex(slot.index, ListView.Contain)
+            onEditFocused: root.positionViewAtIndex(slot.index, GridView.Contain)
         }
     }
 }

@@ -47,11 +47,17 @@ Page {
                                  { notices: root.notices, navigator: root.navigator })
     }
 
-    // The list has no refresh button; F5 reloads it as pulling it down does.
+    // The list has no refresh button; F5 reloads it as pulling it down does (and, with nothing to
+    // pull, tries again after a failed load).
     Shortcut {
         sequences: [StandardKey.Refresh]
-        enabled: root.visible && !backend.loading && backend.services.count > 0
+        enabled: root.visible && !backend.loading
         onActivated: backend.fetch()
+    }
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: root.visible
+        onActivated: backend.showServiceForm(-1)
     }
 
     Item {
@@ -117,7 +123,7 @@ Page {
                         Keys.onEnterPressed: clicked()
                         onClicked: backend.showServiceForm(-1)
                         ToolTip.visible: hovered
-                        ToolTip.text: Accessible.name
+                        ToolTip.text: Accessible.name + " (Ctrl+N)"
                     }
                 }
             }

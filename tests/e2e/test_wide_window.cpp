@@ -1,0 +1,253 @@
+// The signed-in window on a desktop: resized across the compact, medium and expanded widths with a
+// sheet open it keeps every screen as it was (the sheet, its typed text, the scrolled dashboard)
+// and every control it is used through stays inside the window; and the desktop shortcuts act
+// when pressed as real keys.
+#include "support/stand_in_server.h"
+#include "support/test_support.h"
+#include "support/view/person.h"
+#include "support/view/qml_warnings.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(HalcytePlugin)
+
+namespace {
+constexpr int kLong = 30000;
+const QString kPassword = QStringLiteral("Wide-Window-Pw-3");
+} // namespace
+
+class WideWindowTest : public QObject {
+  Q_OBJECT
+  StandInServer m_server;
+  std::unique_ptr<QQmlApplicationEngine> m_engine;
+  QQuickWindow *m_window = nullptr;
+
+  QQuickItem *find(const QString &name) { return person::find(m_window, name); }
+  QQuickItem *reachable(const QString &name, int timeoutMs = kLong) {
+    return person::waitReachable(m_window, name, timeoutMs);
+  }
+  int currentTab() { return find(QStringLiteral("mainScreen"))->property("currentTab").toInt(); }
+  void selectTab(int index) {
+    PERSON_CLICK(reachable(QStringLiteral("navTab%1").arg(index)));
+    QTRY_COMPARE(currentTab(), index);
+  }
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    person::key(m_window, key, modifiers);
+  }
+  void resize(QSize size) {
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    // Let the layouts follow.
+    QTest::qWait(100);
+  }
+  static QQuickItem *popupOf(QQuickItem *item) {
+    while (item && !item->inherits("QQuickPopupItem"))
+      item = item->parentItem();
+    return item;
+  }
+  // The visible items called `name` below `root` (the window's popups too, from its root).
+  static QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name) {
+    QList<QQuickItem *> found;
+    if (!root->isVisible())
+      return found;
+    if (root->objectName() == name)
+      found << root;
+    for (QQuickItem *child : root->childItems())
+      found << allVisible(child, name);
+    return found;
+  }
+  int countVisible(const QString &name) {
+    return int(allVisible(m_window->contentItem(), name).size());
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QString why;
+    QVERIFY2(m_server.start(kPassword, &why), qPrintable(why));
+    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
+    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    failOnQmlWarnings();
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    PERSON_RETYPE(reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
+    PERSON_RETYPE(person::find(m_window, QStringLiteral("passwordField")), kPassword);
+    PERSON_CLICK(reachable(QStringLiteral("loginButton")));
+    QVERIFY(reachable(QStringLiteral("navTab0")));
+  }
+  void cleanupTestCase() { m_engine.reset(); }
+  void cleanup() {
+    while (find(QStringLiteral("generateButton")) || find(QStringLiteral("nameField")) ||
+           find(QStringLiteral("routerBox"))) {
+      press(Qt::Key_Escape);
+      QTest::qWait(300);
+    }
+    resize(QSize(460, 880));
+  }
+
+  void resizingKeepsEveryScreensState() {
+    const QList<QSize> sizes{{700, 880},
+                             {1280, 880},
+                             {599, 880},
+                             {600, 880},
+                             {839, 880},
+                             {840, 880},
+                             m_window->minimumSize(),
+                             {1920, 1000},
+                             {460, 880}};
+
+    // The dashboard dragged up by a good part of its height.
+    selectTab(0);
+    QTRY_VERIFY(find(QStringLiteral("routerCard")));
+    QQuickItem *list = find(QStringLiteral("dashboardList"));
+    QVERIFY(list);
+    QString why;
+    QVERIFY2(person::drag(list, QPointF(list->width() / 2, list->height() * 0.7), QPointF(0, -400),
+                          &why),
+             qPrintable(why));
+    QTRY_VERIFY(!list->property("moving").toBool());
+    const qreal scrolled = list->property("contentY").toReal();
+    QVERIFY2(scrolled > list->property("originY").toReal() + 100,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(scrolled)
+                            .arg(list->property("originY").toReal())
+                            .arg(list->property("contentHeight").toReal())
+                            .arg(list->height())));
+
+    // A generation sheet open on the cards tab, with a prefix typed.
+    selectTab(1);
+    QQuickItem *cardsTab = find(QStringLiteral("cardsTab"));
+    PERSON_CLICK(reachable(QStringLiteral("generateCardsButton")));
+    QQuickItem *prefix = reachable(QStringLiteral("prefixField"));
+    PERSON_RETYPE(prefix, QStringLiteral("wide7"));
+    QQuickItem *sheet = popupOf(prefix);
+    QVERIFY(sheet);
+
+    for (const QSize &size : sizes) {
+      const QString at = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+      resize(size);
+      const bool wide = size.width() >= 600;
+      QCOMPARE(find(QStringLiteral("cardsTab")), cardsTab);
+      QCOMPARE(find(QStringLiteral("prefixField")), prefix);
+      QCOMPARE(prefix->property("text").toString(), QStringLiteral("wide7"));
+      // The sheet spans a phone-shaped window; on a wider one it is at most 640, centred.
+      QCOMPARE(popupOf(prefix), sheet);
+      QTRY_COMPARE(sheet->width(), qMin<qreal>(size.width(), 640));
+      QCOMPARE(sheet->x() + sheet->width() / 2, size.width() / 2.0);
+      QTRY_COMPARE(sheet->y() + sheet->height(), qreal(size.height()));
+      QVERIFY2(person::whyUnreachable(prefix).isEmpty(),
+               qPrintable(at + QStringLiteral(": ") + person::whyUnreachable(prefix)));
+      QQuickItem *generate = find(QStringLiteral("generateButton"));
+      QVERIFY2(person::scrollIntoView(generate), qPrintable(at));
+      QVERIFY2(person::whyUnreachable(generate).isEmpty(),
+               qPrintable(at + QStringLiteral(": ") + person::whyUnreachable(generate)));
+      QCOMPARE(find(QStringLiteral("navRail")) != nullptr, wide);
+    }
+
+    // Closed, the tabs are reached through the bar or the rail at every width, and the dashboard
+    // is still where it was scrolled to.
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!find(QStringLiteral("generateButton")));
+    for (const QSize &size : sizes) {
+      resize(size);
+      const QString at = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+      for (const QString &name :
+           {QStringLiteral("printerButton"), QStringLiteral("generateCardsButton"),
+            QStringLiteral("navTab0"), QStringLiteral("navTab4")}) {
+        QQuickItem *item = find(name);
+        QVERIFY2(item, qPrintable(at + QStringLiteral(": no ") + name));
+        QVERIFY2(person::whyUnreachable(item).isEmpty(),
+                 qPrintable(at + QStringLiteral(" ") + name + QStringLiteral(": ") +
+                            person::whyUnreachable(item)));
+      }
+    }
+    selectTab(0);
+    QTRY_COMPARE(list->property("contentY").toReal(), scrolled);
+  }
+
+  void shortcutsByRealKeys() {
+    for (int tab : {4, 0, 3, 1, 2}) {
+      press(static_cast<Qt::Key>(Qt::Key_1 + tab), Qt::ControlModifier);
+      QTRY_COMPARE(currentTab(), tab);
+    }
+
+    // Ctrl+N opens the tab's own "new" form, once; Escape closes it.
+    const struct {
+      int tab;
+      const char *opens;
+    } news[] = {{1, "generateButton"}, {2, "nameField"}, {3, "routerBox"}};
+    for (const auto &row : news) {
+      const QString opens = QString::fromLatin1(row.opens);
+      press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
+      QTRY_COMPARE(currentTab(), row.tab);
+      QTest::qWait(300);
+      press(Qt::Key_N, Qt::ControlModifier);
+      QVERIFY2(reachable(opens), row.opens);
+      press(Qt::Key_N, Qt::ControlModifier);
+      QTest::qWait(300);
+      QCOMPARE(countVisible(opens), 1);
+      press(Qt::Key_Escape);
+      QTRY_VERIFY2(!find(opens), row.opens);
+    }
+    // The dashboard and the profile have nothing to make.
+    for (int tab : {0, 4}) {
+      press(static_cast<Qt::Key>(Qt::Key_1 + tab), Qt::ControlModifier);
+      QTRY_COMPARE(currentTab(), tab);
+      press(Qt::Key_N, Qt::ControlModifier);
+      QTest::qWait(300);
+      for (const char *form : {"generateButton", "nameField", "routerBox"})
+        QVERIFY2(!find(QString::fromLatin1(form)), form);
+    }
+
+    // F5 reloads the tab in front, and only that one.
+    const struct {
+      int tab;
+      const char *backend;
+      const char *signal;
+    } reloads[] = {{0, "dashboardBackend", SIGNAL(refreshingChanged())},
+                   {1, "cardsBackend", SIGNAL(loadingChanged())},
+                   {2, "servicesBackend", SIGNAL(loadingChanged())},
+                   {3, "remoteDevicesBackend", SIGNAL(loadingChanged())}};
+    for (const auto &row : reloads) {
+      press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
+      QTRY_COMPARE(currentTab(), row.tab);
+      QList<std::shared_ptr<QSignalSpy>> spies;
+      for (const auto &other : reloads) {
+        QObject *backend = m_window->findChild<QObject *>(QString::fromLatin1(other.backend));
+        QVERIFY2(backend, other.backend);
+        spies << std::make_shared<QSignalSpy>(backend, other.signal);
+      }
+      QTest::qWait(300);
+      press(Qt::Key_F5);
+      for (qsizetype i = 0; i < spies.size(); ++i) {
+        if (reloads[i].tab == row.tab)
+          QTRY_VERIFY2(spies[i]->count() > 0, reloads[i].backend);
+        else
+          QVERIFY2(spies[i]->isEmpty(), reloads[i].backend);
+      }
+      QTest::qWait(1000);
+    }
+  }
+};
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("halcyte"));
+  QApplication::setApplicationName(QStringLiteral("halcyte"));
+  WideWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "test_wide_window.moc"
