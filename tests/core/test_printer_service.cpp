@@ -82,17 +82,6 @@ private:
   bool m_open = false;
 };
 
-QStringList &logLines() {
-  static QStringList lines;
-  return lines;
-}
-QtMessageHandler previousHandler = nullptr;
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  logLines().append(message);
-  if (previousHandler)
-    previousHandler(type, context, message);
-}
-
 QByteArray card(const QString &service, bool usernameOnly = false) {
   return EscPos::encode(PrinterService::cardLayout(service, QStringLiteral("u123"),
                                                    QStringLiteral("p456"), usernameOnly),
@@ -119,11 +108,11 @@ private:
   ThermalPrinter &printer() { return ThermalPrinter::instance(); }
 
   int printingErrors() const {
-    return int(logLines().filter(QStringLiteral("Printing error: ")).size());
+    return int(capturedLog().filter(QStringLiteral("Printing error: ")).size());
   }
 
 private Q_SLOTS:
-  void initTestCase() { previousHandler = qInstallMessageHandler(captureLog); }
+  void initTestCase() { captureLog(); }
 
   void init() {
     printer().forget();
@@ -134,7 +123,7 @@ private Q_SLOTS:
         [this](const PairedPrinter &) { return std::make_unique<FakeLink>(&m_wire); });
     printer().setDeviceLister({});
     qunsetenv(VirtualPrinter::kEnvironmentVariable);
-    logLines().clear();
+    capturedLog().clear();
   }
 
   void withoutPrinterNothingIsSent() {
@@ -208,7 +197,7 @@ private Q_SLOTS:
     m_wire.openFailures = {QStringLiteral("Host is down")};
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printingErrors(), 1);
-    QVERIFY(logLines().contains(QStringLiteral("Printing error: Host is down")));
+    QVERIFY(capturedLog().contains(QStringLiteral("Printing error: Host is down")));
     QCOMPARE(printer().pendingCards(), 0);
     QVERIFY(!connected());
 
@@ -255,7 +244,7 @@ private Q_SLOTS:
       QCOMPARE(printingErrors(), 0);
       QVERIFY(connected());
     } else {
-      QCOMPARE(logLines().filter(QStringLiteral("Printing error: ")), QStringList{error});
+      QCOMPARE(capturedLog().filter(QStringLiteral("Printing error: ")), QStringList{error});
       QVERIFY(!connected());
       // Printing stays quiet until the operator connects again; then cards come out.
       printCard(QStringLiteral("Gold"));
@@ -272,7 +261,7 @@ private Q_SLOTS:
     awaitTask(PrinterService::connect(kPrinter));
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printingErrors(), 1);
-    QVERIFY(logLines().contains(QStringLiteral("Printing error: Connection reset by peer")));
+    QVERIFY(capturedLog().contains(QStringLiteral("Printing error: Connection reset by peer")));
     QTest::qWait(20);
     QCOMPARE(m_wire.opens, 2);
     QCOMPARE(printer().pendingCards(), 0);

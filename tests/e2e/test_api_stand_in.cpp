@@ -101,10 +101,8 @@ private Q_SLOTS:
     QStandardPaths::setTestModeEnabled(true);
     SecureStore::useMemoryBackend();
     QString why;
-    if (!m_server.start(kDemoPassword, &why))
+    if (!m_server.startForClient(kDemoPassword, &why))
       QFAIL(qPrintable(why));
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
 
     const ApiResult refused = awaitTask(ApiService::login(QStringLiteral("demo"), "wrong"));
     QCOMPARE(refused["success"], false);

@@ -3,6 +3,7 @@
 #include "core/api_service.h"
 #include "core/secure_store.h"
 #include "screens/cards/cards_tab.h"
+#include "support/screen/screen_wiring.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 
@@ -15,23 +16,6 @@ namespace {
 
 const QString kDemoPassword = QStringLiteral("Cards-Flow-Pw-4242");
 
-class SavingPlatform : public PlatformServices {
-public:
-  QString target;
-  QStringList opened;
-  void copyToClipboard(const QString &) override {}
-  bool openUrl(const QUrl &) override { return false; }
-  bool openFile(const QString &path) override {
-    opened << path;
-    return true;
-  }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    std::optional<QString> answer = target; // co_return would move from the member
-    co_return answer;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
-};
-
 } // namespace
 
 class CardsFlowTest : public QObject {
@@ -43,22 +27,18 @@ private Q_SLOTS:
     QStandardPaths::setTestModeEnabled(true);
     SecureStore::useMemoryBackend();
     QString why;
-    if (!m_server.start(kDemoPassword, &why))
+    if (!m_server.startForClient(kDemoPassword, &why))
       QFAIL(qPrintable(why));
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
     const ApiResult login = awaitTask(ApiService::login(QStringLiteral("demo"), kDemoPassword));
     QVERIFY2(Results::isSuccess(login), login.dump().c_str());
   }
 
   void generatePageAndExport() {
-    NoticeCenter notices;
-    SavingPlatform platform;
+    ScreenWiring wiring;
     QTemporaryDir dir;
-    platform.target = dir.filePath(QStringLiteral("sheet.pdf"));
+    wiring.platform.savePath = dir.filePath(QStringLiteral("sheet.pdf"));
     CardsTab tab;
-    tab.setNotices(&notices);
-    tab.setPlatform(&platform);
+    wiring.wire(tab);
     awaitTask(tab._fetchBatches());
     const int before = tab.batchCount();
 
@@ -72,7 +52,7 @@ private Q_SLOTS:
     clock.start();
     awaitTask(form->_handleGenerate(), 20000);
     QCOMPARE(closed.size(), 1);
-    QVERIFY2(closed[0][0].toBool(), qPrintable(notices.history().value(0).text));
+    QVERIFY2(closed[0][0].toBool(), qPrintable(wiring.notices.history().value(0).text));
     tab.releaseGenerateCardsForm(form);
 
     // The list reloads by itself, not before 1.5 s.
@@ -101,13 +81,13 @@ private Q_SLOTS:
     QCOMPARE(tile->cardCount(), 120);
 
     tile->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
-    QTRY_COMPARE_WITH_TIMEOUT(platform.opened.size(), 1, 60000);
-    QCOMPARE(platform.opened[0], platform.target);
-    QFile sheet(platform.target);
+    QTRY_COMPARE_WITH_TIMEOUT(wiring.platform.openedFiles.size(), 1, 60000);
+    QCOMPARE(wiring.platform.openedFiles[0], *wiring.platform.savePath);
+    QFile sheet(*wiring.platform.savePath);
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     QVERIFY(sheet.read(5) == "%PDF-");
     QVERIFY(!tab.exportingPdf());
-    for (const NoticeCenter::Notice &notice : notices.history())
+    for (const NoticeCenter::Notice &notice : wiring.notices.history())
       QVERIFY2(!notice.text.startsWith(QStringLiteral("فشل")), qPrintable(notice.text));
   }
 };

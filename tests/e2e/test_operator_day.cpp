@@ -5,19 +5,18 @@
 // step is kept in the build folder (walkthrough/<size>-<theme>/).
 #include "app/desktop_platform.h"
 #include "core/api_service.h"
+#include "core/theme_notifier.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
+#include "support/view/app_fixture.h"
 #include "support/view/person.h"
-#include "support/view/qml_warnings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -28,8 +27,7 @@ Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
 
-// Seconds are generous: the sanitizer build on a busy two-core machine is slow.
-constexpr int kLong = 30000;
+constexpr int kLong = AppFixture::kLong;
 
 int pdfPageCount(const QString &path) {
   QFile file(path);
@@ -47,37 +45,15 @@ class OperatorDayTest : public QObject {
   StandInServer m_server;
   QTemporaryDir m_scratch;
   QString m_password = QStringLiteral("Operator-Day-Pw-1");
-  std::unique_ptr<QQmlApplicationEngine> m_engine;
-  QQuickWindow *m_window = nullptr;
+  AppFixture m_app;
   QString m_shotDir;
   int m_step = 0;
 
-  QQuickItem *find(const QString &name) { return person::find(m_window, name); }
-  QQuickItem *text(const QString &shown) { return person::findText(m_window, shown); }
-
-  // Waits for the named control, scrolls it into view as a person would, and returns it once
-  // it can be pressed.
-  QQuickItem *reachable(const QString &name, int timeoutMs = kLong) {
-    QQuickItem *item = nullptr;
-    if (QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, timeoutMs))
-      person::scrollIntoView(item);
-    return person::waitReachable(m_window, name, timeoutMs);
-  }
-  QQuickItem *reachableText(const QString &shown, int timeoutMs = kLong) {
-    return person::waitReachableText(m_window, shown, timeoutMs);
-  }
-  // The text of the notice on screen, if any.
-  QString notice() {
-    QQuickItem *label = find(QStringLiteral("noticeText"));
-    return label ? label->property("text").toString() : QString();
-  }
-  bool waitForNotice(const QString &part, int timeoutMs = kLong) {
-    return QTest::qWaitFor([&] { return notice().contains(part); }, timeoutMs);
-  }
+  QQuickItem *text(const QString &shown) { return person::findText(m_app.window(), shown); }
 
   void shot(const QString &what) {
     QTest::qWait(350); // let entrances and sheets settle
-    const QImage image = m_window->grabWindow();
+    const QImage image = m_app.window()->grabWindow();
     image.save(QStringLiteral("%1/%2-%3.png")
                    .arg(m_shotDir)
                    .arg(++m_step, 2, 10, QLatin1Char('0'))
@@ -85,8 +61,8 @@ class OperatorDayTest : public QObject {
   }
 
   void selectTab(int index) {
-    PERSON_CLICK(reachable(QStringLiteral("navTab%1").arg(index)));
-    QTRY_COMPARE(find(QStringLiteral("mainScreen"))->property("currentTab").toInt(), index);
+    QString why;
+    QVERIFY2(m_app.selectTab(index, &why), qPrintable(why));
   }
 
   // Picks `row` of a drop-down by opening it and clicking the row in its list.
@@ -96,7 +72,7 @@ class OperatorDayTest : public QObject {
     QQuickItem *choice = nullptr;
     QVERIFY(QTest::qWaitFor(
         [&] {
-          choice = person::find(m_window, QStringLiteral("choice%1").arg(row));
+          choice = person::find(m_app.window(), QStringLiteral("choice%1").arg(row));
           return choice && person::whyUnreachable(choice).isEmpty();
         },
         5000));
@@ -104,24 +80,21 @@ class OperatorDayTest : public QObject {
   }
 
   void signIn(const QString &password) {
-    QQuickItem *user = reachable(QStringLiteral("usernameField"));
+    QQuickItem *user = m_app.scrolledTo(QStringLiteral("usernameField"));
     PERSON_RETYPE(user, QStringLiteral("demo"));
-    PERSON_RETYPE(reachable(QStringLiteral("passwordField")), password);
-    PERSON_CLICK(reachable(QStringLiteral("loginButton")));
-    QVERIFY2(reachable(QStringLiteral("navTab0")), qPrintable(notice()));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("passwordField")), password);
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("loginButton")));
+    QVERIFY2(m_app.scrolledTo(QStringLiteral("navTab0")), qPrintable(m_app.notice()));
   }
 
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(m_scratch.isValid());
     QString why;
-    QVERIFY2(m_server.start(m_password, &why), qPrintable(why));
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
+    QVERIFY2(m_server.startForClient(m_password, &why), qPrintable(why));
     qputenv("HALCYTE_VIRTUAL_PRINTER", m_scratch.filePath(QStringLiteral("printed")).toUtf8());
     QDir().mkpath(m_scratch.filePath(QStringLiteral("printed")));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    failOnQmlWarnings();
+    ViewFixture::start();
   }
 
   void day_data() {
@@ -143,39 +116,32 @@ private Q_SLOTS:
     QDir().mkpath(m_shotDir);
     m_step = 0;
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    QVERIFY(m_window);
-    m_window->resize(width, 880);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_app.open(QSize(width, 880)));
 
     // ---- sign in -------------------------------------------------------------------------------
     signIn(m_password);
-    if (m_window->property("lightTheme").toBool() != light) {
-      PERSON_CLICK(reachable(QStringLiteral("themeButton")));
+    if ((ThemeNotifier::themeMode() == ThemeNotifier::ThemeMode::Light) != light) {
+      PERSON_CLICK(m_app.scrolledTo(QStringLiteral("themeButton")));
     }
-    QTRY_VERIFY(find(QStringLiteral("statCard")));
+    QTRY_VERIFY(m_app.find(QStringLiteral("statCard")));
     shot(QStringLiteral("dashboard"));
 
     // ---- order 12 cards ------------------------------------------------------------------------
     selectTab(1);
-    QObject *cards = m_window->findChild<QObject *>(QStringLiteral("cardsBackend"));
+    QObject *cards = m_app.window()->findChild<QObject *>(QStringLiteral("cardsBackend"));
     QVERIFY(cards);
     QTRY_VERIFY_WITH_TIMEOUT(!cards->property("loading").toBool(), kLong);
     const int batchesBefore = cards->property("batchCount").toInt();
-    PERSON_CLICK(reachable(QStringLiteral("generateCardsButton")));
-    PERSON_RETYPE(reachable(QStringLiteral("countField")), QStringLiteral("12"));
-    PERSON_RETYPE(reachable(QStringLiteral("prefixField")), QStringLiteral("wd"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("generateCardsButton")));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("countField")), QStringLiteral("12"));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("prefixField")), QStringLiteral("wd"));
     shot(QStringLiteral("generation-sheet"));
-    PERSON_CLICK(reachable(QStringLiteral("generateButton")));
-    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("generateButton")); }, kLong),
-             qPrintable(notice()));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("generateButton")));
+    QVERIFY2(QTest::qWaitFor([&] { return !m_app.find(QStringLiteral("generateButton")); }, kLong),
+             qPrintable(m_app.notice()));
     // The list reloads by itself; the new batch is the first.
     QTRY_VERIFY_WITH_TIMEOUT(cards->property("batchCount").toInt() > batchesBefore, kLong);
-    QQuickItem *header = reachable(QStringLiteral("batchHeader"));
+    QQuickItem *header = m_app.scrolledTo(QStringLiteral("batchHeader"));
     QVERIFY(header);
     shot(QStringLiteral("batch-list"));
 
@@ -185,20 +151,20 @@ private Q_SLOTS:
     QVERIFY(tile);
     QTRY_VERIFY_WITH_TIMEOUT(tile->property("cardCount").toInt() == 12, kLong);
     QVERIFY(!tile->property("hasMore").toBool());
-    QQuickItem *printButton = reachable(QStringLiteral("printButton"));
+    QQuickItem *printButton = m_app.scrolledTo(QStringLiteral("printButton"));
     QVERIFY(printButton);
     shot(QStringLiteral("batch-open"));
 
     // ---- print one card on the virtual printer ----------------------------------------------
-    PERSON_CLICK(reachable(QStringLiteral("printerButton")));
-    QQuickItem *connect = reachable(QStringLiteral("printerConnectButton"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("printerButton")));
+    QQuickItem *connect = m_app.scrolledTo(QStringLiteral("printerConnectButton"));
     shot(QStringLiteral("printer-dialog"));
     PERSON_CLICK(connect);
-    QVERIFY2(waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(notice()));
-    QTRY_VERIFY(!find(QStringLiteral("printerCloseButton")));
+    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(m_app.notice()));
+    QTRY_VERIFY(!m_app.find(QStringLiteral("printerCloseButton")));
     const QDir printed(m_scratch.filePath(QStringLiteral("printed")));
     const int before = int(printed.entryList({QStringLiteral("*.png")}).size());
-    PERSON_CLICK(reachable(QStringLiteral("printButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("printButton")));
     QTRY_VERIFY_WITH_TIMEOUT(printed.entryList({QStringLiteral("*.png")}).size() > before, kLong);
     QImage card(printed.filePath(
         printed.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Time).first()));
@@ -207,8 +173,8 @@ private Q_SLOTS:
     shot(QStringLiteral("printed"));
 
     // ---- export the PDF sheet -------------------------------------------------------------------
-    PERSON_CLICK(reachable(QStringLiteral("shareButton")));
-    PERSON_CLICK(reachable(QStringLiteral("pdfDownloadButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("shareButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("pdfDownloadButton")));
     QFileDialog *chooser = nullptr;
     QVERIFY(QTest::qWaitFor(
         [&] { return (chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())); },
@@ -219,121 +185,123 @@ private Q_SLOTS:
     name->selectAll();
     QTest::keyClicks(name, sheet); // typed without ".pdf"
     QTest::keyClick(name, Qt::Key_Return);
-    QVERIFY2(waitForNotice(QStringLiteral("تم حفظ الملف")), qPrintable(notice()));
+    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم حفظ الملف")), qPrintable(m_app.notice()));
     QCOMPARE(pdfPageCount(sheet + QStringLiteral(".pdf")), 1);
     shot(QStringLiteral("pdf-saved"));
 
     // ---- a plan, made and edited --------------------------------------------------------------
     selectTab(2);
-    QObject *services = m_window->findChild<QObject *>(QStringLiteral("servicesBackend"));
+    QObject *services = m_app.window()->findChild<QObject *>(QStringLiteral("servicesBackend"));
     QVERIFY(services);
     QTRY_VERIFY_WITH_TIMEOUT(!services->property("loading").toBool(), kLong);
     const auto planCount = [&] {
       return services->property("services").value<QObject *>()->property("count").toInt();
     };
     const int plansBefore = planCount();
-    PERSON_CLICK(reachable(QStringLiteral("addServiceButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("addServiceButton")));
     const QString plan = QStringLiteral("باقة ") + QTest::currentDataTag();
-    PERSON_TYPE(reachable(QStringLiteral("nameField")), plan);
-    PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("15"));
-    PERSON_RETYPE(reachable(QStringLiteral("durationField")), QStringLiteral("2"));
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("nameField")), plan);
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("priceField")), QStringLiteral("15"));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("durationField")), QStringLiteral("2"));
     shot(QStringLiteral("plan-sheet"));
-    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
-    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("serviceSheet")); }, kLong),
-             qPrintable(notice()));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("saveButton")));
+    QVERIFY2(QTest::qWaitFor([&] { return !m_app.find(QStringLiteral("serviceSheet")); }, kLong),
+             qPrintable(m_app.notice()));
     // The list reloads after the save with one plan more; then the first plan is edited, the
     // one a person finds without scrolling.
     QTRY_VERIFY_WITH_TIMEOUT(
         !services->property("loading").toBool() && planCount() == plansBefore + 1, kLong);
     shot(QStringLiteral("plan-made"));
-    QQuickItem *list = find(QStringLiteral("servicesList"));
+    QQuickItem *list = m_app.find(QStringLiteral("servicesList"));
     QVERIFY(list);
     // Back to the top with the wheel.
     const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 3));
     for (int step = 0; step < 60 && !list->property("atYBeginning").toBool(); ++step) {
-      QWheelEvent wheel(middle, m_window->mapToGlobal(middle), QPoint(0, 120), QPoint(0, 120),
+      QWheelEvent wheel(middle, m_app.window()->mapToGlobal(middle), QPoint(0, 120), QPoint(0, 120),
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(m_window, &wheel);
+      QCoreApplication::sendEvent(m_app.window(), &wheel);
       QTest::qWait(100);
     }
     QTest::qWait(300);
-    QQuickItem *edit = reachable(QStringLiteral("editServiceButton"));
+    QQuickItem *edit = m_app.scrolledTo(QStringLiteral("editServiceButton"));
     QVERIFY(edit);
     PERSON_CLICK(edit);
-    PERSON_RETYPE(reachable(QStringLiteral("priceField")), QStringLiteral("20"));
-    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
-    QVERIFY2(reachableText(QStringLiteral("20")), qPrintable(notice()));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("priceField")), QStringLiteral("20"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("saveButton")));
+    QVERIFY2(m_app.reachableText(QStringLiteral("20")), qPrintable(m_app.notice()));
     shot(QStringLiteral("plan-edited"));
 
     // ---- a device on the second router, then deleted ----------------------------------------
     selectTab(3);
-    PERSON_CLICK(reachable(QStringLiteral("addButton")));
-    QQuickItem *router = reachable(QStringLiteral("routerBox"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("addButton")));
+    QQuickItem *router = m_app.scrolledTo(QStringLiteral("routerBox"));
     QVERIFY2(router, "no router drop-down in the add dialog");
     choose(router, 1);
-    PERSON_TYPE(reachable(QStringLiteral("nameField")), QStringLiteral("كاميرا 1"));
-    PERSON_TYPE(reachable(QStringLiteral("ipField")), QStringLiteral("192.168.88.20"));
-    QCOMPARE(find(QStringLiteral("portField"))->property("text").toString(), QStringLiteral("80"));
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("nameField")), QStringLiteral("كاميرا 1"));
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("ipField")), QStringLiteral("192.168.88.20"));
+    QCOMPARE(m_app.find(QStringLiteral("portField"))->property("text").toString(),
+             QStringLiteral("80"));
     shot(QStringLiteral("device-dialog"));
-    PERSON_CLICK(reachable(QStringLiteral("confirmAddButton")));
-    QVERIFY2(waitForNotice(QStringLiteral("تمت إضافة الجهاز بنجاح")), qPrintable(notice()));
-    QQuickItem *remove = reachable(QStringLiteral("deleteButton"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("confirmAddButton")));
+    QVERIFY2(m_app.waitForNotice(QStringLiteral("تمت إضافة الجهاز بنجاح")),
+             qPrintable(m_app.notice()));
+    QQuickItem *remove = m_app.scrolledTo(QStringLiteral("deleteButton"));
     shot(QStringLiteral("device-added"));
     PERSON_CLICK(remove);
-    PERSON_CLICK(reachableText(QStringLiteral("حذف")));
-    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deleteButton")), kLong);
+    PERSON_CLICK(m_app.reachableText(QStringLiteral("حذف")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("deleteButton")), kLong);
     shot(QStringLiteral("device-deleted"));
 
     // ---- the password, after a mismatch --------------------------------------------------------
     selectTab(4);
-    PERSON_CLICK(reachable(QStringLiteral("profileOption1")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("profileOption1")));
     const QString next = m_password + QStringLiteral("x");
-    PERSON_TYPE(reachable(QStringLiteral("oldPasswordField")), m_password);
-    PERSON_TYPE(reachable(QStringLiteral("newPasswordField")), next);
-    PERSON_TYPE(reachable(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
-    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
-    QVERIFY(waitForNotice(QStringLiteral("غير متطابق")));
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("oldPasswordField")), m_password);
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("newPasswordField")), next);
+    PERSON_TYPE(m_app.scrolledTo(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("savePasswordButton")));
+    QVERIFY(m_app.waitForNotice(QStringLiteral("غير متطابق")));
     shot(QStringLiteral("password-mismatch"));
     // Mended and saved while the notice still shows.
-    PERSON_RETYPE(reachable(QStringLiteral("confirmationField")), next);
-    PERSON_CLICK(reachable(QStringLiteral("savePasswordButton")));
-    QVERIFY2(QTest::qWaitFor([&] { return !find(QStringLiteral("savePasswordButton")); }, kLong),
-             qPrintable(notice()));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("confirmationField")), next);
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("savePasswordButton")));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return !m_app.find(QStringLiteral("savePasswordButton")); }, kLong),
+        qPrintable(m_app.notice()));
     m_password = next;
-    PERSON_CLICK(reachable(QStringLiteral("logoutButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("logoutButton")));
     signIn(m_password);
     shot(QStringLiteral("signed-in-again"));
 
     // ---- the card design, saved and reopened ----------------------------------------------------
     selectTab(4);
-    PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("profileOption0")));
     const QString title = QStringLiteral("واي فاي ") + QTest::currentDataTag();
-    PERSON_RETYPE(reachable(QStringLiteral("titleField")), title);
-    PERSON_CLICK(reachable(QStringLiteral("qrToggle")));
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("titleField")), title);
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("qrToggle")));
     shot(QStringLiteral("card-design"));
-    PERSON_CLICK(reachable(QStringLiteral("saveButton")));
-    QVERIFY2(waitForNotice(QStringLiteral("تم حفظ")), qPrintable(notice()));
-    PERSON_CLICK(reachable(QStringLiteral("backButton")));
-    PERSON_CLICK(reachable(QStringLiteral("profileOption0")));
-    QQuickItem *titleField = reachable(QStringLiteral("titleField"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("saveButton")));
+    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم حفظ")), qPrintable(m_app.notice()));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("backButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("profileOption0")));
+    QQuickItem *titleField = m_app.scrolledTo(QStringLiteral("titleField"));
     QTRY_COMPARE(titleField->property("text").toString(), title);
     shot(QStringLiteral("card-design-reopened"));
-    PERSON_CLICK(reachable(QStringLiteral("backButton")));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("backButton")));
 
     // ---- a login page installed ----------------------------------------------------------------
     selectTab(2);
-    PERSON_CLICK(reachable(QStringLiteral("designerBanner")));
-    choose(reachable(QStringLiteral("routerDropdown")), 0);
-    PERSON_RETYPE(reachable(QStringLiteral("welcomeField")), QStringLiteral("أهلاً بكم"));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("designerBanner")));
+    choose(m_app.scrolledTo(QStringLiteral("routerDropdown")), 0);
+    PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("welcomeField")), QStringLiteral("أهلاً بكم"));
     shot(QStringLiteral("hotspot-designer"));
-    PERSON_CLICK(reachable(QStringLiteral("installButton")));
-    QVERIFY2(waitForNotice(QStringLiteral("تم")), qPrintable(notice()));
+    PERSON_CLICK(m_app.scrolledTo(QStringLiteral("installButton")));
+    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم")), qPrintable(m_app.notice()));
     shot(QStringLiteral("login-page-installed"));
     // The designer closes itself once the page is installed.
-    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("installButton")), kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("installButton")), kLong);
 
-    m_engine.reset();
-    m_window = nullptr;
+    m_app.close();
   }
 };
 

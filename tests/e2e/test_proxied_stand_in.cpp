@@ -59,13 +59,11 @@ private Q_SLOTS:
     SecureStore::useMemoryBackend();
     QString why;
     m_server.setHostName(kServiceName);
-    if (!m_server.start(kDemoPassword, &why))
+    if (!m_server.startForClient(kDemoPassword, &why))
       QFAIL(qPrintable(why));
     QVERIFY(m_proxy.listen());
     const QUrl base(m_server.baseUrl());
     m_serviceAuthority = base.host().toLatin1() + ':' + QByteArray::number(base.port());
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
     qunsetenv("no_proxy");
     qunsetenv("NO_PROXY");
     qputenv("https_proxy", m_proxy.address());

@@ -3,16 +3,17 @@
 // logout. Afterwards neither the password nor the session token may appear in any log line, any
 // notice, or any file the client wrote (settings, data, cache, the temporary folder); the keyring
 // is the one place allowed to hold them.
-#include "screens/common/notice_center.h"
 #include "core/api_service.h"
 #include "screens/card_designer/card_designer_screen.h"
 #include "screens/cards/cards_tab.h"
+#include "screens/common/notice_center.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/profile/profile_tab.h"
 #include "screens/remote_devices/remote_devices_screen.h"
 #include "screens/services/services_tab.h"
+#include "support/screen/screen_wiring.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 
@@ -31,17 +32,6 @@ namespace {
 // The demo account's password; "|" and "&" so that its percent-encoded form differs.
 const QString kSentinelPassword = QStringLiteral("Sentinel|Pw&4417q");
 const QString kSentinelNewPassword = QStringLiteral("Sentinel|New&9902z");
-
-QStringList &logLines() {
-  static QStringList lines;
-  return lines;
-}
-QtMessageHandler previousHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  logLines().append(message);
-  if (previousHandler)
-    previousHandler(type, context, message);
-}
 
 // Standard output and error go to a file while the session runs, so that anything written
 // outside Qt's logging is seen too.
@@ -93,33 +83,25 @@ class SecretsAuditTest : public QObject {
   Q_OBJECT
   StandInServer m_server;
   QTemporaryDir m_scratch; // outside the searched folders: holds the captured output
-  NoticeCenter m_notices;
-
-  template <typename Screen> std::unique_ptr<Screen> make() {
-    auto screen = std::make_unique<Screen>();
-    screen->setNotices(&m_notices);
-    return screen;
-  }
+  ScreenWiring m_screens;
 
 private Q_SLOTS:
   void initTestCase() {
     QString why;
-    if (!m_server.start(kSentinelPassword, &why))
+    if (!m_server.startForClient(kSentinelPassword, &why))
       QFAIL(qPrintable(why));
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
     // The client's temporary files go to a folder of this test's own home, searched below.
     const QString temp = QDir::home().filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(temp));
     qputenv("TMPDIR", QFile::encodeName(temp));
-    previousHandler = qInstallMessageHandler(capture);
+    captureLog();
   }
 
   void aSessionLeavesNoSecretBehind() {
     CapturedOutput output(m_scratch.filePath(QStringLiteral("output.txt")));
     QString token;
     {
-      auto login = make<LoginScreen>();
+      auto login = m_screens.make<LoginScreen>();
       login->setUsername(QStringLiteral("demo"));
       login->setPassword(kSentinelPassword);
       login->setRememberMe(true);
@@ -129,13 +111,13 @@ private Q_SLOTS:
       token = awaitTask(ApiService::getToken()).value_or(QString());
       QVERIFY(token.size() >= 8);
 
-      auto dashboard = make<DashboardScreen>();
-      auto cards = make<CardsTab>();
-      auto services = make<ServicesTab>();
-      auto devices = make<RemoteDevicesScreen>();
-      auto profile = make<ProfileTab>();
-      auto cardDesigner = make<CardDesignerScreen>();
-      auto hotspot = make<HotspotDesignerScreen>();
+      auto dashboard = m_screens.make<DashboardScreen>();
+      auto cards = m_screens.make<CardsTab>();
+      auto services = m_screens.make<ServicesTab>();
+      auto devices = m_screens.make<RemoteDevicesScreen>();
+      auto profile = m_screens.make<ProfileTab>();
+      auto cardDesigner = m_screens.make<CardDesignerScreen>();
+      auto hotspot = m_screens.make<HotspotDesignerScreen>();
       awaitTask(dashboard->_fetchDashboardData());
       awaitTask(cards->_fetchBatches());
       awaitTask(services->_fetchServices());
@@ -165,15 +147,16 @@ private Q_SLOTS:
     }
     const QStringList written = output.finish();
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
-    QVERIFY(m_notices.history().size() >= 2); // the refusal and the failed download at least
-    QVERIFY(m_notices.history().last().text.startsWith(QStringLiteral("فشل التحميل: ")));
-    QVERIFY(std::any_of(logLines().cbegin(), logLines().cend(), [](const QString &line) {
+    QVERIFY(m_screens.notices.history().size() >=
+            2); // the refusal and the failed download at least
+    QVERIFY(m_screens.notices.history().last().text.startsWith(QStringLiteral("فشل التحميل: ")));
+    QVERIFY(std::any_of(capturedLog().cbegin(), capturedLog().cend(), [](const QString &line) {
       return line.startsWith(u"Downloading from: ");
     }));
 
     // Every place the client may have written to.
-    QStringList texts = logLines() + written;
-    for (const NoticeCenter::Notice &notice : m_notices.history())
+    QStringList texts = capturedLog() + written;
+    for (const NoticeCenter::Notice &notice : m_screens.notices.history())
       texts.append(notice.text);
     QStringList files;
     const QString serverFolder = QFileInfo(m_server.dataDir()).absolutePath();
@@ -216,8 +199,8 @@ private Q_SLOTS:
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(u", ")));
     std::printf("secrets audit: %lld places searched (%lld log lines, %lld notices, %lld files)\n",
                 static_cast<long long>(texts.size() + files.size()),
-                static_cast<long long>(logLines().size() + written.size()),
-                static_cast<long long>(m_notices.history().size()),
+                static_cast<long long>(capturedLog().size() + written.size()),
+                static_cast<long long>(m_screens.notices.history().size()),
                 static_cast<long long>(files.size()));
     std::fflush(stdout);
   }

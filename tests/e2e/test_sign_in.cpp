@@ -4,10 +4,10 @@
 #include "core/api_service.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
+#include "support/view/app_fixture.h"
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -18,17 +18,6 @@ Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
 const QString kSentinelPassword = QStringLiteral("Sentinel-Pw-7319x");
-
-QStringList &logLines() {
-  static QStringList lines;
-  return lines;
-}
-QtMessageHandler previousHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  logLines().append(message);
-  if (previousHandler)
-    previousHandler(type, context, message);
-}
 
 QQuickItem *findItem(QObject *root, const QString &name) {
   return root->findChild<QQuickItem *>(name);
@@ -62,22 +51,16 @@ class SignInTest : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QString why;
-    if (!m_server.start(kSentinelPassword, &why))
+    if (!m_server.startForClient(kSentinelPassword, &why))
       QFAIL(qPrintable(why));
-    qputenv("HALCYTE_BASE_URL", m_server.baseUrl().toUtf8());
-    qputenv("HALCYTE_CA_FILE", m_server.caFile().toUtf8());
-    previousHandler = qInstallMessageHandler(capture);
+    captureLog();
   }
 
   void signsInAndShowsDashboard() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    AppFixture app;
+    QVERIFY(app.open());
+    QQuickWindow *window = app.window();
 
     QQuickItem *username = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (username = findItem(window, "usernameField")); }));
@@ -106,7 +89,7 @@ private Q_SLOTS:
     const std::optional<QString> token = awaitTask(ApiService::getToken());
     QVERIFY(token && !token->isEmpty());
     for (const QString &secret : {kSentinelPassword, *token}) {
-      for (const QString &line : logLines())
+      for (const QString &line : capturedLog())
         QVERIFY2(!line.contains(secret), qPrintable(QStringLiteral("a log line holds a secret")));
       for (const QString &dir : {qEnvironmentVariable("XDG_CONFIG_HOME"),
                                  QDir::tempPath() + QStringLiteral("/halcyte")}) {

@@ -1,10 +1,8 @@
 // The logic of the card designer against a scripted server: what a load answer turns into, the
 // exact body a save sends, the save notices and guard, and the picture choice.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/card_designer/card_designer_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -18,12 +16,7 @@ namespace {
 const QByteArray kPath = "/api/mobile/v1/print-settings";
 
 // What a save sends from the initial state, byte for byte.
-const QByteArray kDefaultBody =
-    R"({"custom_title":"WiFi Card","accent_color":"#C2410C","show_password":true,)"
-    R"("show_logo":false,"qr_enabled":false,"show_price":false,"template_type":"default",)"
-    R"("background_image":null,"pos_title_x":0.5,"pos_title_y":0.1,"pos_user_x":0.5,)"
-    R"("pos_user_y":0.4,"pos_pass_x":0.5,"pos_pass_y":0.6,"pos_qr_x":0.8,"pos_qr_y":0.8,)"
-    R"("pos_price_x":0.2,"pos_price_y":0.8})";
+const QByteArray kDefaultBody = fixture(QStringLiteral("card_design_default.json"));
 
 // The default body with some values replaced; the key order stays the fixed one.
 QByteArray defaultBodyWith(const json &changes) {
@@ -45,66 +38,26 @@ QByteArray stored(const json &data) {
   return answer({{"success", true}, {"data", data}});
 }
 
-class FakePlatform : public PlatformServices {
-public:
-  std::optional<QString> imagePath;
-  int imageRequests = 0;
-
-  void copyToClipboard(const QString &) override {}
-  bool openUrl(const QUrl &) override { return false; }
-  bool openFile(const QString &) override { return false; }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override {
-    ++imageRequests;
-    co_return imagePath;
-  }
-};
-
 } // namespace
 
 class CardDesignerTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  FakePlatform m_platform;
+  ScreenFixture m_fixture;
   QTemporaryDir m_dir;
 
-  std::unique_ptr<CardDesignerScreen> makeScreen() {
-    auto screen = std::make_unique<CardDesignerScreen>();
-    screen->setNotices(&m_notices);
-    screen->setPlatform(&m_platform);
-    return screen;
-  }
   std::unique_ptr<CardDesignerScreen> loadedScreen(const QByteArray &answer) {
-    m_server.route("GET", kPath, ScriptedResponse::json(200, answer));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kPath, ScriptedResponse::json(200, answer));
+    auto screen = m_fixture.make<CardDesignerScreen>();
     awaitTask(screen->_loadSettings());
     return screen;
-  }
-  QString writeFile(const QString &name, const QByteArray &bytes) {
-    QFile file(m_dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-      return {};
-    return file.fileName();
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
+    QVERIFY(m_fixture.start());
     QVERIFY(m_dir.isValid());
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
   }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-    m_platform.imagePath.reset();
-    m_platform.imageRequests = 0;
-  }
+  void init() { m_fixture.reset(); }
 
   void colorText_data() {
     QTest::addColumn<QString>("text");
@@ -230,9 +183,9 @@ private Q_SLOTS:
     QFETCH(int, markedSwatch);
     QFETCH(QString, storedAddress);
 
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<CardDesignerScreen>();
     QVERIFY(screen->loading());
-    m_server.route("GET", kPath, ScriptedResponse::json(200, answer));
+    m_fixture.server.route("GET", kPath, ScriptedResponse::json(200, answer));
     awaitTask(screen->_loadSettings());
 
     QVERIFY(!screen->loading());
@@ -240,11 +193,11 @@ private Q_SLOTS:
     QCOMPARE(screen->selectedPresetIndex(), markedSwatch);
     QCOMPARE(screen->storedPictureAddress(), storedAddress);
     QVERIFY(!screen->hasPickedPicture());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
 
-    m_server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
     awaitTask(screen->_saveSettings());
-    QCOMPARE(m_server.lastRequest().body, savedBody);
+    QCOMPARE(m_fixture.server.lastRequest().body, savedBody);
   }
 
   void failedLoadIsSilent_data() {
@@ -263,14 +216,14 @@ private Q_SLOTS:
     QFETCH(ScriptedResponse, response);
     if (!withToken)
       awaitTask(ApiService::removeToken());
-    m_server.route("GET", kPath, response);
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kPath, response);
+    auto screen = m_fixture.make<CardDesignerScreen>();
     awaitTask(screen->_loadSettings());
     QVERIFY(!screen->loading());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
     QCOMPARE(QByteArray::fromStdString(screen->saveBody().dump()), kDefaultBody);
     if (!withToken)
-      QCOMPARE(m_server.requests().size(), 0);
+      QCOMPARE(m_fixture.server.requests().size(), 0);
   }
 
   void saveNotice_data() {
@@ -300,11 +253,11 @@ private Q_SLOTS:
     QFETCH(QString, text);
     QFETCH(QColor, color);
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
-    m_server.route("POST", kPath, response);
+    m_fixture.server.route("POST", kPath, response);
     awaitTask(screen->_saveSettings());
     QVERIFY(!screen->saving());
-    QCOMPARE(m_notices.history().size(), 1);
-    const auto notice = m_notices.history().first();
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    const auto notice = m_fixture.notices.history().first();
     QVERIFY2(notice.text.startsWith(text), qPrintable(notice.text));
     QCOMPARE(notice.color, color);
   }
@@ -312,45 +265,47 @@ private Q_SLOTS:
   void saveWithoutTokenSendsNothing() {
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     awaitTask(ApiService::removeToken());
-    m_server.clear();
+    m_fixture.server.clear();
     awaitTask(screen->_saveSettings());
-    QCOMPARE(m_server.requests().size(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("Token Not Found"));
-    QCOMPARE(m_notices.history().first().color, QColor(0xFF, 0x52, 0x52));
+    QCOMPARE(m_fixture.server.requests().size(), 0);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("Token Not Found"));
+    QCOMPARE(m_fixture.notices.history().first().color, QColor(0xFF, 0x52, 0x52));
   }
 
   void secondSaveWhileSavingIsIgnored() {
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
-    m_server.route("POST", kPath, ScriptedResponse{.body = R"({"success":true})", .delayMs = 300});
+    m_fixture.server.route("POST", kPath,
+                           ScriptedResponse{.body = R"({"success":true})", .delayMs = 300});
     QSignalSpy saving(screen.get(), &CardDesignerScreen::savingChanged);
     screen->save();
     QVERIFY(screen->saving());
     screen->save();
     QTRY_VERIFY(!screen->saving());
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 2); // the load and one save
+    QCOMPARE(m_fixture.server.requests().size(), 2); // the load and one save
     QCOMPARE(saving.size(), 2);
-    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
   }
 
   void answersAfterClosingAreDropped() {
-    m_server.route("GET", kPath,
-                   ScriptedResponse{.body = R"({"success":true,"data":{}})", .delayMs = 200});
-    m_server.route("POST", kPath, ScriptedResponse{.body = R"({"success":true})", .delayMs = 200});
-    auto screen = makeScreen();
+    m_fixture.server.route(
+        "GET", kPath, ScriptedResponse{.body = R"({"success":true,"data":{}})", .delayMs = 200});
+    m_fixture.server.route("POST", kPath,
+                           ScriptedResponse{.body = R"({"success":true})", .delayMs = 200});
+    auto screen = m_fixture.make<CardDesignerScreen>();
     screen->load();
     screen->save();
-    QVERIFY(m_server.waitForRequests(2));
+    QVERIFY(m_fixture.server.waitForRequests(2));
     screen.reset();
     QTest::qWait(400);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   // Standard alphabet with padding: these bytes need both + and / and the == padding.
   void pickedPictureIsSentAsBase64() {
     const QByteArray bytes("\xFB\xFF\xBF\x00", 4);
-    m_platform.imagePath = writeFile(QStringLiteral("pic.png"), bytes);
+    m_fixture.platform.imagePath = writeFile(m_dir.path(), QStringLiteral("pic.png"), bytes);
     auto screen = loadedScreen(stored(kWithStoredPicture));
     QSignalSpy picture(screen.get(), &CardDesignerScreen::pictureChanged);
     awaitTask(screen->_pickImage());
@@ -363,12 +318,12 @@ private Q_SLOTS:
 
     // Still sent after switching away from the picture layout, and again on a second save.
     screen->setTemplateType(QStringLiteral("default"));
-    m_server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
     const QByteArray expected = defaultBodyWith({{"background_image", "+/+/AA=="}});
     awaitTask(screen->_saveSettings());
-    QCOMPARE(m_server.lastRequest().body, expected);
+    QCOMPARE(m_fixture.server.lastRequest().body, expected);
     awaitTask(screen->_saveSettings());
-    QCOMPARE(m_server.lastRequest().body, expected);
+    QCOMPARE(m_fixture.server.lastRequest().body, expected);
   }
 
   void pickingThatYieldsNothingChangesNothing_data() {
@@ -379,18 +334,18 @@ private Q_SLOTS:
   void pickingThatYieldsNothingChangesNothing() {
     QFETCH(bool, cancelled);
     if (!cancelled) {
-      m_platform.imagePath = m_dir.filePath(QStringLiteral("missing.png"));
+      m_fixture.platform.imagePath = m_dir.filePath(QStringLiteral("missing.png"));
       QTest::ignoreMessage(QtWarningMsg,
                            QRegularExpression(QStringLiteral("^Error picking image: .+")));
     }
     auto screen = loadedScreen(stored(kWithStoredPicture));
     QSignalSpy picture(screen.get(), &CardDesignerScreen::pictureChanged);
     awaitTask(screen->_pickImage());
-    QCOMPARE(m_platform.imageRequests, 1);
+    QCOMPARE(m_fixture.platform.imageRequests, 1);
     QCOMPARE(picture.size(), 0);
     QVERIFY(!screen->hasPickedPicture());
     QCOMPARE(screen->storedPictureAddress(), QStringLiteral("https://x.example/a.png"));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void onlyNetworkAddressesAreFetched_data() {
@@ -429,7 +384,7 @@ private Q_SLOTS:
     QFETCH(QString, element);
     QFETCH(QList<QPointF>, reports);
     QFETCH(QPointF, expected);
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<CardDesignerScreen>();
     const json before = screen->saveBody();
     for (const QPointF &d : reports)
       screen->panElement(element, d.x(), d.y());

@@ -1,21 +1,15 @@
 // The card designer as the operator meets it: the view on an offscreen window, driven with the
 // mouse. Dragging goes through the view's own pan handling; the previews are checked by which
 // pieces show and where they sit.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/card_designer/card_designer_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/view_fixture.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -42,18 +36,6 @@ QByteArray pngBytes(int width, int height) {
   return bytes;
 }
 
-class FakePlatform : public PlatformServices {
-public:
-  std::optional<QString> imagePath;
-  void copyToClipboard(const QString &) override {}
-  bool openUrl(const QUrl &) override { return false; }
-  bool openFile(const QString &) override { return false; }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return imagePath; }
-};
-
 } // namespace
 
 // Stands in for the root window, which the view asks to go back.
@@ -66,42 +48,26 @@ public:
 
 class CardDesignerViewTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  FakePlatform m_platform;
+  ScreenFixture m_fixture;
   FakeNavigator m_navigator;
   QTemporaryDir m_dir;
-  std::unique_ptr<QQuickView> m_view;
-  std::unique_ptr<QQuickItem> m_page;
+  ViewFixture m_view;
   CardDesignerScreen *m_backend = nullptr;
 
   // Opens the designer over a server that answers the load with `data`.
   bool open(const json &data, bool waitForForm = true) {
-    m_server.route("GET", kPath, ScriptedResponse::json(200, stored(data)));
+    m_fixture.server.route("GET", kPath, ScriptedResponse::json(200, stored(data)));
     return openWithLoad(waitForForm);
   }
   bool openWithLoad(bool waitForForm) {
-    m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    m_view->resize(900, 1000);
-    QQmlComponent component(m_view->engine());
-    component.setData("import Halcyte\nCardDesignerScreenView { width: 900; height: 1000 }",
-                      QUrl(QStringLiteral("qrc:/card_designer_view_test.qml")));
-    m_page.reset(qobject_cast<QQuickItem *>(component.create()));
-    if (!m_page) {
-      qWarning() << component.errorString();
+    const QVariantMap properties{{"notices", QVariant::fromValue(&m_fixture.notices)},
+                                 {"navigator", QVariant::fromValue<QObject *>(&m_navigator)}};
+    if (!m_view.show(QStringLiteral("CardDesignerScreenView"), properties, QSize(900, 1000)))
       return false;
-    }
-    m_backend = m_page->property("backend").value<CardDesignerScreen *>();
+    m_backend = m_view.backend<CardDesignerScreen>();
     if (!m_backend)
       return false;
-    m_backend->setPlatform(&m_platform);
-    m_page->setProperty("notices", QVariant::fromValue(&m_notices));
-    m_page->setProperty("navigator", QVariant::fromValue<QObject *>(&m_navigator));
-    m_page->setParentItem(m_view->contentItem());
-    m_view->show();
-    if (!QTest::qWaitForWindowExposed(m_view.get()))
-      return false;
+    m_backend->setPlatform(&m_fixture.platform);
     if (!waitForForm)
       return true;
     if (!QTest::qWaitFor([this] { return !m_backend->loading(); }))
@@ -111,41 +77,27 @@ class CardDesignerViewTest : public QObject {
     return true;
   }
   QQuickItem *item(const char *name) const {
-    return m_page ? m_page->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
+    return m_view.view() ? m_view.view()->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
   }
   QPoint centreOf(QQuickItem *target) const {
     return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
   }
   void click(QQuickItem *target) {
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(target));
-  }
-  QString writeFile(const QString &name, const QByteArray &bytes) {
-    QFile file(m_dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-      return {};
-    return file.fileName();
+    QTest::mouseClick(m_view.window(), Qt::LeftButton, {}, centreOf(target));
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
     QVERIFY(m_dir.isValid());
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    failOnQmlWarnings();
   }
   void init() {
-    m_server.clear();
-    m_notices.clearHistory();
-    m_platform.imagePath.reset();
+    m_fixture.reset();
     m_navigator.pops = 0;
   }
   void cleanup() {
-    m_page.reset();
-    m_view.reset();
+    m_view.close();
     m_backend = nullptr;
   }
 
@@ -174,12 +126,12 @@ private Q_SLOTS:
     QVERIFY(box->isVisible());
 
     QPoint at = centreOf(box);
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mousePress(m_view.window(), Qt::LeftButton, {}, at);
     for (int i = 0; i < steps; ++i) {
       at += step;
-      QTest::mouseMove(m_view.get(), at);
+      QTest::mouseMove(m_view.window(), at);
     }
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(m_view.window(), Qt::LeftButton, {}, at);
 
     const QPointF position =
         element == u"titleElement" ? m_backend->titlePosition() : m_backend->pricePosition();
@@ -195,8 +147,8 @@ private Q_SLOTS:
     QVERIFY(box);
     box->forceActiveFocus();
     for (int i = 0; i < 5; ++i)
-      QTest::keyClick(m_view.get(), Qt::Key_Right);
-    QTest::keyClick(m_view.get(), Qt::Key_Up);
+      QTest::keyClick(m_view.window(), Qt::Key_Right);
+    QTest::keyClick(m_view.window(), Qt::Key_Up);
     QCOMPARE(m_backend->userPosition(), QPointF(0.55, 0.39));
   }
 
@@ -280,11 +232,12 @@ private Q_SLOTS:
     QFETCH(QByteArray, pickedBytes);
     QFETCH(QString, state);
     QFETCH(QSizeF, pictureSize);
-    m_server.route(
+    m_fixture.server.route(
         "GET", "/files/bg.png",
         ScriptedResponse{.headers = {{"Content-Type", "image/png"}}, .body = pngBytes(400, 100)});
-    m_server.route("GET", "/files/gone.png", ScriptedResponse::text(404, "gone"));
-    const QString address = storedPath.isEmpty() ? QString() : m_server.baseUrl() + storedPath;
+    m_fixture.server.route("GET", "/files/gone.png", ScriptedResponse::text(404, "gone"));
+    const QString address =
+        storedPath.isEmpty() ? QString() : m_fixture.server.baseUrl() + storedPath;
     QVERIFY(open({{"template_type", "custom_image"},
                   {"background_image", address.isEmpty() ? json() : json(address.toStdString())}}));
 
@@ -292,7 +245,8 @@ private Q_SLOTS:
     // A stored picture does not count as picked.
     QCOMPARE(caption->property("text").toString(), QStringLiteral("اختر صورة من جهازك"));
     if (!pickedBytes.isEmpty()) {
-      m_platform.imagePath = writeFile(QStringLiteral("picked.png"), pickedBytes);
+      m_fixture.platform.imagePath =
+          writeFile(m_dir.path(), QStringLiteral("picked.png"), pickedBytes);
       click(item("pickBox"));
       QTRY_VERIFY(m_backend->hasPickedPicture());
       QCOMPARE(caption->property("text").toString(),
@@ -325,8 +279,10 @@ private Q_SLOTS:
   // While loading only a progress indicator shows; saving disables the button and shows its own
   // indicator, so a second tap sends nothing; back asks the navigator to close the screen.
   void appBarActions() {
-    m_server.route("GET", kPath, ScriptedResponse{.body = stored(json::object()), .delayMs = 300});
-    m_server.route("POST", kPath, ScriptedResponse{.body = R"({"success":true})", .delayMs = 300});
+    m_fixture.server.route("GET", kPath,
+                           ScriptedResponse{.body = stored(json::object()), .delayMs = 300});
+    m_fixture.server.route("POST", kPath,
+                           ScriptedResponse{.body = R"({"success":true})", .delayMs = 300});
     QVERIFY(openWithLoad(false));
     QVERIFY(item("loadingIndicator")->isVisible());
     QVERIFY(!item("saveButton")->isVisible());
@@ -343,9 +299,9 @@ private Q_SLOTS:
     QVERIFY(item("saveBusy")->isVisible());
     click(save);
     QTRY_VERIFY(!m_backend->saving());
-    QCOMPARE(m_server.requests().size(), 2);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم الحفظ"));
+    QCOMPARE(m_fixture.server.requests().size(), 2);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم الحفظ"));
 
     click(item("backButton"));
     QCOMPARE(m_navigator.pops, 1);
@@ -371,9 +327,9 @@ private Q_SLOTS:
 
     QQuickItem *field = item("titleField");
     field->forceActiveFocus();
-    QTest::keyClick(m_view.get(), Qt::Key_End);
-    QTest::keyClick(m_view.get(), Qt::Key_Space);
-    QTest::keyClick(m_view.get(), Qt::Key_2);
+    QTest::keyClick(m_view.window(), Qt::Key_End);
+    QTest::keyClick(m_view.window(), Qt::Key_Space);
+    QTest::keyClick(m_view.window(), Qt::Key_2);
     QCOMPARE(m_backend->title(), QStringLiteral("WiFi Card 2"));
   }
 };

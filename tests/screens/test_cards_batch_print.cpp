@@ -1,24 +1,20 @@
 // Printing a whole batch on a network thermal printer on loopback: pages fetched as printing
 // reaches them, a link cut inside a card, the pause on that card and the resume from it; and
 // the dialog driven by the mouse as an operator drives it.
-#include "screens/common/notice_center.h"
-#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/printer/escpos_decoder.h"
 #include "core/printer/escpos_encoder.h"
 #include "core/printer/network_printers.h"
 #include "core/printer/thermal_printer.h"
 #include "core/printer_service.h"
-#include "core/secure_store.h"
 #include "screens/cards/cards_batch_printer.h"
 #include "support/loopback_printer.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
+#include "support/view/view_fixture.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -93,55 +89,24 @@ QList<int> range(int first, int last) {
   return out;
 }
 
-// The item named `name` in the visual tree below `item` (delegates and popups included), a
-// visible one first.
-QQuickItem *findItem(QQuickItem *item, const QString &name) {
-  QQuickItem *hidden = nullptr;
-  for (QQuickItem *child : item->childItems()) {
-    QQuickItem *found = child->objectName() == name ? child : findItem(child, name);
-    if (found && found->isVisible())
-      return found;
-    if (found && !hidden)
-      hidden = found;
-  }
-  return hidden;
-}
-
-// The deepest item under `point` that takes mouse presses, as the window would deliver them.
-QQuickItem *topmostAt(QQuickItem *item, const QPointF &point) {
-  if (!item->isVisible() || !item->isEnabled())
-    return nullptr;
-  QList<QQuickItem *> children = item->childItems();
-  std::stable_sort(children.begin(), children.end(),
-                   [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (QQuickItem *hit = topmostAt(*it, point))
-      return hit;
-  }
-  const QPointF local = item->mapFromScene(point);
-  if (item->acceptedMouseButtons() & Qt::LeftButton && item->contains(local))
-    return item;
-  return nullptr;
-}
 } // namespace
 
 class CardsBatchPrint : public QObject {
   Q_OBJECT
 
 private:
-  TestHttpServer m_server;
+  ScreenFixture m_fixture;
   LoopbackPrinter *m_printer = nullptr;
-  NoticeCenter m_notices;
-  QQmlEngine *m_engine = nullptr;
+  ViewFixture m_view;
 
   void enqueuePages() {
     for (int page = 1; page <= kCards / kPerPage; ++page)
-      m_server.enqueue(ScriptedResponse::json(200, pageAnswer(page)));
+      m_fixture.server.enqueue(ScriptedResponse::json(200, pageAnswer(page)));
   }
 
   QList<QByteArray> requestedPages() const {
     QList<QByteArray> pages;
-    for (const RecordedRequest &request : m_server.requests())
+    for (const RecordedRequest &request : m_fixture.server.requests())
       pages << request.query;
     return pages;
   }
@@ -155,54 +120,30 @@ private:
     return bytes + cardBytes(card).size() / 2;
   }
 
-  static bool click(QQuickWindow *window, QQuickItem *target) {
-    if (!target || !target->isVisible() || !target->isEnabled())
-      return false;
-    const QRectF inScene = target->mapRectToScene(target->boundingRect());
-    if (!QRectF(QPointF(0, 0), window->size()).contains(inScene)) {
-      qWarning() << "outside the window:" << inScene;
-      return false;
-    }
-    const QPointF centre = inScene.center();
-    if (QQuickItem *hit = topmostAt(window->contentItem(), centre);
-        hit != target && !(hit && target->isAncestorOf(hit))) {
-      qWarning() << "covered by" << hit << "at" << centre;
-      return false;
-    }
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    return true;
-  }
-
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
     ThermalPrinter::instance().setDots(kDots);
   }
 
   void init() {
     ThermalPrinter::instance().forget();
-    m_server.clear();
-    m_notices.clearHistory();
+    m_fixture.reset();
     delete m_printer;
     m_printer = new LoopbackPrinter;
     QVERIFY(m_printer->listen());
     awaitTask(PrinterService::connect(NetworkPrinters::fromAddress(m_printer->address())));
   }
 
+  void cleanup() { m_view.close(); }
   void cleanupTestCase() { delete m_printer; }
 
   void aCutInsideCardSevenPausesThereAndResumesFromIt() {
     enqueuePages();
     m_printer->cutAfter = insideCard(7);
     CardsBatchPrinter batch;
-    batch.setNotices(&m_notices);
+    batch.setNotices(&m_fixture.notices);
     batch.setBatch(QStringLiteral("B1"), kService, kCards);
     batch.start(QStringLiteral("1"), QStringLiteral("20"));
     QVERIFY(batch.busy());
@@ -273,61 +214,40 @@ private Q_SLOTS:
   void withoutPrinterNothingStarts() {
     ThermalPrinter::instance().forget();
     CardsBatchPrinter batch;
-    batch.setNotices(&m_notices);
+    batch.setNotices(&m_fixture.notices);
     batch.setBatch(QStringLiteral("B1"), kService, kCards);
     batch.start(QStringLiteral("1"), QStringLiteral("20"));
     QCOMPARE(batch.state(), CardsBatchPrinter::State::Idle);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history()[0].text,
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history()[0].text,
              QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"));
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_fixture.server.requests().isEmpty());
   }
 
   // The operator's road: the print button of the batch row, the range, the start, a pause,
   // the resume, the close.
   void theDialogByMouse() {
-    m_server.route("GET", "/api/mobile/v1/batches",
-                   ScriptedResponse::json(200,
-                                          R"({"success":true,"data":[{"batch_number":"B1",)"
-                                          R"("service":{"name":"Gold 1GB"},"cards_count":20}]})"));
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B1",)"
+                                    R"("service":{"name":"Gold 1GB"},"cards_count":20}]})"));
     enqueuePages();
     m_printer->cutAfter = insideCard(3);
-    QList<QtMsgType> warnings;
-    QObject::connect(m_engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &errors) {
-      for (const QQmlError &error : errors) {
-        qWarning() << error.toString();
-        warnings << error.messageType();
-      }
-    });
-
-    auto window = std::make_unique<QQuickWindow>();
-    window->resize(460, 880);
-    QQmlComponent component(m_engine);
-    component.setData("import Halcyte\nCardsTabView {}", QUrl(QStringLiteral("qrc:/batch.qml")));
-    auto *view = qobject_cast<QQuickItem *>(component.create());
-    QVERIFY2(view, qPrintable(component.errorString()));
-    view->setProperty("notices", QVariant::fromValue(&m_notices));
-    view->setParentItem(window->contentItem());
-    view->setSize(QSizeF(460, 880));
-    QQmlEngine::setObjectOwnership(view, QQmlEngine::JavaScriptOwnership);
-    view->setParent(window.get());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const auto find = [&](const char *name) {
-      return findItem(window->contentItem(), QLatin1String(name));
-    };
+    QVERIFY(m_view.show(QStringLiteral("CardsTabView"),
+                        {{"notices", QVariant::fromValue(&m_fixture.notices)}}));
+    const auto find = [&](const char *name) { return m_view.item(QLatin1String(name)); };
     QTRY_VERIFY(find("printBatchButton") && find("printBatchButton")->isVisible());
     QTest::qWait(900); // the rows' entrance settles
 
-    QVERIFY(click(window.get(), find("printBatchButton")));
+    PERSON_CLICK(find("printBatchButton"));
     QTRY_VERIFY(find("batchPrintStart") && find("batchPrintStart")->isVisible());
     QTest::qWait(300); // the dialog's opening transition
-    auto *printer = window->findChild<CardsBatchPrinter *>();
+    auto *printer = m_view.window()->findChild<CardsBatchPrinter *>();
     QVERIFY(printer);
     QCOMPARE(printer->batchSize(), kCards);
     QCOMPARE(find("batchPrintTo")->property("text").toString(), QStringLiteral("20"));
 
-    QVERIFY(click(window.get(), find("batchPrintStart")));
+    PERSON_CLICK(find("batchPrintStart"));
     QTRY_COMPARE(printer->state(), CardsBatchPrinter::State::Paused);
     QCOMPARE(find("batchPrintCount")->property("text").toString(), QStringLiteral("2 من 20"));
     QVERIFY(find("batchPrintReason")->isVisible());
@@ -335,14 +255,13 @@ private Q_SLOTS:
     QVERIFY(!find("batchPrintClose")->isVisible()); // no closing mid-batch
 
     QVERIFY(m_printer->listen(m_printer->port()));
-    QVERIFY(click(window.get(), find("batchPrintStart")));
+    PERSON_CLICK(find("batchPrintStart"));
     QTRY_COMPARE_WITH_TIMEOUT(printer->state(), CardsBatchPrinter::State::Finished, 15000);
     QCOMPARE(find("batchPrintCount")->property("text").toString(), QStringLiteral("20 من 20"));
-    QVERIFY(click(window.get(), find("batchPrintClose")));
+    PERSON_CLICK(find("batchPrintClose"));
     QTRY_VERIFY(!find("batchPrintStart") || !find("batchPrintStart")->isVisible());
     QCOMPARE(readPaper(m_printer->sessions).whole,
              (QList<QList<int>>{range(1, 2), range(3, kCards)}));
-    QVERIFY(warnings.isEmpty());
   }
 };
 

@@ -1,10 +1,8 @@
 // The generation form against a scripted server: the choices it offers, what it sends, and what a
 // refusal leaves behind.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/cards/cards_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -18,20 +16,18 @@ const QByteArray kGeneratePath = "/api/mobile/v1/cards/generate";
 
 class CardsFormTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
   // Made anew for each test: a delayed refresh left over from an earlier test counts elsewhere.
   std::shared_ptr<int> m_successes;
 
   // A form whose plans and routers have arrived, with the server cleared of those requests.
   std::unique_ptr<GenerateCardsForm> loadedForm(const QByteArray &services,
                                                 const QByteArray &routers) {
-    m_server.route("GET", kServicesPath, ScriptedResponse::json(200, services));
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, routers));
-    auto form = std::make_unique<GenerateCardsForm>([successes = m_successes] { ++*successes; });
-    form->setNotices(&m_notices);
+    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, services));
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, routers));
+    auto form = m_fixture.make<GenerateCardsForm>([successes = m_successes] { ++*successes; });
     awaitTask(form->_fetchDependencies());
-    m_server.clear();
+    m_fixture.server.clear();
     return form;
   }
   std::unique_ptr<GenerateCardsForm> loadedForm() {
@@ -41,16 +37,9 @@ class CardsFormTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
   void init() {
-    m_server.clear();
-    m_notices.clearHistory();
+    m_fixture.reset();
     m_successes = std::make_shared<int>(0);
   }
 
@@ -73,20 +62,20 @@ private Q_SLOTS:
   void failedDependencyClosesSilently() {
     QFETCH(int, servicesStatus);
     QFETCH(int, routersStatus);
-    m_server.route("GET", kServicesPath,
-                   ScriptedResponse::json(servicesStatus, R"({"success":true,"data":[]})"));
-    m_server.route("GET", kRoutersPath,
-                   ScriptedResponse::json(routersStatus, R"({"success":true,"data":[]})"));
+    m_fixture.server.route("GET", kServicesPath,
+                           ScriptedResponse::json(servicesStatus, R"({"success":true,"data":[]})"));
+    m_fixture.server.route("GET", kRoutersPath,
+                           ScriptedResponse::json(routersStatus, R"({"success":true,"data":[]})"));
     GenerateCardsForm form([] {});
-    form.setNotices(&m_notices);
+    m_fixture.wire(form);
     QSignalSpy closed(&form, &GenerateCardsForm::closeRequested);
     awaitTask(form._fetchDependencies());
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed[0][0].toBool(), false);
-    QVERIFY(m_notices.history().isEmpty());
-    QCOMPARE(m_server.requests().size(), 2);
-    QCOMPARE(m_server.requests()[0].path, kServicesPath);
-    QCOMPARE(m_server.requests()[1].path, kRoutersPath);
+    QVERIFY(m_fixture.notices.history().isEmpty());
+    QCOMPARE(m_fixture.server.requests().size(), 2);
+    QCOMPARE(m_fixture.server.requests()[0].path, kServicesPath);
+    QCOMPARE(m_fixture.server.requests()[1].path, kRoutersPath);
   }
 
   void countBounds_data() {
@@ -104,24 +93,27 @@ private Q_SLOTS:
     QFETCH(QString, count);
     QFETCH(bool, sent);
     auto form = loadedForm();
-    m_server.route("POST", kGeneratePath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kGeneratePath,
+                           ScriptedResponse::json(200, R"({"success":true})"));
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", count);
     awaitTask(form->_handleGenerate());
     QTest::qWait(sent ? 0 : 50);
-    QCOMPARE(m_server.requests().size(), sent ? 1 : 0);
+    QCOMPARE(m_fixture.server.requests().size(), sent ? 1 : 0);
     QCOMPARE(closed.size(), sent ? 1 : 0);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
     QVERIFY(!form->generating());
     if (sent)
-      QVERIFY(m_server.lastRequest().body.startsWith("{\"count\":" + count.toLatin1() + ","));
+      QVERIFY(
+          m_fixture.server.lastRequest().body.startsWith("{\"count\":" + count.toLatin1() + ","));
   }
 
   // Keys in order, integer ids, the trimmed prefix, and the password length that is sent even
   // while its field is hidden.
   void requestBody() {
     auto form = loadedForm();
-    m_server.route("POST", kGeneratePath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kGeneratePath,
+                           ScriptedResponse::json(200, R"({"success":true})"));
     form->setProperty("countText", QStringLiteral(" 120 "));
     form->setProperty("prefixText", QStringLiteral("  VIP "));
     form->setProperty("serviceIndex", 1);
@@ -131,8 +123,8 @@ private Q_SLOTS:
     form->setProperty("passwordLengthText", QStringLiteral("12"));
     form->setProperty("usernameOnly", true);
     awaitTask(form->_handleGenerate());
-    QCOMPARE(m_server.lastRequest().path, kGeneratePath);
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.lastRequest().path, kGeneratePath);
+    QCOMPARE(m_fixture.server.lastRequest().body,
              R"({"count":120,"router_id":21,"service_id":8,"username_length":8,)"
              R"("password_length":12,"username_type":"mixed_caps","is_username_only":true,)"
              R"("prefix":"VIP"})");
@@ -144,10 +136,11 @@ private Q_SLOTS:
     auto form = loadedForm(R"({"success":true,"data":null})", R"({"success":true})");
     QCOMPARE(form->property("serviceIndex").toInt(), -1);
     QCOMPARE(form->property("routerIndex").toInt(), -1);
-    m_server.route("POST", kGeneratePath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kGeneratePath,
+                           ScriptedResponse::json(200, R"({"success":true})"));
     form->setProperty("prefixText", QStringLiteral("   "));
     awaitTask(form->_handleGenerate());
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.lastRequest().body,
              R"({"count":10,"router_id":null,"service_id":null,"username_length":8,)"
              R"("password_length":8,"username_type":"numbers","is_username_only":true,)"
              R"("prefix":""})");
@@ -155,7 +148,7 @@ private Q_SLOTS:
 
   void refusedGenerationKeepsInputs() {
     auto form = loadedForm();
-    m_server.route("POST", kGeneratePath, ScriptedResponse::text(500, "server detail"));
+    m_fixture.server.route("POST", kGeneratePath, ScriptedResponse::text(500, "server detail"));
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", QStringLiteral("77"));
     form->setProperty("prefixText", QStringLiteral("ab"));
@@ -164,19 +157,21 @@ private Q_SLOTS:
     QVERIFY(!form->generating());
     QCOMPARE(form->property("countText").toString(), "77");
     QCOMPARE(form->property("prefixText").toString(), "ab");
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history()[0].text, QStringLiteral("حدث خطأ أثناء التوليد (HTTP 500)"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history()[0].text,
+             QStringLiteral("حدث خطأ أثناء التوليد (HTTP 500)"));
     QTest::qWait(1700);
     QCOMPARE(*m_successes, 0);
   }
 
   void serverSideRefusalShowsItsMessage() {
     auto form = loadedForm();
-    m_server.route("POST", kGeneratePath,
-                   ScriptedResponse::json(200, R"({"success":false,"message":"الرصيد لا يكفي"})"));
+    m_fixture.server.route(
+        "POST", kGeneratePath,
+        ScriptedResponse::json(200, R"({"success":false,"message":"الرصيد لا يكفي"})"));
     awaitTask(form->_handleGenerate());
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history()[0].text, QStringLiteral("الرصيد لا يكفي"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history()[0].text, QStringLiteral("الرصيد لا يكفي"));
   }
 
   // The button ignores presses while a request runs: one form sends one generation.
@@ -184,13 +179,13 @@ private Q_SLOTS:
     auto form = loadedForm();
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true})");
     slow.delayMs = 200;
-    m_server.route("POST", kGeneratePath, slow);
+    m_fixture.server.route("POST", kGeneratePath, slow);
     form->generate();
     QTRY_VERIFY(form->generating());
     form->generate();
     QTRY_VERIFY(!form->generating());
     QTest::qWait(50);
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
   }
 };
 

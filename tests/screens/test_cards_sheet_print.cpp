@@ -1,12 +1,9 @@
 // A batch's sheet on an office printer: the stand-in's PDF, the page range chosen in the print
 // dialog, and CUPS doing the printing. A private cupsd is started here, with queues that write
 // what they print to files, so the pages that came out can be counted.
-#include "screens/common/notice_center.h"
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/cards/cards_sheet_printer.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -127,18 +124,13 @@ class CardsSheetPrint : public QObject {
   Q_OBJECT
 
 private:
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
   QTemporaryDir m_dir;
   PrivateCups m_cups;
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
+    QVERIFY(m_fixture.start());
     QVERIFY(m_dir.isValid());
     if (!m_cups.start(m_dir.path()))
       QSKIP(qPrintable(m_cups.failure));
@@ -147,10 +139,9 @@ private Q_SLOTS:
   }
 
   void init() {
-    m_server.clear();
-    m_notices.clearHistory();
-    m_server.route("GET", "/api/mobile/v1/batches/B1/pdf",
-                   ScriptedResponse::text(200, sheet(kSheetPages), "application/pdf"));
+    m_fixture.reset();
+    m_fixture.server.route("GET", "/api/mobile/v1/batches/B1/pdf",
+                           ScriptedResponse::text(200, sheet(kSheetPages), "application/pdf"));
   }
 
   void theChosenPagesComeOutOfCups_data() {
@@ -167,7 +158,7 @@ private Q_SLOTS:
     QFETCH(QString, ranges);
     QFETCH(int, pages);
     CardsSheetPrinter printer;
-    printer.setNotices(&m_notices);
+    printer.setNotices(&m_fixture.notices);
     int offered = -1;
     printer.setChooser(
         [&](QString, int sheetPages) -> QCoro::Task<std::optional<SheetPrintChoice>> {
@@ -175,11 +166,11 @@ private Q_SLOTS:
           co_return SheetPrintChoice{queue, ranges, 1, {}};
         });
     printer.printSheet(QStringLiteral("B1"), QStringLiteral("2"), QStringLiteral("4"));
-    QTRY_COMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"));
+    QTRY_COMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history()[0].text, QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"));
     QCOMPARE(offered, kSheetPages); // the dialog knew the sheet's pages
     // The sheet is the one the export gives, laid out as chosen.
-    QVERIFY(m_server.lastRequest().query.contains("columns=2&rows=4"));
+    QVERIFY(m_fixture.server.lastRequest().query.contains("columns=2&rows=4"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_cups.output(queue)).size() > 0, 30000);
     QTest::qWait(500); // the backend finishes writing
     QCOMPARE(CardsSheetPrinter::pageCount(m_cups.output(queue)), pages);
@@ -187,27 +178,27 @@ private Q_SLOTS:
 
   void aRefusedJobIsTold() {
     CardsSheetPrinter printer;
-    printer.setNotices(&m_notices);
+    printer.setNotices(&m_fixture.notices);
     printer.setChooser([](QString, int) -> QCoro::Task<std::optional<SheetPrintChoice>> {
       co_return SheetPrintChoice{QStringLiteral("no_such_queue"), {}, 1, {}};
     });
     printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
-    QTRY_COMPARE(m_notices.history().size(), 1);
-    QVERIFY(m_notices.history()[0].text.startsWith(QStringLiteral("فشلت الطباعة: ")));
-    QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+    QTRY_COMPARE(m_fixture.notices.history().size(), 1);
+    QVERIFY(m_fixture.notices.history()[0].text.startsWith(QStringLiteral("فشلت الطباعة: ")));
+    QCOMPARE(m_fixture.notices.history()[0].color, QColor("#FF5252"));
   }
 
   void cancellingTheDialogPrintsNothing() {
     CardsSheetPrinter printer;
-    printer.setNotices(&m_notices);
+    printer.setNotices(&m_fixture.notices);
     printer.setChooser([](QString, int) -> QCoro::Task<std::optional<SheetPrintChoice>> {
       co_return std::nullopt;
     });
     printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
-    QTRY_VERIFY(!m_server.requests().isEmpty());
+    QTRY_VERIFY(!m_fixture.server.requests().isEmpty());
     QTest::qWait(200);
     QVERIFY(!printer.preparing());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };
 

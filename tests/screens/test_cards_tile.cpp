@@ -1,10 +1,8 @@
 // A batch row against a scripted server: paging its cards, printing one, exporting the PDF.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/cards/cards_rows_model.h"
 #include "screens/cards/cards_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -36,30 +34,6 @@ BatchRecord batch(std::optional<QString> service = QStringLiteral("ساعة")) {
   return record;
 }
 
-// The desktop as the tests see it: a scripted save dialog and a record of opened files.
-class RecordingPlatform : public PlatformServices {
-public:
-  std::optional<QString> saveAnswer;
-  bool openSucceeds = true;
-  QStringList saveRequests;
-  QStringList opened;
-
-  void copyToClipboard(const QString &) override {}
-  bool openUrl(const QUrl &) override { return false; }
-  bool openFile(const QString &path) override {
-    opened << path;
-    return openSucceeds;
-  }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString suggestedName, QString filterName,
-                                                     QString pattern) override {
-    saveRequests << suggestedName + QLatin1Char('|') + filterName + QLatin1Char('|') + pattern;
-    // A copy: co_return would move from the member.
-    std::optional<QString> answer = saveAnswer;
-    co_return answer;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
-};
-
 struct PrintCall {
   QString service, username, password;
   bool usernameOnly = false;
@@ -69,23 +43,20 @@ struct PrintCall {
 
 class CardsTileTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  RecordingPlatform m_platform;
+  ScreenFixture m_fixture;
   QTemporaryDir m_dir;
 
   // Rows of the list for this tile alone: header, then the body.
   static int bodyRows(const CardsTab &tab) { return tab.rows()->rowCount() - 1; }
 
   std::unique_ptr<CardsTab> tabWithOneBatch() {
-    m_server.route("GET", "/api/mobile/v1/batches",
-                   ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1",)"
-                                               R"("service":{"name":"ساعة"},"cards_count":5}]})"));
-    auto tab = std::make_unique<CardsTab>();
-    tab->setNotices(&m_notices);
-    tab->setPlatform(&m_platform);
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1",)"
+                                    R"("service":{"name":"ساعة"},"cards_count":5}]})"));
+    auto tab = m_fixture.make<CardsTab>();
     awaitTask(tab->_fetchBatches());
-    m_server.clear();
+    m_fixture.server.clear();
     return tab;
   }
 
@@ -115,18 +86,12 @@ private Q_SLOTS:
 };
 
 void CardsTileTest::initTestCase() {
-  QStandardPaths::setTestModeEnabled(true);
-  SecureStore::useMemoryBackend();
-  QVERIFY(m_server.listen());
+  QVERIFY(m_fixture.start());
   QVERIFY(m_dir.isValid());
-  ApiConfig::overrideBaseUrl(m_server.baseUrl());
 }
 
 void CardsTileTest::init() {
-  awaitTask(ApiService::saveToken(QStringLiteral("t0k")));
-  m_server.clear();
-  m_notices.clearHistory();
-  m_platform = RecordingPlatform();
+  m_fixture.reset(QStringLiteral("t0k"));
 }
 
 void CardsTileTest::pagesLoadInOrderAndOnce() {
@@ -135,9 +100,9 @@ void CardsTileTest::pagesLoadInOrderAndOnce() {
   BatchRowsModel *rows = tab->rows();
   QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
   QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 3, true)));
-  m_server.enqueue(ScriptedResponse::json(200, page(4, 3, true)));
-  m_server.enqueue(ScriptedResponse::json(200, page(7, 2, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 3, true)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(4, 3, true)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(7, 2, false)));
 
   tile->toggleExpanded();
   QVERIFY(tile->loading());
@@ -165,7 +130,7 @@ void CardsTileTest::pagesLoadInOrderAndOnce() {
   QCOMPARE(rows->data(rows->index(8), BatchRowsModel::StatusRole).toString(), "ACTIVE");
   QVERIFY(rows->data(rows->index(8), BatchRowsModel::LastInBatchRole).toBool());
 
-  const QList<RecordedRequest> sent = m_server.requests();
+  const QList<RecordedRequest> sent = m_fixture.server.requests();
   QCOMPARE(sent.size(), 3);
   for (int i = 0; i < 3; ++i) {
     QCOMPARE(sent[i].path, kCardsPath);
@@ -176,30 +141,30 @@ void CardsTileTest::pagesLoadInOrderAndOnce() {
 void CardsTileTest::failedPageIsAskedAgain() {
   auto tab = tabWithOneBatch();
   BatchExpansionTile *tile = tab->tileAt(0);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 2, true)));
-  m_server.enqueue(ScriptedResponse::text(500, "down"));
-  m_server.enqueue(ScriptedResponse::json(200, page(3, 2, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 2, true)));
+  m_fixture.server.enqueue(ScriptedResponse::text(500, "down"));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(3, 2, false)));
   tile->toggleExpanded();
   waitIdle(tile);
   tile->fetchCards();
-  QVERIFY(m_server.waitForRequests(2));
+  QVERIFY(m_fixture.server.waitForRequests(2));
   waitIdle(tile);
   QCOMPARE(tile->cardCount(), 2);
   QVERIFY(tile->hasMore());
   QCOMPARE(bodyRows(*tab), 2 + 1);
-  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
 
   tile->fetchCards();
-  QVERIFY(m_server.waitForRequests(3));
+  QVERIFY(m_fixture.server.waitForRequests(3));
   waitIdle(tile);
-  QCOMPARE(m_server.requests().at(2).query, "page=2");
+  QCOMPARE(m_fixture.server.requests().at(2).query, "page=2");
   QCOMPARE(tile->cardCount(), 4);
 }
 
 void CardsTileTest::emptyPageAddsNothing() {
   auto tab = tabWithOneBatch();
   BatchExpansionTile *tile = tab->tileAt(0);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 0, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 0, false)));
   tile->toggleExpanded();
   waitIdle(tile);
   QCOMPARE(tile->cardCount(), 0);
@@ -210,7 +175,7 @@ void CardsTileTest::emptyPageAddsNothing() {
 void CardsTileTest::collapsingKeepsCards() {
   auto tab = tabWithOneBatch();
   BatchExpansionTile *tile = tab->tileAt(0);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 2, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 2, false)));
   tile->toggleExpanded();
   waitIdle(tile);
   tile->toggleExpanded();
@@ -218,7 +183,7 @@ void CardsTileTest::collapsingKeepsCards() {
   tile->toggleExpanded();
   QCOMPARE(tab->rows()->rowCount(), 3);
   QTest::qWait(50);
-  QCOMPARE(m_server.requests().size(), 1);
+  QCOMPARE(m_fixture.server.requests().size(), 1);
 }
 
 void CardsTileTest::printing_data() {
@@ -241,10 +206,10 @@ void CardsTileTest::printing() {
     card["is_username_only"] = json::parse(usernameOnly.toStdString());
   json answer = {{"success", true},
                  {"data", {{"data", json::array({card})}, {"next_page_url", nullptr}}}};
-  m_server.enqueue(ScriptedResponse::json(200, QByteArray::fromStdString(answer.dump())));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, QByteArray::fromStdString(answer.dump())));
 
   BatchExpansionTile tile(withService ? batch() : batch(std::nullopt), nullptr);
-  tile.setNotices(&m_notices);
+  m_fixture.wire(tile);
   QList<PrintCall> calls;
   CardPrinting printing;
   printing.isConnected = []() -> QCoro::Task<std::optional<bool>> { co_return true; };
@@ -263,7 +228,7 @@ void CardsTileTest::printing() {
   QCOMPARE(calls[0].username, "u1");
   QCOMPARE(calls[0].password, "p1");
   QCOMPARE(calls[0].usernameOnly, expectOnly);
-  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
   // The row keeps its own fallback for the same missing service.
   QCOMPARE(tile.title(), withService ? QStringLiteral("ساعة [R1]") : QStringLiteral("باقة [R1]"));
 }
@@ -276,9 +241,9 @@ void CardsTileTest::printingWithoutPrinter_data() {
 
 void CardsTileTest::printingWithoutPrinter() {
   QFETCH(std::optional<bool>, answer);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
   BatchExpansionTile tile(batch(), nullptr);
-  tile.setNotices(&m_notices);
+  m_fixture.wire(tile);
   int printed = 0;
   CardPrinting printing;
   printing.isConnected = [answer]() -> QCoro::Task<std::optional<bool>> { co_return answer; };
@@ -291,21 +256,21 @@ void CardsTileTest::printingWithoutPrinter() {
   waitIdle(&tile);
   awaitTask(tile._printCard(0));
   QCOMPARE(printed, 0);
-  QCOMPARE(m_notices.history().size(), 1);
-  QCOMPARE(m_notices.history()[0].text, kNoPrinter);
-  QCOMPARE(m_notices.history()[0].durationMs, 4000);
+  QCOMPARE(m_fixture.notices.history().size(), 1);
+  QCOMPARE(m_fixture.notices.history()[0].text, kNoPrinter);
+  QCOMPARE(m_fixture.notices.history()[0].durationMs, 4000);
 }
 
 // The tab hands its rows the real printer service; with nothing connected it says so.
 void CardsTileTest::realPrinterServiceWithoutConnection() {
   auto tab = tabWithOneBatch();
   BatchExpansionTile *tile = tab->tileAt(0);
-  m_server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
+  m_fixture.server.enqueue(ScriptedResponse::json(200, page(1, 1, false)));
   tile->toggleExpanded();
   waitIdle(tile);
   awaitTask(tile->_printCard(0));
-  QCOMPARE(m_notices.history().size(), 1);
-  QCOMPARE(m_notices.history()[0].text, kNoPrinter);
+  QCOMPARE(m_fixture.notices.history().size(), 1);
+  QCOMPARE(m_fixture.notices.history()[0].text, kNoPrinter);
 }
 
 void CardsTileTest::pdfOptions_data() {
@@ -329,12 +294,13 @@ void CardsTileTest::pdfOptions() {
   QFETCH(QString, rows);
   QFETCH(QByteArray, query);
   auto tab = tabWithOneBatch();
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
   tab->tileAt(0)->downloadPdf(columns, rows);
-  QVERIFY(m_server.waitForRequests(1));
-  QCOMPARE(m_server.lastRequest().query, query);
-  QVERIFY(!m_server.lastRequest().hasHeader("Authorization"));
-  QTRY_COMPARE(m_platform.saveRequests.size(), 1);
+  QVERIFY(m_fixture.server.waitForRequests(1));
+  QCOMPARE(m_fixture.server.lastRequest().query, query);
+  QVERIFY(!m_fixture.server.lastRequest().hasHeader("Authorization"));
+  QTRY_COMPARE(m_fixture.platform.saveRequests.size(), 1);
   QTRY_VERIFY(!tab->exportingPdf());
 }
 
@@ -346,20 +312,21 @@ void CardsTileTest::pdfSavedOverExistingFileAndOpened() {
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older, longer file that must be replaced whole");
   }
-  m_platform.saveAnswer = target;
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4 new", "application/pdf"));
+  m_fixture.platform.savePath = target;
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4 new", "application/pdf"));
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
 
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
 
-  QCOMPARE(m_platform.saveRequests, QStringList{"Cards_B-1.pdf|PDF Document|*.pdf"});
-  QCOMPARE(m_platform.opened, QStringList{target});
+  QCOMPARE(m_fixture.platform.saveRequests, QStringList{"Cards_B-1.pdf|PDF Document|*.pdf"});
+  QCOMPARE(m_fixture.platform.openedFiles, QStringList{target});
   QFile saved(target);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QCOMPARE(saved.readAll(), "%PDF-1.4 new");
   QCOMPARE(exporting.count(), 2);
   QVERIFY(!tab->exportingPdf());
-  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
 }
 
 // No program opens PDF files here: the sheet is saved all the same, under the name typed with its
@@ -367,19 +334,20 @@ void CardsTileTest::pdfSavedOverExistingFileAndOpened() {
 void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
   auto tab = tabWithOneBatch();
   const QString typed = m_dir.filePath(QStringLiteral("no-ending"));
-  m_platform.saveAnswer = typed;
-  m_platform.openSucceeds = false;
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4 x", "application/pdf"));
+  m_fixture.platform.savePath = typed;
+  m_fixture.platform.fileOpens = false;
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4 x", "application/pdf"));
 
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
-  m_platform.openSucceeds = true;
+  m_fixture.platform.fileOpens = true;
 
   const QString saved = typed + QStringLiteral(".pdf");
   QVERIFY(QFile::exists(saved));
   QVERIFY(!QFile::exists(typed));
-  QCOMPARE(m_platform.opened, QStringList{saved});
-  QCOMPARE(m_notices.history().size(), 1);
-  const NoticeCenter::Notice notice = m_notices.history().first();
+  QCOMPARE(m_fixture.platform.openedFiles, QStringList{saved});
+  QCOMPARE(m_fixture.notices.history().size(), 1);
+  const NoticeCenter::Notice notice = m_fixture.notices.history().first();
   QVERIFY2(notice.text.startsWith(QStringLiteral("تم حفظ الملف في ")), qPrintable(notice.text));
   QVERIFY(notice.text.contains(QDir::toNativeSeparators(saved)));
   QVERIFY(notice.color != QColor("#FF5252"));
@@ -388,35 +356,36 @@ void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
 
 void CardsTileTest::pdfCancelledSaveLeavesNothing() {
   auto tab = tabWithOneBatch();
-  m_platform.saveAnswer = std::nullopt;
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  m_fixture.platform.savePath = std::nullopt;
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
   const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
-  QCOMPARE(m_platform.saveRequests.size(), 1);
-  QVERIFY(m_platform.opened.isEmpty());
+  QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
+  QVERIFY(m_fixture.platform.openedFiles.isEmpty());
   QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
-  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
   QVERIFY(!tab->exportingPdf());
 }
 
 void CardsTileTest::pdfRefusedShowsOneNoticeAfterDialog() {
   auto tab = tabWithOneBatch();
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(500, "boom"));
+  m_fixture.server.route("GET", kPdfPath, ScriptedResponse::text(500, "boom"));
   bool dialogOpenAtNotice = true;
-  connect(&m_notices, &NoticeCenter::noticeShown, this,
+  connect(&m_fixture.notices, &NoticeCenter::noticeShown, this,
           [&] { dialogOpenAtNotice = tab->exportingPdf(); });
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
 
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
 
-  QCOMPARE(m_notices.history().size(), 1);
-  QCOMPARE(m_notices.history()[0].text,
+  QCOMPARE(m_fixture.notices.history().size(), 1);
+  QCOMPARE(m_fixture.notices.history()[0].text,
            QStringLiteral("فشل التحميل: Exception: Server returned status: 500"));
-  QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+  QCOMPARE(m_fixture.notices.history()[0].color, QColor("#FF5252"));
   QVERIFY(!dialogOpenAtNotice);
   QCOMPARE(exporting.count(), 2); // opened once, closed once
-  QVERIFY(m_platform.saveRequests.isEmpty());
-  disconnect(&m_notices, nullptr, this, nullptr);
+  QVERIFY(m_fixture.platform.saveRequests.isEmpty());
+  disconnect(&m_fixture.notices, nullptr, this, nullptr);
 }
 
 void CardsTileTest::pdfWithoutTokenDoesNothing() {
@@ -425,9 +394,9 @@ void CardsTileTest::pdfWithoutTokenDoesNothing() {
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
   QTest::qWait(50);
-  QVERIFY(m_server.requests().isEmpty());
+  QVERIFY(m_fixture.server.requests().isEmpty());
   QCOMPARE(exporting.count(), 0);
-  QVERIFY(m_notices.history().isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
 }
 
 // With no desktop services installed the export ends in its notice rather than a crash.
@@ -435,10 +404,11 @@ void CardsTileTest::pdfWithoutDesktopFailsCleanly() {
   auto tab = tabWithOneBatch();
   tab->setPlatform(nullptr);
   QVERIFY(!PlatformServices::current());
-  m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
-  QCOMPARE(m_notices.history().size(), 1);
-  QVERIFY(m_notices.history()[0].text.startsWith(QStringLiteral("فشل التحميل: ")));
+  QCOMPARE(m_fixture.notices.history().size(), 1);
+  QVERIFY(m_fixture.notices.history()[0].text.startsWith(QStringLiteral("فشل التحميل: ")));
   QVERIFY(!tab->exportingPdf());
 }
 
@@ -446,20 +416,20 @@ void CardsTileTest::pdfWithoutDesktopFailsCleanly() {
 // still saves and opens the file.
 void CardsTileTest::pdfOutlivesTheRow() {
   auto tab = tabWithOneBatch();
-  m_platform.saveAnswer = m_dir.filePath(QStringLiteral("late.pdf"));
+  m_fixture.platform.savePath = m_dir.filePath(QStringLiteral("late.pdf"));
   ScriptedResponse slow = ScriptedResponse::text(200, "%PDF-1.4", "application/pdf");
   slow.delayMs = 300;
-  m_server.route("GET", kPdfPath, slow);
-  m_server.route(
+  m_fixture.server.route("GET", kPdfPath, slow);
+  m_fixture.server.route(
       "GET", "/api/mobile/v1/batches",
       ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1"}]})"));
   QPointer<BatchExpansionTile> oldRow = tab->tileAt(0);
   oldRow->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
-  QVERIFY(m_server.waitForRequests(1));
+  QVERIFY(m_fixture.server.waitForRequests(1));
   awaitTask(tab->_fetchBatches());
   QTRY_VERIFY(!oldRow);
-  QTRY_COMPARE(m_platform.opened.size(), 1);
-  QVERIFY(QFile::exists(*m_platform.saveAnswer));
+  QTRY_COMPARE(m_fixture.platform.openedFiles.size(), 1);
+  QVERIFY(QFile::exists(*m_fixture.platform.savePath));
 }
 
 QTEST_MAIN(CardsTileTest)

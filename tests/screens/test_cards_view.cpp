@@ -1,20 +1,15 @@
 // The cards tab's view in a window: what shows before and after the list arrives, and a batch of
 // 5,000 cards paged in without the list rebuilding or creating a line per card.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/cards/cards_rows_model.h"
 #include "screens/cards/cards_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/view_fixture.h"
 
 #include <QElapsedTimer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -54,48 +49,23 @@ int createdLines(QQuickItem *list) {
 
 class CardsViewTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  QQmlEngine *m_engine = nullptr;
-
-  std::unique_ptr<QQuickWindow> makeWindow(QQuickItem **view) {
-    auto window = std::make_unique<QQuickWindow>();
-    window->resize(460, 880);
-    QQmlComponent component(m_engine);
-    component.setData("import Halcyte\nCardsTabView {}", QUrl(QStringLiteral("qrc:/cards.qml")));
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-      qWarning() << component.errorString();
-      return nullptr;
-    }
-    item->setParentItem(window->contentItem());
-    item->setSize(QSizeF(460, 880));
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::JavaScriptOwnership);
-    item->setParent(window.get());
-    window->show();
-    *view = item;
-    return window;
-  }
+  ScreenFixture m_fixture;
+  ViewFixture m_view;
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    failOnQmlWarnings();
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
   }
+  void init() { m_fixture.reset(); }
+  void cleanup() { m_view.close(); }
 
   void progressFirstThenListOrEmptyText() {
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true,"data":[]})");
     slow.delayMs = 300;
-    m_server.route("GET", "/api/mobile/v1/batches", slow);
-    QQuickItem *view = nullptr;
-    auto window = makeWindow(&view);
-    QVERIFY(window);
+    m_fixture.server.route("GET", "/api/mobile/v1/batches", slow);
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"));
+    QVERIFY(view);
     auto *busy = view->findChild<QQuickItem *>(QStringLiteral("listLoading"));
     auto *empty = view->findChild<QQuickItem *>(QStringLiteral("emptyText"));
     QVERIFY(busy && empty);
@@ -104,25 +74,25 @@ private Q_SLOTS:
     QTRY_VERIFY(empty->isVisible());
     QVERIFY(!busy->isVisible());
     QCOMPARE(empty->property("text").toString(), QStringLiteral("لا توجد مجموعات حالياً."));
-    m_server.clear();
+    m_fixture.server.clear();
   }
 
   // The PDF options start from 3 and 10 at every opening; emptied or lettered fields go out as
   // 3 and 10. Opened from the batch row's share button and filled in by hand.
   void pdfOptionsDialog() {
-    m_server.route(
+    m_fixture.server.route(
         "GET", "/api/mobile/v1/batches",
         ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
-    m_server.route("GET", "/api/mobile/v1/batches/P1/pdf",
-                   ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
-    QQuickItem *view = nullptr;
-    auto window = makeWindow(&view);
-    QVERIFY(window);
+    m_fixture.server.route("GET", "/api/mobile/v1/batches/P1/pdf",
+                           ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"));
+    QVERIFY(view);
+    QQuickWindow *window = m_view.window();
     auto *tab = view->property("backend").value<CardsTab *>();
     QTRY_COMPARE(tab->batchCount(), 1);
     const auto open = [&] {
       QQuickItem *share = nullptr;
-      QTRY_VERIFY((share = person::find(window.get(), QStringLiteral("shareButton"))) &&
+      QTRY_VERIFY((share = person::find(window, QStringLiteral("shareButton"))) &&
                   person::whyUnreachable(share).isEmpty());
       PERSON_CLICK(share);
     };
@@ -132,16 +102,16 @@ private Q_SLOTS:
     auto *dialog = view->findChild<QObject *>(QStringLiteral("pdfDialog"));
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("opened").toBool());
-    QQuickItem *columns = person::find(window.get(), QStringLiteral("columnsField"));
-    QQuickItem *rows = person::find(window.get(), QStringLiteral("rowsField"));
+    QQuickItem *columns = person::find(window, QStringLiteral("columnsField"));
+    QQuickItem *rows = person::find(window, QStringLiteral("rowsField"));
     QVERIFY(columns && rows);
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
     PERSON_RETYPE(columns, QString());
     PERSON_RETYPE(rows, QStringLiteral("abc"));
-    PERSON_CLICK(person::find(window.get(), QStringLiteral("pdfDownloadButton")));
-    QVERIFY(m_server.waitForRequests(2));
-    QCOMPARE(m_server.lastRequest().query, "token=t&columns=3&rows=10");
+    PERSON_CLICK(person::find(window, QStringLiteral("pdfDownloadButton")));
+    QVERIFY(m_fixture.server.waitForRequests(2));
+    QCOMPARE(m_fixture.server.lastRequest().query, "token=t&columns=3&rows=10");
     QTRY_VERIFY(!tab->exportingPdf());
 
     QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -149,18 +119,18 @@ private Q_SLOTS:
     QTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
-    m_server.clear();
+    m_fixture.server.clear();
   }
 
   void fiveThousandCardsStayVirtual() {
-    m_server.route("GET", "/api/mobile/v1/batches",
-                   ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"BIG",)"
-                                               R"("cards_count":5000}]})"));
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"BIG",)"
+                                    R"("cards_count":5000}]})"));
     for (int page = 1; page <= kPages; ++page)
-      m_server.enqueue(ScriptedResponse::json(200, cardsPage(page)));
-    QQuickItem *view = nullptr;
-    auto window = makeWindow(&view);
-    QVERIFY(window);
+      m_fixture.server.enqueue(ScriptedResponse::json(200, cardsPage(page)));
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"));
+    QVERIFY(view);
     auto *tab = view->property("backend").value<CardsTab *>();
     QVERIFY(tab);
     QTRY_COMPARE(tab->batchCount(), 1);
@@ -203,7 +173,7 @@ private Q_SLOTS:
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QTRY_VERIFY(createdLines(list) > 0);
     QVERIFY(createdLines(list) < 60);
-    m_server.clear();
+    m_fixture.server.clear();
   }
 };
 

@@ -1,13 +1,12 @@
 // The dashboard's logic against a scripted server: fetches and their failures, overlapping
 // fetches, reset, currency change, package values, copying a router's address and logout.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/login/login_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -36,65 +35,36 @@ QByteArray dashboardBody(const QString &manager, int active, json routers = json
   return QByteArray::fromStdString(json{{"success", true}, {"data", data}}.dump());
 }
 
-class RecordingPlatform : public PlatformServices {
-public:
-  QStringList copied;
-  void copyToClipboard(const QString &text) override { copied.append(text); }
-  bool openUrl(const QUrl &) override { return false; }
-  bool openFile(const QString &) override { return false; }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
-};
 } // namespace
 
 class DashboardTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  RecordingPlatform m_platform;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<DashboardScreen> makeScreen() {
-    auto screen = std::make_unique<DashboardScreen>();
-    screen->setNotices(&m_notices);
-    screen->setPlatform(&m_platform);
-    return screen;
-  }
   std::unique_ptr<DashboardScreen> fetchedScreen(const QByteArray &body) {
-    m_server.enqueue(ScriptedResponse::json(200, body));
-    auto screen = makeScreen();
+    m_fixture.server.enqueue(ScriptedResponse::json(200, body));
+    auto screen = m_fixture.make<DashboardScreen>();
     awaitTask(screen->_fetchDashboardData());
     return screen;
   }
   QList<QByteArray> paths() const {
     QList<QByteArray> list;
-    for (const RecordedRequest &r : m_server.requests())
+    for (const RecordedRequest &r : m_fixture.server.requests())
       list.append(r.method + ' ' + r.path);
     return list;
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-  }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-    m_platform.copied.clear();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
 
   void firstFetchShowsTheData() {
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<DashboardScreen>();
     QVERIFY(screen->loading());
     QVERIFY(!screen->hasData());
     QCOMPARE(screen->managerName(), QStringLiteral("المدير المحترف"));
 
-    m_server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("سامي"), 7)));
+    m_fixture.server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("سامي"), 7)));
     awaitTask(screen->_fetchDashboardData());
     QCOMPARE(paths(), QList<QByteArray>{"GET " + kDashboardPath});
     QVERIFY(!screen->loading());
@@ -107,14 +77,14 @@ private Q_SLOTS:
     QCOMPARE(screen->todayProfit(), QStringLiteral("150 EGP"));
     QCOMPARE(screen->monthProfit(), QStringLiteral("0.0 EGP"));
     QCOMPARE(screen->todayData(), QStringLiteral("0.0 GB"));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void successWithoutDataShowsNoData() {
     auto screen = fetchedScreen(R"({"success":true})");
     QVERIFY(!screen->loading());
     QVERIFY(!screen->hasData());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void failedFetchKeepsTheFiguresAndShowsTheMessage_data() {
@@ -132,24 +102,24 @@ private Q_SLOTS:
     QFETCH(QString, message);
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("سامي"), 7));
     // A route, since the network layer may send a GET again after a dropped connection.
-    m_server.route("GET", kDashboardPath, answer);
+    m_fixture.server.route("GET", kDashboardPath, answer);
     awaitTask(screen->_fetchDashboardData());
     QVERIFY(!screen->loading());
     QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
     QCOMPARE(screen->hotspotActive(), QStringLiteral("7"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QVERIFY2(m_notices.history().first().text.startsWith(message),
-             qPrintable(m_notices.history().first().text));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QVERIFY2(m_fixture.notices.history().first().text.startsWith(message),
+             qPrintable(m_fixture.notices.history().first().text));
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void noTokenIsReported() {
     awaitTask(ApiService::removeToken());
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<DashboardScreen>();
     awaitTask(screen->_fetchDashboardData());
     QVERIFY(!screen->hasData());
-    QCOMPARE(m_server.requests().size(), 0);
-    QCOMPARE(m_notices.history().first().text,
+    QCOMPARE(m_fixture.server.requests().size(), 0);
+    QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("لا يوجد توكن دخول (Token Not Found)"));
   }
 
@@ -157,15 +127,15 @@ private Q_SLOTS:
   void pullDuringAFetch() {
     auto slow = ScriptedResponse::json(200, dashboardBody(QStringLiteral("slow"), 1));
     slow.delayMs = 400;
-    m_server.enqueue(slow);
-    m_server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("fast"), 2)));
-    auto screen = makeScreen();
+    m_fixture.server.enqueue(slow);
+    m_fixture.server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("fast"), 2)));
+    auto screen = m_fixture.make<DashboardScreen>();
     QSignalSpy refreshing(screen.get(), &DashboardScreen::refreshingChanged);
     screen->fetch();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     screen->refresh();
     QVERIFY(screen->refreshing());
-    QVERIFY(m_server.waitForRequests(2));
+    QVERIFY(m_fixture.server.waitForRequests(2));
     QTRY_COMPARE(screen->managerName(), QStringLiteral("fast"));
     QVERIFY(!screen->refreshing());
     QVERIFY(!screen->loading());
@@ -177,30 +147,31 @@ private Q_SLOTS:
   void screenClosedDuringAFetchIsLeftAlone() {
     auto slow = ScriptedResponse::json(500, "{}");
     slow.delayMs = 200;
-    m_server.enqueue(slow);
-    auto screen = makeScreen();
+    m_fixture.server.enqueue(slow);
+    auto screen = m_fixture.make<DashboardScreen>();
     screen->fetch();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     screen.reset();
     QTest::qWait(400);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void resetSuccessFetchesAgain() {
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
-    m_server.clear();
-    m_server.route("POST", kResetPath, ScriptedResponse::json(200, R"({"success":true})"));
-    m_server.route("GET", kDashboardPath,
-                   ScriptedResponse::json(200, dashboardBody(QStringLiteral("b"), 0)));
+    m_fixture.server.clear();
+    m_fixture.server.route("POST", kResetPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("GET", kDashboardPath,
+                           ScriptedResponse::json(200, dashboardBody(QStringLiteral("b"), 0)));
     QSignalSpy loading(screen.get(), &DashboardScreen::loadingChanged);
     awaitTask(screen->_performReset());
     QCOMPARE(paths(), (QList<QByteArray>{"POST " + kResetPath, "GET " + kDashboardPath}));
     QCOMPARE(loading.size(), 2); // on, then off when the new figures are in
     QVERIFY(!screen->loading());
     QCOMPARE(screen->managerName(), QStringLiteral("b"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"));
-    QCOMPARE(m_notices.history().first().color, kDarkGreen);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
+             QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"));
+    QCOMPARE(m_fixture.notices.history().first().color, kDarkGreen);
   }
 
   void resetFailureKeepsTheFigures_data() {
@@ -213,52 +184,53 @@ private Q_SLOTS:
   void resetFailureKeepsTheFigures() {
     QFETCH(ScriptedResponse, answer);
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 4));
-    m_server.clear();
-    m_server.enqueue(answer);
+    m_fixture.server.clear();
+    m_fixture.server.enqueue(answer);
     awaitTask(screen->_performReset());
     QCOMPARE(paths(), QList<QByteArray>{"POST " + kResetPath});
     QVERIFY(!screen->loading());
     QCOMPARE(screen->hotspotActive(), QStringLiteral("4"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل إعادة التعيين"));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("فشل إعادة التعيين"));
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void currencyChange() {
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
-    m_server.clear();
-    m_server.route("POST", kCurrencyPath,
-                   ScriptedResponse::json(200, R"({"success":true,"data":{"currency":"ILS"}})"));
-    m_server.route("GET", kDashboardPath,
-                   ScriptedResponse::json(200, dashboardBody(QStringLiteral("a"), 1)));
+    m_fixture.server.clear();
+    m_fixture.server.route(
+        "POST", kCurrencyPath,
+        ScriptedResponse::json(200, R"({"success":true,"data":{"currency":"ILS"}})"));
+    m_fixture.server.route("GET", kDashboardPath,
+                           ScriptedResponse::json(200, dashboardBody(QStringLiteral("a"), 1)));
     const int palestine = 9;
     QCOMPARE(screen->countryTable()[palestine].name, QStringLiteral("فلسطين"));
     screen->chooseCountry(palestine);
     QVERIFY(screen->loading());
-    QVERIFY(m_server.waitForRequests(2));
+    QVERIFY(m_fixture.server.waitForRequests(2));
     QTRY_VERIFY(!screen->loading());
     QCOMPARE(paths(), (QList<QByteArray>{"POST " + kCurrencyPath, "GET " + kDashboardPath}));
-    QCOMPARE(json::parse(m_server.requests().first().body.toStdString()),
+    QCOMPARE(json::parse(m_fixture.server.requests().first().body.toStdString()),
              json::parse(R"({"country":"فلسطين","currency":"ILS"})"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم تحديث العملة إلى ILS"));
-    QCOMPARE(m_notices.history().first().color, kGreen);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم تحديث العملة إلى ILS"));
+    QCOMPARE(m_fixture.notices.history().first().color, kGreen);
   }
 
   void currencyFailureDoesNotFetch() {
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1));
-    m_server.clear();
-    m_server.route("POST", kCurrencyPath,
-                   ScriptedResponse::json(422, R"({"success":false,"message":"no"})"));
+    m_fixture.server.clear();
+    m_fixture.server.route("POST", kCurrencyPath,
+                           ScriptedResponse::json(422, R"({"success":false,"message":"no"})"));
     awaitTask(screen->_updateCurrency(QStringLiteral("مصر"), QStringLiteral("EGP")));
     QCOMPARE(paths(), QList<QByteArray>{"POST " + kCurrencyPath});
     QVERIFY(!screen->loading());
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل تحديث العملة"));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("فشل تحديث العملة"));
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void countryTable() {
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<DashboardScreen>();
     const QVariantList countries = screen->countries();
     QCOMPARE(countries.size(), 18);
     const QVariantMap first = countries.first().toMap();
@@ -294,7 +266,7 @@ private Q_SLOTS:
     QFETCH(QString, expiry);
     QFETCH(QString, limit);
     auto screen = extra.isEmpty()
-                      ? makeScreen()
+                      ? m_fixture.make<DashboardScreen>()
                       : fetchedScreen(dashboardBody(QStringLiteral("a"), 1, json::array(),
                                                     json::parse(extra.toStdString())));
     QCOMPARE(screen->packageExpiry(), expiry);
@@ -335,17 +307,17 @@ private Q_SLOTS:
     QCOMPARE(screen->chart()->count(), 2);
     QSignalSpy changed(screen->chart(), &ProfitChart::changed);
 
-    m_server.enqueue(ScriptedResponse::json(200, withChart(twoDays)));
+    m_fixture.server.enqueue(ScriptedResponse::json(200, withChart(twoDays)));
     awaitTask(screen->_fetchDashboardData());
     QCOMPARE(changed.count(), 0);
 
-    m_server.enqueue(ScriptedResponse::json(
+    m_fixture.server.enqueue(ScriptedResponse::json(
         200, withChart(json::parse(R"([{"day":"Mon","profit":41},{"day":"Tue","profit":"x"}])"))));
     awaitTask(screen->_fetchDashboardData());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(screen->chart()->points().value(0).y(), 41.0);
 
-    m_server.enqueue(ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.enqueue(ScriptedResponse::json(200, R"({"success":true})"));
     awaitTask(screen->_fetchDashboardData());
     QCOMPARE(changed.count(), 2);
     QVERIFY(!screen->chart()->hasPoints());
@@ -369,16 +341,16 @@ private Q_SLOTS:
     if (!port.isEmpty())
       router["winbox_port"] = json::parse(port.toStdString());
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 1, json::array({router})));
-    m_platform.copied = {QStringLiteral("earlier")};
+    m_fixture.platform.copied = {QStringLiteral("earlier")};
     screen->copyRouterAddress(0);
-    QCOMPARE(m_notices.history().size(), 1);
-    const NoticeCenter::Notice notice = m_notices.history().first();
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    const NoticeCenter::Notice notice = m_fixture.notices.history().first();
     if (copied.isEmpty()) {
-      QCOMPARE(m_platform.copied, QStringList{QStringLiteral("earlier")});
+      QCOMPARE(m_fixture.platform.copied, QStringList{QStringLiteral("earlier")});
       QCOMPARE(notice.text, QStringLiteral("عنوان الدخول غير متوفر لهذا الراوتر"));
       QCOMPARE(notice.color, kRed);
     } else {
-      QCOMPARE(m_platform.copied.last(), copied);
+      QCOMPARE(m_fixture.platform.copied.last(), copied);
       QCOMPARE(notice.text, QStringLiteral("تم نسخ عنوان Winbox: ") + copied);
       QCOMPARE(notice.color, kDarkGreen);
       QCOMPARE(notice.durationMs, 2000);
@@ -392,12 +364,12 @@ private Q_SLOTS:
     prefs.setString(QStringLiteral("saved_username"), QStringLiteral("demo"));
     awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw-1")));
 
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<DashboardScreen>();
     QSignalSpy loggedOut(screen.get(), &DashboardScreen::loggedOut);
     awaitTask(screen->_handleLogout());
     QCOMPARE(loggedOut.size(), 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
-    QCOMPARE(m_server.connectionCount(), 0);
+    QCOMPARE(m_fixture.server.connectionCount(), 0);
 
     LoginScreen login;
     awaitTask(login._loadSavedCredentials());

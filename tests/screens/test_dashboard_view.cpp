@@ -1,18 +1,14 @@
 // The dashboard's view: router cards are created only as they scroll into view, the lines that
 // stand in for missing routers, and logout handing over to the login screen.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/dashboard/dashboard_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/person.h"
+#include "support/view/view_fixture.h"
 
 #include <QApplication>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -43,27 +39,6 @@ QByteArray dashboard(int connected, int offline, bool withChart, int active = 5)
   return QByteArray::fromStdString(body.dump());
 }
 
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-  for (QQuickItem *child : item->childItems()) {
-    if (child->objectName() == name)
-      found.append(child);
-    collect(child, name, found);
-  }
-}
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name) {
-  QList<QQuickItem *> found;
-  collect(root, name, found);
-  return found;
-}
-
-QQuickItem *visibleItem(QQuickItem *root, const QString &name) {
-  for (QQuickItem *item : itemsNamed(root, name))
-    if (item->isVisible())
-      return item;
-  return nullptr;
-}
-
 // Stands in for the root window.
 class Navigator : public QObject {
   Q_OBJECT
@@ -75,10 +50,10 @@ public:
 
 class DashboardViewTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  std::unique_ptr<QQuickView> m_view;
+  ScreenFixture m_fixture;
+  ViewFixture m_view;
 
-  QQuickItem *page() const { return m_view->rootObject(); }
+  QQuickItem *page() const { return m_view.view(); }
   DashboardScreen *backend() const {
     return page()->findChild<DashboardScreen *>(QStringLiteral("dashboardBackend"));
   }
@@ -88,47 +63,31 @@ class DashboardViewTest : public QObject {
 
   // Shows the dashboard once the server answered with `body`.
   void show(const QByteArray &body) {
-    m_server.route("GET", "/api/mobile/v1/dashboard", ScriptedResponse::json(200, body));
-    m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(460, 880);
-    m_view->setSource(QUrl(QStringLiteral("qrc:/Halcyte/screens/dashboard/DashboardScreenView.qml")));
-    QVERIFY2(
-        m_view->status() == QQuickView::Ready,
-        qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_fixture.server.route("GET", "/api/mobile/v1/dashboard", ScriptedResponse::json(200, body));
+    QVERIFY(m_view.showFile(QStringLiteral("screens/dashboard/DashboardScreenView.qml")));
     QVERIFY(backend());
     QTRY_VERIFY(!backend()->loading());
-    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("statCard")).isEmpty());
+    QTRY_VERIFY(!m_view.items(QStringLiteral("statCard")).isEmpty());
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    failOnQmlWarnings();
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
   }
-  void cleanup() {
-    m_view.reset();
-    m_server.clear();
-  }
+  void init() { m_fixture.reset(); }
+  void cleanup() { m_view.close(); }
 
   void manyRoutersCreateOnlyTheVisibleCards() {
     show(dashboard(1200, 0, true));
     QCOMPARE(list()->property("count").toInt(), 999);
-    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("routerCard")).isEmpty());
-    const qsizetype atTop = itemsNamed(page(), QStringLiteral("routerCard")).size();
+    QTRY_VERIFY(!m_view.items(QStringLiteral("routerCard")).isEmpty());
+    const qsizetype atTop = m_view.items(QStringLiteral("routerCard")).size();
     QVERIFY2(atTop < 30, qPrintable(QString::number(atTop)));
 
     QMetaObject::invokeMethod(list(), "positionViewAtEnd");
     QTRY_VERIFY(list()->property("atYEnd").toBool());
-    const QList<QQuickItem *> atEnd = itemsNamed(page(), QStringLiteral("routerCard"));
+    const QList<QQuickItem *> atEnd = m_view.items(QStringLiteral("routerCard"));
     QVERIFY2(atEnd.size() < 30, qPrintable(QString::number(atEnd.size())));
     qInfo("router cards alive for 999 rows: %d at the top, %d at the end", int(atTop),
           int(atEnd.size()));
@@ -141,34 +100,34 @@ private Q_SLOTS:
   // A refresh hides the figures while it loads, then shows the new ones.
   void refreshShowsTheNewFigures() {
     show(dashboard(2, 1, true));
-    QQuickItem *card = visibleItem(page(), QStringLiteral("statCard"));
+    QQuickItem *card = person::find(m_view.window(), QStringLiteral("statCard"));
     QVERIFY(card);
     QCOMPARE(card->property("value").toString(), QStringLiteral("5"));
 
-    m_server.route("GET", "/api/mobile/v1/dashboard",
-                   ScriptedResponse::json(200, dashboard(2, 1, true, 9)));
+    m_fixture.server.route("GET", "/api/mobile/v1/dashboard",
+                           ScriptedResponse::json(200, dashboard(2, 1, true, 9)));
     backend()->fetch();
     QVERIFY(backend()->loading());
-    QVERIFY(!visibleItem(page(), QStringLiteral("statCard")));
-    QVERIFY(!visibleItem(page(), QStringLiteral("profitChart")));
+    QVERIFY(!person::find(m_view.window(), QStringLiteral("statCard")));
+    QVERIFY(!person::find(m_view.window(), QStringLiteral("profitChart")));
     QTRY_VERIFY(!backend()->loading());
-    card = visibleItem(page(), QStringLiteral("statCard"));
+    card = person::find(m_view.window(), QStringLiteral("statCard"));
     QVERIFY(card);
     QTRY_COMPARE(card->property("value").toString(), QStringLiteral("9"));
-    QVERIFY(visibleItem(page(), QStringLiteral("profitChart")));
+    QVERIFY(person::find(m_view.window(), QStringLiteral("profitChart")));
   }
 
   // Tab walks past the figures into the router cards; each focused card is scrolled into view,
   // above the tab bar, and cards that did not exist yet are made on the way.
   void tabScrollsTheFocusedRouterCardIntoView() {
     show(dashboard(40, 0, false));
-    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("routerCard")).isEmpty());
-    m_view->requestActivate();
+    QTRY_VERIFY(!m_view.items(QStringLiteral("routerCard")).isEmpty());
+    m_view.window()->requestActivate();
     page()->forceActiveFocus();
     QString reached;
     for (int press = 0; press < 80 && reached != QStringLiteral("on-25"); ++press) {
-      QTest::keyClick(m_view.get(), Qt::Key_Tab);
-      QQuickItem *focused = m_view->activeFocusItem();
+      QTest::keyClick(m_view.window(), Qt::Key_Tab);
+      QQuickItem *focused = m_view.window()->activeFocusItem();
       QVERIFY(focused);
       if (focused->objectName() != QStringLiteral("routerCard"))
         continue;
@@ -195,16 +154,17 @@ private Q_SLOTS:
     QFETCH(int, offline);
     QFETCH(bool, noConnectedLine);
     show(dashboard(connected, offline, false));
-    QCOMPARE(visibleItem(page(), QStringLiteral("noConnectedRouters")) != nullptr, noConnectedLine);
-    QTRY_COMPARE(itemsNamed(page(), QStringLiteral("routerCard")).size(), connected + offline);
+    QCOMPARE(person::find(m_view.window(), QStringLiteral("noConnectedRouters")) != nullptr,
+             noConnectedLine);
+    QTRY_COMPARE(m_view.items(QStringLiteral("routerCard")).size(), connected + offline);
     // Without chart points the section has no chart.
-    QVERIFY(visibleItem(page(), QStringLiteral("profitsSection")));
-    QVERIFY(itemsNamed(page(), QStringLiteral("profitChart")).isEmpty());
+    QVERIFY(person::find(m_view.window(), QStringLiteral("profitsSection")));
+    QVERIFY(m_view.items(QStringLiteral("profitChart")).isEmpty());
   }
 
   void logoutShowsTheLoginScreen() {
     show(dashboard(1, 0, true));
-    QTRY_VERIFY(!itemsNamed(page(), QStringLiteral("profitChart")).isEmpty());
+    QTRY_VERIFY(!m_view.items(QStringLiteral("profitChart")).isEmpty());
     Navigator navigator;
     page()->setProperty("navigator", QVariant::fromValue<QObject *>(&navigator));
     backend()->logout();

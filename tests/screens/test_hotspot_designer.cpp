@@ -1,11 +1,9 @@
 // The hotspot designer against a scripted server: which router is chosen and sent, the install
 // body byte for byte, what an install leaves behind in each outcome, and the card's side.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
-#include "core/secure_store.h"
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -30,26 +28,20 @@ QByteArray defaultBody(int router) {
 
 class HotspotDesignerTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<HotspotDesignerScreen> makeScreen() {
-    auto screen = std::make_unique<HotspotDesignerScreen>();
-    screen->setNotices(&m_notices);
-    return screen;
-  }
   // A screen whose two routers have arrived, with a clean record of requests and notices.
   std::unique_ptr<HotspotDesignerScreen> readyScreen() {
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     awaitTask(screen->_fetchRouters());
-    m_server.clear();
-    m_notices.clearHistory();
+    m_fixture.server.clear();
+    m_fixture.notices.clearHistory();
     return screen;
   }
   QList<RecordedRequest> installs() const {
     QList<RecordedRequest> found;
-    for (const RecordedRequest &request : m_server.requests())
+    for (const RecordedRequest &request : m_fixture.server.requests())
       if (request.method == "POST" && request.path == kInstallPath)
         found.append(request);
     return found;
@@ -61,29 +53,20 @@ class HotspotDesignerTest : public QObject {
     return nlohmann::ordered_json::parse(sent.first().body.toStdString());
   }
   void expectOneNotice(const QString &text, const QColor &color) {
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, text);
-    QCOMPARE(m_notices.history().first().color, color);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, text);
+    QCOMPARE(m_fixture.notices.history().first().color, color);
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-  }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
 
   // ---- routers --------------------------------------------------------------------------------
 
   void firstRouterChosenAndSentUntouched() {
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     QVERIFY(screen->loadingRouters());
     QCOMPARE(screen->selectedRouterIndex(), -1);
     awaitTask(screen->_fetchRouters());
@@ -97,9 +80,10 @@ private Q_SLOTS:
              QStringLiteral("Main"));
     QCOMPARE(routers->data(routers->index(1), HotspotRouterModel::LabelRole).toString(),
              QStringLiteral("Unknown Router"));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
 
-    m_server.route("POST", kInstallPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kInstallPath,
+                           ScriptedResponse::json(200, R"({"success":true})"));
     awaitTask(screen->_handleSave());
     QCOMPARE(installs().size(), 1);
     QCOMPARE(installs().first().body, defaultBody(3));
@@ -158,7 +142,8 @@ private Q_SLOTS:
     if (edit == u"secondRouter")
       screen->selectRouterAt(1);
 
-    m_server.route("POST", kInstallPath, ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("POST", kInstallPath,
+                           ScriptedResponse::json(200, R"({"success":true})"));
     awaitTask(screen->_handleSave());
     nlohmann::ordered_json body = sentBody();
     QVERIFY(body.is_object());
@@ -187,8 +172,8 @@ private Q_SLOTS:
   void noRouterNothingSent() {
     QFETCH(ScriptedResponse, answer);
     QFETCH(QString, fetchNotice);
-    m_server.route("GET", kRoutersPath, answer);
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kRoutersPath, answer);
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     awaitTask(screen->_fetchRouters());
     QVERIFY(!screen->loadingRouters());
     QStringList expected;
@@ -201,7 +186,7 @@ private Q_SLOTS:
     QVERIFY(installs().isEmpty());
     QCOMPARE(saving.count(), 0);
     QStringList shown;
-    for (const auto &notice : m_notices.history()) {
+    for (const auto &notice : m_fixture.notices.history()) {
       shown.append(notice.text);
       QCOMPARE(notice.color, kRed);
     }
@@ -210,9 +195,9 @@ private Q_SLOTS:
 
   void withoutTokenRoutersFailByName() {
     awaitTask(ApiService::removeToken());
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     awaitTask(screen->_fetchRouters());
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_fixture.server.requests().isEmpty());
     expectOneNotice(QStringLiteral("فشل في جلب الراوترات: Token Not Found"), kRed);
   }
 
@@ -248,7 +233,7 @@ private Q_SLOTS:
     screen->setWelcomeText(QStringLiteral("مرحبا"));
     screen->setLogoUrl(QStringLiteral("https://cdn.example/l.png"));
     screen->selectRouterAt(1);
-    m_server.route("POST", kInstallPath, answer);
+    m_fixture.server.route("POST", kInstallPath, answer);
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
     awaitTask(screen->_handleSave());
@@ -266,40 +251,40 @@ private Q_SLOTS:
 
   void brokenAnswerIsAFailure() {
     auto screen = readyScreen();
-    m_server.route("POST", kInstallPath,
-                   ScriptedResponse::text(500, "<html>Internal error</html>", "text/html"));
+    m_fixture.server.route("POST", kInstallPath,
+                           ScriptedResponse::text(500, "<html>Internal error</html>", "text/html"));
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
     awaitTask(screen->_handleSave());
     QCOMPARE(installed.count(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QVERIFY2(
-        m_notices.history().first().text.startsWith(QStringLiteral("فشل التثبيت: Exception: ")),
-        qPrintable(m_notices.history().first().text));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QVERIFY2(m_fixture.notices.history().first().text.startsWith(
+                 QStringLiteral("فشل التثبيت: Exception: ")),
+             qPrintable(m_fixture.notices.history().first().text));
   }
 
   void secondPressWhileInstallingSendsNothing() {
     auto screen = readyScreen();
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true})");
     slow.delayMs = 300;
-    m_server.route("POST", kInstallPath, slow);
+    m_fixture.server.route("POST", kInstallPath, slow);
     auto first = screen->_handleSave();
     QVERIFY(screen->saving());
     awaitTask(screen->_handleSave());
     awaitTask(std::move(first));
     QCOMPARE(installs().size(), 1);
-    QCOMPARE(m_notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
   }
 
   void answerAfterCloseIsDropped() {
     auto screen = readyScreen();
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":false,"message":"late"})");
     slow.delayMs = 200;
-    m_server.route("POST", kInstallPath, slow);
+    m_fixture.server.route("POST", kInstallPath, slow);
     auto task = screen->_handleSave();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     screen.reset();
     awaitTask(std::move(task));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   // ---- the card's side ------------------------------------------------------------------------
@@ -311,7 +296,7 @@ private Q_SLOTS:
   }
   void templateTileShowsTheFrontAgain() {
     QFETCH(int, tile);
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     screen->toggleFlipped();
     QVERIFY(screen->flipped());
     screen->chooseTemplate(tile);

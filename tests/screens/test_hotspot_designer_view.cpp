@@ -2,92 +2,36 @@
 // login method, and the controls that change the design (login method, template tiles, typing).
 #include "core/secure_store.h"
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/person.h"
+#include "support/view/view_fixture.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
-namespace {
-// The text items under `root` that show exactly `text` and are shown, as far as their ancestors
-// go.
-QList<QQuickItem *> shownTexts(QQuickItem *root, const QString &text) {
-  QList<QQuickItem *> found;
-  const QList<QQuickItem *> children = root->childItems();
-  for (QQuickItem *child : children) {
-    if (!child->isVisible())
-      continue;
-    if (child->inherits("QQuickText") && child->property("text").toString() == text)
-      found.append(child);
-    found.append(shownTexts(child, text));
-  }
-  return found;
-}
-
-// Delegates of views are no QObject children of the view, so items are looked up along the
-// visual tree.
-QQuickItem *itemNamed(QQuickItem *root, const QString &name) {
-  const QList<QQuickItem *> children = root->childItems();
-  for (QQuickItem *child : children) {
-    if (child->objectName() == name)
-      return child;
-    if (QQuickItem *found = itemNamed(child, name))
-      return found;
-  }
-  return nullptr;
-}
-
-QPoint centreOf(QQuickItem *item) {
-  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-} // namespace
-
 class HotspotDesignerViewTest : public QObject {
   Q_OBJECT
-  QQmlEngine *m_engine = nullptr;
+  ViewFixture m_view;
 
-  // A view of the module in a window of its own, or null with the QML errors reported.
-  std::unique_ptr<QQuickWindow> show(const QString &file, const QVariantMap &properties = {}) {
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Halcyte/screens/hotspot_designer/") + file));
-    QObject *object = component.createWithInitialProperties(properties);
-    if (!object) {
-      qWarning().noquote() << component.errorString();
-      return nullptr;
-    }
-    auto *item = qobject_cast<QQuickItem *>(object);
-    auto window = std::make_unique<QQuickWindow>();
-    window->resize(460, 1500);
-    item->setParentItem(window->contentItem());
-    item->setParent(window.get());
-    if (item->width() <= 0)
-      item->setSize(window->size());
-    window->show();
-    return window;
+  // A view of the designer's folder in a window tall enough for the whole screen.
+  QQuickItem *show(const QString &file, const QVariantMap &properties = {}) {
+    return m_view.showFile(QStringLiteral("screens/hotspot_designer/") + file, properties,
+                           QSize(460, 1500));
   }
-  static QQuickItem *root(QQuickWindow *window) {
-    return window->contentItem()->childItems().first();
-  }
-  static QQuickItem *child(QQuickWindow *window, const char *name) {
-    return itemNamed(window->contentItem(), QString::fromLatin1(name));
-  }
+  QQuickItem *child(const char *name) const { return m_view.item(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
   void initTestCase() {
     SecureStore::useMemoryBackend();
     QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    failOnQmlWarnings();
+    ViewFixture::start();
   }
+  void cleanup() { m_view.close(); }
 
   // ---- the grid -------------------------------------------------------------------------------
 
@@ -155,86 +99,76 @@ private Q_SLOTS:
     QFETCH(bool, flipped);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    auto window =
+    QQuickItem *preview =
         show(QStringLiteral("HotspotDesignerPreview.qml"), {{"templateId", templateId},
                                                             {"flipped", flipped},
                                                             {"welcomeText", QStringLiteral("أهلاً")},
                                                             {"width", 400}});
-    QVERIFY(window);
-    QQuickItem *preview = root(window.get());
+    QVERIFY(preview);
     // The card turns for 600 ms before its back shows.
-    QTRY_COMPARE(shownTexts(preview, first).size(), 1);
-    QCOMPARE(shownTexts(preview, second).size(), 0);
+    QTRY_COMPARE(m_view.shownTexts(first).size(), 1);
+    QCOMPARE(m_view.shownTexts(second).size(), 0);
     preview->setProperty("usernameOnly", false);
-    QTRY_COMPARE(shownTexts(preview, second).size(), 1);
+    QTRY_COMPARE(m_view.shownTexts(second).size(), 1);
     preview->setProperty("usernameOnly", true);
-    QTRY_COMPARE(shownTexts(preview, second).size(), 0);
+    QTRY_COMPARE(m_view.shownTexts(second).size(), 0);
   }
 
   void vipFrontIgnoresLoginMethod() {
-    auto window = show(QStringLiteral("HotspotDesignerPreview.qml"), {{"width", 400}});
-    QVERIFY(window);
-    QQuickItem *preview = root(window.get());
-    QTRY_VERIFY(child(window.get(), "vipFront"));
-    QVERIFY(child(window.get(), "vipFront")->isVisible());
+    QQuickItem *preview = show(QStringLiteral("HotspotDesignerPreview.qml"), {{"width", 400}});
+    QVERIFY(preview);
+    QTRY_VERIFY(child("vipFront"));
+    QVERIFY(child("vipFront")->isVisible());
     preview->setProperty("usernameOnly", false);
-    QCOMPARE(shownTexts(preview, QStringLiteral("الرقم السري")).size(), 0);
-    QCOMPARE(shownTexts(preview, QStringLiteral("انقر للتسجيل")).size(), 1);
+    QCOMPARE(m_view.shownTexts(QStringLiteral("الرقم السري")).size(), 0);
+    QCOMPARE(m_view.shownTexts(QStringLiteral("انقر للتسجيل")).size(), 1);
   }
 
   // ---- the screen -----------------------------------------------------------------------------
 
   void controlsChangeTheDesign() {
-    auto window = show(QStringLiteral("HotspotDesignerScreenView.qml"));
-    QVERIFY(window);
-    auto *backend =
-        root(window.get())->findChild<HotspotDesignerScreen *>(QStringLiteral("hotspotBackend"));
+    QQuickItem *screen = show(QStringLiteral("HotspotDesignerScreenView.qml"));
+    QVERIFY(screen);
+    auto *backend = screen->findChild<HotspotDesignerScreen *>(QStringLiteral("hotspotBackend"));
     QVERIFY(backend);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // Let the staggered entrance settle before aiming at controls.
     QTest::qWait(1600);
 
     // The login-method halves.
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(child(window.get(), "userPassHalf")));
+    PERSON_CLICK(child("userPassHalf"));
     QVERIFY(!backend->usernameOnly());
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(child(window.get(), "codeOnlyHalf")));
+    PERSON_CLICK(child("codeOnlyHalf"));
     QVERIFY(backend->usernameOnly());
 
     // The pink circle.
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(child(window.get(), "colorCircle4")));
+    PERSON_CLICK(child("colorCircle4"));
     QCOMPARE(backend->primaryColor(), QColor("#FF4081"));
 
     // A tap on the card turns it; a tap on a template tile turns it back to its front.
-    QQuickItem *card = child(window.get(), "vipCard");
+    QQuickItem *card = child("vipCard");
     QVERIFY(card);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(card));
+    PERSON_CLICK(card);
     QVERIFY(backend->flipped());
-    QTRY_VERIFY(child(window.get(), "vipBack")->isVisible());
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(child(window.get(), "templateTile0")));
+    QTRY_VERIFY(child("vipBack")->isVisible());
+    PERSON_CLICK(child("templateTile0"));
     QVERIFY(!backend->flipped());
-    QTRY_VERIFY(child(window.get(), "vipFront")->isVisible());
-    QVERIFY(!child(window.get(), "vipBack")->isVisible());
+    QTRY_VERIFY(child("vipFront")->isVisible());
+    QVERIFY(!child("vipBack")->isVisible());
 
     // Every letter typed into the welcome field shows in the preview at once.
-    QQuickItem *welcome =
-        child(window.get(), "welcomeField")->property("field").value<QQuickItem *>();
+    QQuickItem *welcome = child("welcomeField")->property("field").value<QQuickItem *>();
     QVERIFY(welcome);
     welcome->forceActiveFocus();
-    QTest::keyClick(window.get(), Qt::Key_End);
-    QTest::keyClick(window.get(), Qt::Key_X);
+    QTest::keyClick(m_view.window(), Qt::Key_End);
+    QTest::keyClick(m_view.window(), Qt::Key_X);
     const QString typed = QStringLiteral("أهلاً وسهلاً بك في شبكتنا") + u'x';
     QCOMPARE(backend->welcomeText(), typed);
-    QCOMPARE(child(window.get(), "vipWelcome")->property("text").toString(), typed);
+    QCOMPARE(child("vipWelcome")->property("text").toString(), typed);
 
     // Another tile shows its template.
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(child(window.get(), "templateTile2")));
+    PERSON_CLICK(child("templateTile2"));
     QCOMPARE(backend->templateId(), 2);
-    QTRY_VERIFY(child(window.get(), "hudPanel"));
+    QTRY_VERIFY(child("hudPanel"));
   }
 };
 

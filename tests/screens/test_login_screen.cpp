@@ -1,11 +1,10 @@
 // The login screen's logic against a scripted server: validation, remembered fields, what is
 // stored after success and failure, and the loading guard.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "screens/login/login_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -21,14 +20,8 @@ std::optional<QString> stored(const QString &key) {
 
 class LoginScreenTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<LoginScreen> makeScreen() {
-    auto screen = std::make_unique<LoginScreen>();
-    screen->setNotices(&m_notices);
-    return screen;
-  }
   void clearStores() {
     Preferences prefs;
     for (const char *key : {"remember_me", "saved_username", "is_light_mode"})
@@ -38,16 +31,10 @@ class LoginScreenTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
   void init() {
+    m_fixture.reset({}); // signed out: clearStores() empties the stores
     clearStores();
-    m_server.clear();
-    m_notices.clearHistory();
   }
 
   void blankFieldsSendNothing_data() {
@@ -63,27 +50,27 @@ private Q_SLOTS:
   void blankFieldsSendNothing() {
     QFETCH(QString, username);
     QFETCH(QString, password);
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(username);
     screen->setPassword(password);
     awaitTask(screen->_handleLogin());
-    QCOMPARE(m_server.connectionCount(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text,
+    QCOMPARE(m_fixture.server.connectionCount(), 0);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
-    QCOMPARE(m_notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
   }
 
   void successRemembersTrimmedNameAndExactPassword() {
-    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
-    auto screen = makeScreen();
+    m_fixture.server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
+    auto screen = m_fixture.make<LoginScreen>();
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("  demo \t"));
     screen->setPassword(QStringLiteral(" pass word "));
     awaitTask(screen->_handleLogin());
 
     QCOMPARE(loggedIn.size(), 1);
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.lastRequest().body,
              QByteArray(R"({"username":"demo","password":" pass word "})"));
     QCOMPARE(stored(QStringLiteral("auth_token")), std::optional<QString>(QStringLiteral("tok-1")));
     Preferences prefs;
@@ -93,7 +80,7 @@ private Q_SLOTS:
              std::optional<QString>(QStringLiteral(" pass word ")));
 
     // The next start fills both fields.
-    auto next = makeScreen();
+    auto next = m_fixture.make<LoginScreen>();
     awaitTask(next->_loadSavedCredentials());
     QCOMPARE(next->username(), QStringLiteral("demo"));
     QCOMPARE(next->password(), QStringLiteral(" pass word "));
@@ -103,8 +90,8 @@ private Q_SLOTS:
   void successWithoutRememberForgetsFields() {
     Preferences().setString(QStringLiteral("saved_username"), QStringLiteral("old"));
     awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("old-pw")));
-    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
-    auto screen = makeScreen();
+    m_fixture.server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setRememberMe(false);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
@@ -115,7 +102,7 @@ private Q_SLOTS:
     QVERIFY(prefs.stringValue(QStringLiteral("saved_username")).isEmpty());
     QVERIFY(!stored(QStringLiteral("saved_password")));
 
-    auto next = makeScreen();
+    auto next = m_fixture.make<LoginScreen>();
     awaitTask(next->_loadSavedCredentials());
     QVERIFY(!next->rememberMe());
     QVERIFY(next->username().isEmpty());
@@ -139,16 +126,16 @@ private Q_SLOTS:
     QFETCH(QByteArray, body);
     QFETCH(QString, notice);
     Preferences().setBool(QStringLiteral("remember_me"), false);
-    m_server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(status, body));
-    auto screen = makeScreen();
+    m_fixture.server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(status, body));
+    auto screen = m_fixture.make<LoginScreen>();
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
     awaitTask(screen->_handleLogin());
 
     QCOMPARE(loggedIn.size(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, notice);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, notice);
     QCOMPARE(screen->username(), QStringLiteral("demo"));
     QCOMPARE(screen->password(), QStringLiteral("pw"));
     QVERIFY(!screen->loading());
@@ -184,7 +171,7 @@ private Q_SLOTS:
       prefs.setString(QStringLiteral("saved_username"), savedName);
     if (remember.isValid())
       awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw")));
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<LoginScreen>();
     awaitTask(screen->_loadSavedCredentials());
     QCOMPARE(screen->username(), expectedName);
     QCOMPARE(screen->password(), expectedPassword);
@@ -194,8 +181,8 @@ private Q_SLOTS:
   void secondPressWhileLoadingSendsOnce() {
     ScriptedResponse slow = ScriptedResponse::json(200, kAccepted);
     slow.delayMs = 300;
-    m_server.route("POST", "/api/mobile/v1/login", slow);
-    auto screen = makeScreen();
+    m_fixture.server.route("POST", "/api/mobile/v1/login", slow);
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
@@ -207,7 +194,7 @@ private Q_SLOTS:
     QVERIFY(screen->loading());
     screen->login();
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
   }
 
   // The keyring answers late; what the operator typed meanwhile stays.
@@ -216,7 +203,7 @@ private Q_SLOTS:
     prefs.setBool(QStringLiteral("remember_me"), true);
     prefs.setString(QStringLiteral("saved_username"), QStringLiteral("demo"));
     awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw")));
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(QStringLiteral("typed"));
     awaitTask(screen->_loadSavedCredentials());
     QCOMPARE(screen->username(), QStringLiteral("typed"));
@@ -226,17 +213,17 @@ private Q_SLOTS:
   void closingDuringRequestLeavesStoresUntouched() {
     ScriptedResponse slow = ScriptedResponse::json(200, kAccepted);
     slow.delayMs = 200;
-    m_server.route("POST", "/api/mobile/v1/login", slow);
-    auto screen = makeScreen();
+    m_fixture.server.route("POST", "/api/mobile/v1/login", slow);
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
     screen->login();
     screen.reset();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     QTest::qWait(400);
     QVERIFY(Preferences().stringValue(QStringLiteral("saved_username")).isEmpty());
     QVERIFY(!stored(QStringLiteral("saved_password")));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };
 

@@ -1,16 +1,14 @@
 // The printer chooser: its loading band, its list, and what connecting does to it.
-#include "screens/common/notice_center.h"
 #include "core/printer/printer_link.h"
 #include "core/printer/thermal_printer.h"
 #include "core/printer_service.h"
+#include "screens/common/notice_center.h"
 #include "screens/printer_selection/printer_selection_dialog.h"
 #include "support/test_support.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/person.h"
+#include "support/view/view_fixture.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -48,50 +46,6 @@ const QList<PairedPrinter> kDevices{
     {QStringLiteral("Bare"), std::nullopt},
 };
 
-// The item named `name` below `item` in the visual tree (popups included), a visible one first.
-QQuickItem *findItem(QQuickItem *item, const QString &name) {
-  QQuickItem *hidden = nullptr;
-  for (QQuickItem *child : item->childItems()) {
-    QQuickItem *found = child->objectName() == name ? child : findItem(child, name);
-    if (found && found->isVisible())
-      return found;
-    if (found && !hidden)
-      hidden = found;
-  }
-  return hidden;
-}
-
-// The deepest item under `point` that takes mouse presses.
-QQuickItem *topmostAt(QQuickItem *item, const QPointF &point) {
-  if (!item->isVisible() || !item->isEnabled())
-    return nullptr;
-  QList<QQuickItem *> children = item->childItems();
-  std::stable_sort(children.begin(), children.end(),
-                   [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (QQuickItem *hit = topmostAt(*it, point))
-      return hit;
-  }
-  return item->acceptedMouseButtons() & Qt::LeftButton && item->contains(item->mapFromScene(point))
-             ? item
-             : nullptr;
-}
-
-// Clicks `target` as a person would: only when it is shown, enabled, inside the window and on
-// top where the pointer lands.
-bool click(QQuickWindow *window, QQuickItem *target) {
-  if (!target || !target->isVisible() || !target->isEnabled())
-    return false;
-  const QRectF inScene = target->mapRectToScene(target->boundingRect());
-  if (!QRectF(QPointF(0, 0), window->size()).contains(inScene))
-    return false;
-  QQuickItem *hit = topmostAt(window->contentItem(), inScene.center());
-  if (hit != target && !(hit && target->isAncestorOf(hit)))
-    return false;
-  QTest::mouseClick(window, Qt::LeftButton, {}, inScene.center().toPoint());
-  return true;
-}
-
 QString text(const PrinterDeviceList *list, int row, int role) {
   return list->data(list->index(row), role).toString();
 }
@@ -107,35 +61,18 @@ private:
   QString m_connectFailure;
   NoticeCenter m_notices;
 
-  QQmlEngine *m_engine = nullptr;
+  ViewFixture m_view;
 
-  std::unique_ptr<QObject> makeWindow() {
-    QQmlComponent component(m_engine);
-    component.setData(R"(
-      import QtQuick
-      import QtQuick.Controls
-      import Halcyte
-      ApplicationWindow {
-        width: 480; height: 800; visible: true
-        property alias dialog: dialog
-        PrinterSelectionDialogView { id: dialog }
-      })",
-                      QUrl());
-    std::unique_ptr<QObject> window(component.create());
-    if (!window)
-      qWarning() << component.errorString();
-    return window;
+  // The printer chooser in a window of its own, holding the test's notice centre.
+  QObject *showDialog() {
+    return m_view.showPopup(QStringLiteral("PrinterSelectionDialogView"),
+                            {{"notices", QVariant::fromValue(&m_notices)}}, QSize(480, 800));
   }
-
-  static QQuickItem *item(QObject *window, const char *name) {
-    return window->findChild<QQuickItem *>(QString::fromLatin1(name));
-  }
+  QQuickItem *item(const char *name) const { return m_view.item(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
   void initTestCase() {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    ViewFixture::start();
     ThermalPrinter::instance().setDeviceLister([this]() -> QCoro::Task<QList<PairedPrinter>> {
       const int delay = m_listDelays.isEmpty() ? 10 : m_listDelays.takeFirst();
       QList<PairedPrinter> devices = m_lists.isEmpty() ? kDevices : m_lists.takeFirst();
@@ -144,7 +81,6 @@ private Q_SLOTS:
     });
     ThermalPrinter::instance().setLinkFactory(
         [this](const PairedPrinter &) { return std::make_unique<FakeLink>(m_connectFailure); });
-    failOnQmlWarnings();
   }
 
   void init() {
@@ -154,6 +90,7 @@ private Q_SLOTS:
     m_connectFailure.clear();
     m_notices.clearHistory();
   }
+  void cleanup() { m_view.close(); }
 
   void listsWhatTheComponentGives() {
     PrinterSelectionDialog dialog;
@@ -177,12 +114,11 @@ private Q_SLOTS:
   void showsTheLoadingBandThenTheEmptyText() {
     m_lists = {{}};
     m_listDelays = {300};
-    auto window = makeWindow();
-    QVERIFY(window);
-    QObject *dialog = window->property("dialog").value<QObject *>();
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    QQuickItem *busy = item(window.get(), "printerLoading");
-    QQuickItem *empty = item(window.get(), "printerEmptyText");
+    QQuickItem *busy = item("printerLoading");
+    QQuickItem *empty = item("printerEmptyText");
     QVERIFY(busy && empty);
     QVERIFY(busy->isVisible());
     QVERIFY(!empty->isVisible());
@@ -195,15 +131,13 @@ private Q_SLOTS:
   }
 
   void aConnectionClosesTheDialogWithAGreenNotice() {
-    auto window = makeWindow();
-    QVERIFY(window);
-    QObject *dialog = window->property("dialog").value<QObject *>();
-    dialog->setProperty("notices", QVariant::fromValue(&m_notices));
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    auto *backend = window->findChild<PrinterSelectionDialog *>();
+    auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QVERIFY(backend);
     QTRY_COMPARE(backend->deviceCount(), 3);
-    QTRY_VERIFY(item(window.get(), "printerList")->isVisible());
+    QTRY_VERIFY(item("printerList")->isVisible());
 
     backend->connectToDevice(0);
     QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -223,12 +157,10 @@ private Q_SLOTS:
 
   void aFailedConnectionKeepsTheDialogOpen() {
     m_connectFailure = QStringLiteral("Connection refused");
-    auto window = makeWindow();
-    QVERIFY(window);
-    QObject *dialog = window->property("dialog").value<QObject *>();
-    dialog->setProperty("notices", QVariant::fromValue(&m_notices));
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    auto *backend = window->findChild<PrinterSelectionDialog *>();
+    auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_COMPARE(backend->deviceCount(), 3);
 
     backend->connectToDevice(1);
@@ -283,31 +215,28 @@ private Q_SLOTS:
   void aTypedNetworkPrinterIsRemembered() {
     PrinterService::forgetNetworkPrinter(
         PairedPrinter{{}, QStringLiteral("10.0.0.7:9101"), PairedPrinter::Kind::Network});
-    auto window = makeWindow();
-    QVERIFY(window);
-    auto *quick = qobject_cast<QQuickWindow *>(window.get());
-    QVERIFY(QTest::qWaitForWindowExposed(quick));
-    QObject *dialog = window->property("dialog").value<QObject *>();
-    dialog->setProperty("notices", QVariant::fromValue(&m_notices));
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
+    QQuickWindow *quick = m_view.window();
     QMetaObject::invokeMethod(dialog, "open");
-    auto *backend = window->findChild<PrinterSelectionDialog *>();
+    auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_VERIFY(!backend->loading());
     QTest::qWait(300); // the opening transition
     for (const char *name : {"printerList", "usbEmptyText", "networkAddressField"})
-      QVERIFY2(findItem(quick->contentItem(), QLatin1String(name))->isVisible(), name);
+      QVERIFY2(m_view.item(QLatin1String(name))->isVisible(), name);
 
-    QQuickItem *address = findItem(quick->contentItem(), QStringLiteral("networkAddressField"));
-    QQuickItem *port = findItem(quick->contentItem(), QStringLiteral("networkPortField"));
-    QQuickItem *connect = findItem(quick->contentItem(), QStringLiteral("networkConnectButton"));
+    QQuickItem *address = m_view.item(QStringLiteral("networkAddressField"));
+    QQuickItem *port = m_view.item(QStringLiteral("networkPortField"));
+    QQuickItem *connect = m_view.item(QStringLiteral("networkConnectButton"));
     QVERIFY(!connect->isEnabled()); // nothing typed yet
-    QVERIFY(click(quick, address));
+    PERSON_CLICK(address);
     for (char key : QByteArray("10.0.0.7"))
       QTest::keyClick(quick, key);
-    QVERIFY(click(quick, port));
+    PERSON_CLICK(port);
     QTest::keyClick(quick, Qt::Key_A, Qt::ControlModifier);
     for (char key : QByteArray("9101"))
       QTest::keyClick(quick, key);
-    QVERIFY(click(quick, connect));
+    PERSON_CLICK(connect);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().last().text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
 

@@ -1,19 +1,15 @@
 // The profile tab: its option rows and their actions, the password sheet against a scripted
 // server (mismatch, what is sent, success, refusal, reopening, closing mid-request), and logout
 // in the real window, after which going back cannot reach the main screen.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
-#include "core/secure_store.h"
 #include "screens/profile/profile_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
+#include "support/view/app_fixture.h"
 #include "support/view/person.h"
-#include "support/view/qml_warnings.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,21 +21,6 @@ namespace {
 const QByteArray kPasswordPath = "/api/mobile/v1/change-password";
 const QColor kRed("#FF5252");
 const QColor kGreen("#69F0AE");
-
-class RecordingPlatform : public PlatformServices {
-public:
-  QList<QUrl> opened;
-  void copyToClipboard(const QString &) override {}
-  bool openUrl(const QUrl &url) override {
-    opened.append(url);
-    return true;
-  }
-  bool openFile(const QString &) override { return false; }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
-};
 
 QObject *findByClass(QObject *root, const char *className) {
   if (root->inherits(className))
@@ -59,16 +40,8 @@ QObject *findByClass(QObject *root, const char *className) {
 
 class ProfileTabTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  RecordingPlatform m_platform;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<ProfileTab> makeTab() {
-    auto tab = std::make_unique<ProfileTab>();
-    tab->setNotices(&m_notices);
-    tab->setPlatform(&m_platform);
-    return tab;
-  }
   static ChangePasswordSheet *fill(ProfileTab &tab, const QString &old, const QString &fresh,
                                    const QString &confirmation) {
     tab._showChangePasswordSheet();
@@ -81,24 +54,15 @@ class ProfileTabTest : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    failOnQmlWarnings();
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
   }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-    m_platform.opened.clear();
-  }
+  void init() { m_fixture.reset(); }
 
   // ---- the rows -------------------------------------------------------------------------------
 
   void rowsRunTheirActions() {
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ProfileTab>();
     ProfileOptionsModel *options = tab->options();
     QCOMPARE(options->rowCount(), 4);
     QStringList titles;
@@ -114,7 +78,7 @@ private Q_SLOTS:
     QVERIFY(tab->passwordSheet());
     tab->activateOption(2);
     tab->activateOption(3);
-    QCOMPARE(m_platform.opened,
+    QCOMPARE(m_fixture.platform.openedUrls,
              QList<QUrl>({QUrl(QString::fromUtf8(BuildSettings::websiteUrl)),
                           QUrl(QString::fromUtf8(BuildSettings::supportChatUrl))}));
   }
@@ -130,10 +94,10 @@ private Q_SLOTS:
   void onlyWebAddressesLeaveSilently() {
     QFETCH(QString, url);
     QFETCH(bool, opens);
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ProfileTab>();
     tab->_launchUrl(url);
-    QCOMPARE(m_platform.opened.size(), opens ? 1 : 0);
-    QVERIFY(m_notices.history().isEmpty());
+    QCOMPARE(m_fixture.platform.openedUrls.size(), opens ? 1 : 0);
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   // ---- the password sheet ---------------------------------------------------------------------
@@ -151,33 +115,36 @@ private Q_SLOTS:
   void mismatchSendsNothing() {
     QFETCH(QString, fresh);
     QFETCH(QString, confirmation);
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ProfileTab>();
     ChangePasswordSheet *sheet = fill(*tab, QStringLiteral("old"), fresh, confirmation);
     awaitTask(sheet->_save());
-    QCOMPARE(m_server.connectionCount(), 0);
+    QCOMPARE(m_fixture.server.connectionCount(), 0);
     QCOMPARE(tab->passwordSheet(), sheet);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("كلمات المرور الجديدة غير متطابقة"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
+             QStringLiteral("كلمات المرور الجديدة غير متطابقة"));
   }
 
   void emptyFieldsGoToServer() {
-    m_server.route("POST", kPasswordPath,
-                   ScriptedResponse::json(422, R"({"success":false,"message":"الحقول مطلوبة"})"));
-    auto tab = makeTab();
+    m_fixture.server.route(
+        "POST", kPasswordPath,
+        ScriptedResponse::json(422, R"({"success":false,"message":"الحقول مطلوبة"})"));
+    auto tab = m_fixture.make<ProfileTab>();
     ChangePasswordSheet *sheet = fill(*tab, {}, {}, {});
     awaitTask(sheet->_save());
-    QCOMPARE(m_server.requests().size(), 1);
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.lastRequest().body,
              QByteArray(R"({"old_password":"","new_password":"","new_password_confirmation":""})"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("الحقول مطلوبة"));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("الحقول مطلوبة"));
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void successClosesSheetWithGreenNotice() {
-    m_server.route("POST", kPasswordPath,
-                   ScriptedResponse::json(200, R"({"success":true,"message":"تم التغيير"})"));
-    auto tab = makeTab();
+    m_fixture.server.route(
+        "POST", kPasswordPath,
+        ScriptedResponse::json(200, R"({"success":true,"message":"تم التغيير"})"));
+    auto tab = m_fixture.make<ProfileTab>();
     ChangePasswordSheet *sheet =
         fill(*tab, QStringLiteral(" old "), QStringLiteral("new pw "), QStringLiteral("new pw "));
     QSignalSpy sheetChanged(tab.get(), &ProfileTab::passwordSheetChanged);
@@ -186,14 +153,14 @@ private Q_SLOTS:
     awaitTask(std::move(task));
 
     // Sent exactly as typed, blanks included.
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.lastRequest().body,
              QByteArray(R"({"old_password":" old ","new_password":"new pw ",)"
                         R"("new_password_confirmation":"new pw "})"));
     QCOMPARE(tab->passwordSheet(), nullptr);
     QCOMPARE(sheetChanged.size(), 1);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("تم التغيير"));
-    QCOMPARE(m_notices.history().first().color, kGreen);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم التغيير"));
+    QCOMPARE(m_fixture.notices.history().first().color, kGreen);
   }
 
   void refusalKeepsSheetAndTexts_data() {
@@ -208,8 +175,8 @@ private Q_SLOTS:
   void refusalKeepsSheetAndTexts() {
     QFETCH(ScriptedResponse, answer);
     QFETCH(QString, notice);
-    m_server.route("POST", kPasswordPath, answer);
-    auto tab = makeTab();
+    m_fixture.server.route("POST", kPasswordPath, answer);
+    auto tab = m_fixture.make<ProfileTab>();
     ChangePasswordSheet *sheet =
         fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
     awaitTask(sheet->_save());
@@ -218,13 +185,13 @@ private Q_SLOTS:
     QCOMPARE(sheet->oldPassword(), QStringLiteral("a"));
     QCOMPARE(sheet->newPassword(), QStringLiteral("b"));
     QCOMPARE(sheet->confirmation(), QStringLiteral("b"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, notice);
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, notice);
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void reopenedSheetIsEmpty() {
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ProfileTab>();
     fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
     tab->closePasswordSheet();
     QCOMPARE(tab->passwordSheet(), nullptr);
@@ -241,39 +208,33 @@ private Q_SLOTS:
     ScriptedResponse slow =
         ScriptedResponse::json(200, R"({"success":true,"message":"تم التغيير"})");
     slow.delayMs = 150;
-    m_server.route("POST", kPasswordPath, slow);
-    auto tab = makeTab();
+    m_fixture.server.route("POST", kPasswordPath, slow);
+    auto tab = m_fixture.make<ProfileTab>();
     ChangePasswordSheet *sheet =
         fill(*tab, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
     auto task = sheet->_save();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     tab->closePasswordSheet();
     awaitTask(std::move(task));
     QTest::qWait(50);
     QCOMPARE(tab->passwordSheet(), nullptr);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   // ---- logout, in the real window -------------------------------------------------------------
 
   void logoutLeavesNoWayBack() {
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    QObject *window = engine.rootObjects().first();
+    AppFixture app;
+    QVERIFY(app.open());
+    QObject *window = app.window();
     QObject *stack = findByClass(window, "QQuickStackView");
     QVERIFY(stack);
     QMetaObject::invokeMethod(window, "showMain");
     QVERIFY(QTest::qWaitFor(
         [&] { return window->findChild<QObject *>(QStringLiteral("profileBackend")) != nullptr; }));
 
-    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-    QVERIFY(quickWindow);
-    QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
-    const auto reachable = [&](const QString &name) {
-      return person::waitReachable(quickWindow, name, 10000);
-    };
+    QQuickWindow *quickWindow = app.window();
+    const auto reachable = [&](const QString &name) { return app.reachable(name, 10000); };
     PERSON_CLICK(reachable(QStringLiteral("navTab4")));
 
     // The card designer row opens its page over the main screen; going back returns here.

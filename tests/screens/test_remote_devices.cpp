@@ -1,11 +1,9 @@
 // The remote-devices tab against a scripted server: load order and what failed answers leave
 // behind, the add form (validation, body, outcome), deletion with its question, and the rule that
 // decides which addresses leave the program.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/remote_devices/remote_devices_screen.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -14,102 +12,63 @@
 namespace {
 const QByteArray kDevicesPath = "/api/mobile/v1/remote-devices";
 const QByteArray kRoutersPath = "/api/mobile/v1/routers";
-const QByteArray kTwoDevices =
-    R"([{"id":5,"name":"كاميرا 1","local_ip":"192.168.1.10","local_port":80,)"
-    R"("router":{"id":3,"name":"Main"},"url":"https://r3.example/cam1"},)"
-    R"({"id":6,"name":"NVR","local_ip":"192.168.1.20","local_port":8000,)"
-    R"("router":{"id":3,"name":"Main"},"url":"https://r3.example/nvr"}])";
-const QByteArray kTwoRouters =
-    R"({"success":true,"data":[{"id":3,"name":"Main"},{"id":7,"name":"Branch"}]})";
+// Two devices on router 3 "Main"; the routers are 3 "Main" and 7 "Branch".
+const QByteArray kTwoDevices = fixture(QStringLiteral("remote_devices.json"));
+const QByteArray kTwoRouters = fixture(QStringLiteral("routers.json"));
 const QColor kRed("#FF5252");
 
-// Remembers what the screen asked of the desktop.
-class RecordingPlatform : public PlatformServices {
-public:
-  QStringList copied;
-  QList<QUrl> opened;
-  void copyToClipboard(const QString &text) override { copied.append(text); }
-  bool openUrl(const QUrl &url) override {
-    opened.append(url);
-    return true;
-  }
-  bool openFile(const QString &) override { return false; }
-  QCoro::Task<std::optional<QString>> chooseSaveFile(QString, QString, QString) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<QString>> chooseImageFile() override { co_return std::nullopt; }
-};
 } // namespace
 
 class RemoteDevicesTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-  RecordingPlatform m_platform;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<RemoteDevicesScreen> makeScreen() {
-    auto screen = std::make_unique<RemoteDevicesScreen>();
-    screen->setNotices(&m_notices);
-    screen->setPlatform(&m_platform);
-    return screen;
-  }
   void routeTwoOfEach() {
-    m_server.route("GET", kDevicesPath, ScriptedResponse::json(200, kTwoDevices));
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    m_fixture.server.route("GET", kDevicesPath, ScriptedResponse::json(200, kTwoDevices));
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
   }
   // A screen that has loaded two devices and two routers, with a clean record of requests; the
   // same answers stay scripted for later loads.
   std::unique_ptr<RemoteDevicesScreen> loadedScreen() {
     routeTwoOfEach();
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     awaitTask(screen->_loadData());
-    m_server.clear();
+    m_fixture.server.clear();
     routeTwoOfEach();
-    m_notices.clearHistory();
+    m_fixture.notices.clearHistory();
     return screen;
   }
   QStringList paths() const {
     QStringList list;
-    for (const RecordedRequest &request : m_server.requests())
+    for (const RecordedRequest &request : m_fixture.server.requests())
       list.append(QString::fromLatin1(request.method + ' ' + request.path));
     return list;
   }
   QStringList noticeTexts() const {
     QStringList texts;
-    for (const auto &notice : m_notices.history())
+    for (const auto &notice : m_fixture.notices.history())
       texts.append(notice.text);
     return texts;
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-  }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-    m_platform.copied.clear();
-    m_platform.opened.clear();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
 
   // ---- loading --------------------------------------------------------------------------------
 
   void loadsDevicesThenRouters() {
     ScriptedResponse slowDevices = ScriptedResponse::json(200, kTwoDevices);
     slowDevices.delayMs = 1000;
-    m_server.route("GET", kDevicesPath, slowDevices);
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kDevicesPath, slowDevices);
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     QVERIFY(screen->loading());
     auto task = screen->_loadData();
     // The routers are asked for only once the devices have arrived.
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
     awaitTask(std::move(task));
 
     QCOMPARE(paths(), QStringList({"GET " + kDevicesPath, "GET " + kRoutersPath}));
@@ -117,7 +76,7 @@ private Q_SLOTS:
     QCOMPARE(screen->deviceCount(), 2);
     QCOMPARE(screen->routers().size(), 2);
     QCOMPARE(screen->routerChoice(), QStringLiteral("3"));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void failedDeviceListLooksEmpty_data() {
@@ -131,12 +90,12 @@ private Q_SLOTS:
     QFETCH(ScriptedResponse, answer);
     auto screen = loadedScreen();
     QCOMPARE(screen->deviceCount(), 2);
-    m_server.route("GET", kDevicesPath, answer);
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    m_fixture.server.route("GET", kDevicesPath, answer);
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     awaitTask(screen->_loadData());
     QCOMPARE(screen->deviceCount(), 0);
     QVERIFY(!screen->loading());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void failedRoutersKeepPreviousChoice_data() {
@@ -148,11 +107,11 @@ private Q_SLOTS:
     QFETCH(ScriptedResponse, answer);
     auto screen = loadedScreen();
     screen->setRouterChoice(QStringLiteral("7"));
-    m_server.route("GET", kRoutersPath, answer);
+    m_fixture.server.route("GET", kRoutersPath, answer);
     awaitTask(screen->_loadData());
     QCOMPARE(screen->routers().size(), 2);
     QCOMPARE(screen->routerChoice(), QStringLiteral("7"));
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void everyReloadChoosesFirstRouterAgain() {
@@ -164,28 +123,29 @@ private Q_SLOTS:
 
   void routersGoneLeaveNoChoice() {
     auto screen = loadedScreen();
-    m_server.route("GET", kRoutersPath,
-                   ScriptedResponse::json(200, R"({"success":true,"data":null})"));
+    m_fixture.server.route("GET", kRoutersPath,
+                           ScriptedResponse::json(200, R"({"success":true,"data":null})"));
     awaitTask(screen->_loadData());
     QVERIFY(screen->routers().isEmpty());
     QVERIFY(!screen->hasRouterChoice());
     // With no router left, adding is refused on the spot instead of naming a vanished router.
     screen->setNameText(QStringLiteral("cam"));
     screen->setIpText(QStringLiteral("10.0.0.2"));
-    m_server.clear();
+    m_fixture.server.clear();
     awaitTask(screen->_addDevice());
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(noticeTexts(), QStringList{QStringLiteral("يرجى تعبئة الحقول المطلوبة")});
   }
 
   void incompleteDevicesStillShowCards() {
-    m_server.route("GET", kDevicesPath,
-                   ScriptedResponse::json(200, R"([{"id":"9","name":"A","local_ip":"10.0.0.5",)"
-                                               R"("local_port":554,"router":null,"url":42},)"
-                                               R"({"name":null,"router":{"id":3},"url":null},)"
-                                               R"(7,{"id":8,"router":"Main","url":"x"}])"));
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kDevicesPath,
+                           ScriptedResponse::json(200,
+                                                  R"([{"id":"9","name":"A","local_ip":"10.0.0.5",)"
+                                                  R"("local_port":554,"router":null,"url":42},)"
+                                                  R"({"name":null,"router":{"id":3},"url":null},)"
+                                                  R"(7,{"id":8,"router":"Main","url":"x"}])"));
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     awaitTask(screen->_loadData());
     RemoteDevicesModel *model = screen->devices();
     // The bare number is no device; the three objects each get a card.
@@ -208,14 +168,14 @@ private Q_SLOTS:
   void screenGoneDuringLoadChangesNothing() {
     ScriptedResponse slowDevices = ScriptedResponse::json(500, "x");
     slowDevices.delayMs = 100;
-    m_server.route("GET", kDevicesPath, slowDevices);
-    m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    auto screen = makeScreen();
+    m_fixture.server.route("GET", kDevicesPath, slowDevices);
+    m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     auto task = screen->_loadData();
     screen.reset();
     awaitTask(std::move(task));
-    QCOMPARE(m_server.requests().size(), 1);
-    QVERIFY(m_notices.history().isEmpty());
+    QCOMPARE(m_fixture.server.requests().size(), 1);
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   // ---- adding ---------------------------------------------------------------------------------
@@ -236,12 +196,12 @@ private Q_SLOTS:
     QFETCH(QString, ip);
     QFETCH(bool, sent);
     auto screen = loadedScreen();
-    m_server.route("POST", kDevicesPath, ScriptedResponse::json(422, "bad"));
+    m_fixture.server.route("POST", kDevicesPath, ScriptedResponse::json(422, "bad"));
     screen->_showAddDialog();
     screen->setNameText(name);
     screen->setIpText(ip);
     awaitTask(screen->_addDevice());
-    QCOMPARE(m_server.requests().size(), sent ? 1 : 0);
+    QCOMPARE(m_fixture.server.requests().size(), sent ? 1 : 0);
     QVERIFY(screen->addDialogOpen());
     if (!sent)
       QCOMPARE(noticeTexts(), QStringList{QStringLiteral("يرجى تعبئة الحقول المطلوبة")});
@@ -260,21 +220,21 @@ private Q_SLOTS:
     QFETCH(QString, port);
     QFETCH(QByteArray, sentPort);
     auto screen = loadedScreen();
-    m_server.route("POST", kDevicesPath, ScriptedResponse::json(422, "bad"));
+    m_fixture.server.route("POST", kDevicesPath, ScriptedResponse::json(422, "bad"));
     screen->setNameText(QStringLiteral("  كاميرا 1 "));
     screen->setIpText(QStringLiteral(" 192.168.1.30\t"));
     screen->setPortText(port);
     awaitTask(screen->_addDevice());
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
     const QByteArray expected = R"({"router_id":"3","name":"كاميرا 1","local_ip":"192.168.1.30",)"
                                 R"("local_port":)" +
                                 sentPort + "}";
-    QCOMPARE(m_server.lastRequest().body, expected);
+    QCOMPARE(m_fixture.server.lastRequest().body, expected);
   }
 
   void addSuccessClearsFormAndReloads() {
     auto screen = loadedScreen();
-    m_server.route("POST", kDevicesPath, ScriptedResponse::json(201, R"({"id":11})"));
+    m_fixture.server.route("POST", kDevicesPath, ScriptedResponse::json(201, R"({"id":11})"));
     screen->_showAddDialog();
     screen->setRouterChoice(QStringLiteral("7"));
     screen->setNameText(QStringLiteral("cam"));
@@ -284,7 +244,7 @@ private Q_SLOTS:
 
     QCOMPARE(paths(),
              QStringList({"POST " + kDevicesPath, "GET " + kDevicesPath, "GET " + kRoutersPath}));
-    QVERIFY(m_server.requests().first().body.startsWith(R"({"router_id":"7",)"));
+    QVERIFY(m_fixture.server.requests().first().body.startsWith(R"({"router_id":"7",)"));
     QVERIFY(!screen->addDialogOpen());
     QCOMPARE(screen->nameText(), QString());
     QCOMPARE(screen->ipText(), QString());
@@ -299,7 +259,7 @@ private Q_SLOTS:
     auto screen = loadedScreen();
     ScriptedResponse slow = ScriptedResponse::json(201, R"({"id":11})");
     slow.delayMs = 200;
-    m_server.route("POST", kDevicesPath, slow);
+    m_fixture.server.route("POST", kDevicesPath, slow);
     screen->_showAddDialog();
     screen->setNameText(QStringLiteral("cam"));
     screen->setIpText(QStringLiteral("10.0.0.2"));
@@ -313,23 +273,24 @@ private Q_SLOTS:
 
   void addRefusedKeepsDialogAndTexts() {
     auto screen = loadedScreen();
-    m_server.route("POST", kDevicesPath, ScriptedResponse::json(422, R"({"message":"IP taken"})"));
+    m_fixture.server.route("POST", kDevicesPath,
+                           ScriptedResponse::json(422, R"({"message":"IP taken"})"));
     screen->_showAddDialog();
     screen->setNameText(QStringLiteral("cam"));
     screen->setIpText(QStringLiteral("10.0.0.2"));
     screen->setPortText(QStringLiteral("81"));
     awaitTask(screen->_addDevice());
 
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
     QVERIFY(screen->addDialogOpen());
     QVERIFY(!screen->loading());
     QCOMPARE(screen->nameText(), QStringLiteral("cam"));
     QCOMPARE(screen->ipText(), QStringLiteral("10.0.0.2"));
     QCOMPARE(screen->portText(), QStringLiteral("81"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text,
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral(R"(HTTP 422: {"message":"IP taken"})"));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void cancelledDialogKeepsTexts() {
@@ -352,12 +313,12 @@ private Q_SLOTS:
   void deleteAsksFirst() {
     QFETCH(bool, yes);
     auto screen = loadedScreen();
-    m_server.route("DELETE", kDevicesPath + "/5", ScriptedResponse::json(200, ""));
-    m_server.route("GET", kDevicesPath, ScriptedResponse::json(200, "[]"));
+    m_fixture.server.route("DELETE", kDevicesPath + "/5", ScriptedResponse::json(200, ""));
+    m_fixture.server.route("GET", kDevicesPath, ScriptedResponse::json(200, "[]"));
     auto task = screen->_deleteDevice(5);
     QVERIFY(screen->deleteQuestionOpen());
     QTest::qWait(50);
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_fixture.server.requests().size(), 0);
     screen->answerDeleteQuestion(yes);
     awaitTask(std::move(task));
 
@@ -367,25 +328,25 @@ private Q_SLOTS:
                                      "GET " + kRoutersPath}));
       QCOMPARE(screen->deviceCount(), 0);
     } else {
-      QCOMPARE(m_server.requests().size(), 0);
+      QCOMPARE(m_fixture.server.requests().size(), 0);
       QCOMPARE(screen->deviceCount(), 2);
     }
     QVERIFY(!screen->loading());
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void deleteRefusedKeepsList() {
     auto screen = loadedScreen();
-    m_server.route("DELETE", kDevicesPath + "/6", ScriptedResponse::json(404, "gone"));
+    m_fixture.server.route("DELETE", kDevicesPath + "/6", ScriptedResponse::json(404, "gone"));
     auto task = screen->_deleteDevice(6);
     screen->answerDeleteQuestion(true);
     awaitTask(std::move(task));
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_fixture.server.requests().size(), 1);
     QCOMPARE(screen->deviceCount(), 2);
     QVERIFY(!screen->loading());
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("HTTP 404"));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("HTTP 404"));
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
   }
 
   void screenGoneWhileAskingEndsQuietly() {
@@ -393,7 +354,7 @@ private Q_SLOTS:
     auto task = screen->_deleteDevice(5);
     screen.reset();
     awaitTask(std::move(task));
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_fixture.server.requests().size(), 0);
   }
 
   // ---- addresses ------------------------------------------------------------------------------
@@ -414,19 +375,19 @@ private Q_SLOTS:
   void onlyWebAddressesOpen() {
     QFETCH(QString, url);
     QFETCH(bool, opens);
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     screen->_openUrl(url);
-    QCOMPARE(m_platform.opened.size(), opens ? 1 : 0);
+    QCOMPARE(m_fixture.platform.openedUrls.size(), opens ? 1 : 0);
     if (opens)
-      QVERIFY(m_notices.history().isEmpty());
+      QVERIFY(m_fixture.notices.history().isEmpty());
     else
       QCOMPARE(noticeTexts(), QStringList{QStringLiteral("لا يمكن فتح الرابط")});
   }
 
   void tappingAddressCopiesIt() {
-    auto screen = makeScreen();
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     screen->copyUrl(QStringLiteral("https://r3.example/cam1"));
-    QCOMPARE(m_platform.copied, QStringList{QStringLiteral("https://r3.example/cam1")});
+    QCOMPARE(m_fixture.platform.copied, QStringList{QStringLiteral("https://r3.example/cam1")});
     QCOMPARE(noticeTexts(), QStringList{QStringLiteral("تم نسخ الرابط!")});
   }
 };

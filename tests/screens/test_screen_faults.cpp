@@ -1,8 +1,6 @@
 // Each screen that talks to the service, hit by one broken answer after it has shown something:
 // it shows the right notice and keeps what it showed (and what the operator typed) before.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/card_designer/card_designer_screen.h"
 #include "screens/cards/cards_tab.h"
 #include "screens/dashboard/dashboard_screen.h"
@@ -12,7 +10,7 @@
 #include "screens/remote_devices/remote_devices_screen.h"
 #include "screens/services/services_models.h"
 #include "screens/services/services_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QQuickStyle>
@@ -23,8 +21,8 @@ namespace {
 
 const QByteArray kRoot = "/api/mobile/v1";
 const QColor kRed("#FF5252");
-const QByteArray kRouters =
-    "{\"success\":true,\"data\":[{\"id\":3,\"name\":\"Main\"},{\"id\":4,\"name\":\"B\"}]}";
+// Routers 3 "Main" and 7 "Branch".
+const QByteArray kRouters = fixture(QStringLiteral("routers.json"));
 
 // Answers whose failure reaches the screen in different ways.
 ScriptedResponse cutMidway(const QByteArray &body) {
@@ -40,45 +38,32 @@ const ScriptedResponse kHtml = ScriptedResponse::text(
 
 class ScreenFaultsTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
 
-  template <typename Screen> std::unique_ptr<Screen> make() {
-    auto screen = std::make_unique<Screen>();
-    screen->setNotices(&m_notices);
-    return screen;
-  }
   // The one notice shown, which must begin with `start`.
   void verifyOneNotice(const QString &start, const QColor &color = kRed) {
-    QCOMPARE(m_notices.history().size(), 1);
-    const NoticeCenter::Notice &notice = m_notices.history().first();
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    const NoticeCenter::Notice &notice = m_fixture.notices.history().first();
     QVERIFY2(notice.text.startsWith(start), qPrintable(notice.text));
     QCOMPARE(notice.color, color);
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
+    QVERIFY(m_fixture.start());
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
   }
-  void init() {
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    m_server.clear();
-    m_notices.clearHistory();
-  }
+  void init() { m_fixture.reset(); }
 
   void dashboardKeepsItsFiguresWhenTheAnswerIsCut() {
     const QByteArray body = "{\"success\":true,\"data\":{\"manager_name\":\"سامي\",\"stats\":"
                             "{\"hotspot_active\":7,\"active_cards_count\":3},\"routers\":[]}}";
-    m_server.route("GET", kRoot + "/dashboard", ScriptedResponse::json(200, body));
-    auto screen = make<DashboardScreen>();
+    m_fixture.server.route("GET", kRoot + "/dashboard", ScriptedResponse::json(200, body));
+    auto screen = m_fixture.make<DashboardScreen>();
     awaitTask(screen->_fetchDashboardData());
     QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
 
-    m_server.route("GET", kRoot + "/dashboard", cutMidway(body));
+    m_fixture.server.route("GET", kRoot + "/dashboard", cutMidway(body));
     awaitTask(screen->_fetchDashboardData());
 
     verifyOneNotice(QStringLiteral("Exception: "));
@@ -88,15 +73,15 @@ private Q_SLOTS:
   }
 
   void cardsTabKeepsItsBatchesWhenAPortalPageAnswers() {
-    m_server.route("GET", kRoot + "/batches",
-                   ScriptedResponse::json(200,
-                                          "{\"success\":true,\"data\":[{\"batch_number\":\"B-1\","
-                                          "\"created_at\":null,\"cards_count\":5}]}"));
-    auto tab = make<CardsTab>();
+    m_fixture.server.route(
+        "GET", kRoot + "/batches",
+        ScriptedResponse::json(200, "{\"success\":true,\"data\":[{\"batch_number\":\"B-1\","
+                                    "\"created_at\":null,\"cards_count\":5}]}"));
+    auto tab = m_fixture.make<CardsTab>();
     awaitTask(tab->_fetchBatches());
     QCOMPARE(tab->batchCount(), 1);
 
-    m_server.route("GET", kRoot + "/batches", kHtml);
+    m_fixture.server.route("GET", kRoot + "/batches", kHtml);
     awaitTask(tab->_fetchBatches());
 
     verifyOneNotice(QStringLiteral("فشل في جلب المجموعات: Exception: "), QColor());
@@ -105,32 +90,33 @@ private Q_SLOTS:
   }
 
   void servicesTabKeepsItsPlansWhenTheSessionHasExpired() {
-    m_server.route("GET", kRoot + "/services",
-                   ScriptedResponse::json(200,
-                                          "{\"success\":true,\"data\":[{\"id\":1,\"name\":\"ساعة\","
-                                          "\"price\":25,\"validity_days\":1}]}"));
-    auto tab = make<ServicesTab>();
+    m_fixture.server.route(
+        "GET", kRoot + "/services",
+        ScriptedResponse::json(200, "{\"success\":true,\"data\":[{\"id\":1,\"name\":\"ساعة\","
+                                    "\"price\":25,\"validity_days\":1}]}"));
+    auto tab = m_fixture.make<ServicesTab>();
     awaitTask(tab->_fetchServices());
     QCOMPARE(tab->services()->count(), 1);
 
-    m_server.route("GET", kRoot + "/services",
-                   ScriptedResponse::json(401, "{\"message\":\"Unauthenticated.\"}"));
+    m_fixture.server.route("GET", kRoot + "/services",
+                           ScriptedResponse::json(401, "{\"message\":\"Unauthenticated.\"}"));
     awaitTask(tab->_fetchServices());
 
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل في جلب الخدمات: HTTP 401"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
+             QStringLiteral("فشل في جلب الخدمات: HTTP 401"));
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 1);
   }
 
   void remoteDevicesKeepTheAddDialogWhenTheConnectionIsReset() {
-    m_server.route("GET", kRoot + "/remote-devices",
-                   ScriptedResponse::json(200,
-                                          "[{\"id\":5,\"name\":\"cam\",\"local_ip\":\"10.0.0.9\","
-                                          "\"local_port\":80,\"router\":{\"name\":\"Main\"},"
-                                          "\"url\":\"https://r3.example/cam\"}]"));
-    m_server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
-    auto screen = make<RemoteDevicesScreen>();
+    m_fixture.server.route(
+        "GET", kRoot + "/remote-devices",
+        ScriptedResponse::json(200, "[{\"id\":5,\"name\":\"cam\",\"local_ip\":\"10.0.0.9\","
+                                    "\"local_port\":80,\"router\":{\"name\":\"Main\"},"
+                                    "\"url\":\"https://r3.example/cam\"}]"));
+    m_fixture.server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
+    auto screen = m_fixture.make<RemoteDevicesScreen>();
     awaitTask(screen->_loadData());
     QCOMPARE(screen->deviceCount(), 1);
     screen->_showAddDialog();
@@ -138,7 +124,7 @@ private Q_SLOTS:
     screen->setIpText(QStringLiteral("10.0.0.20"));
     screen->setPortText(QStringLiteral("8000"));
 
-    m_server.route("POST", kRoot + "/remote-devices", kReset);
+    m_fixture.server.route("POST", kRoot + "/remote-devices", kReset);
     awaitTask(screen->_addDevice());
 
     verifyOneNotice(QStringLiteral("Exception: "));
@@ -152,7 +138,7 @@ private Q_SLOTS:
   }
 
   void passwordSheetStaysOpenWhenAnErrorPageAnswers() {
-    auto tab = make<ProfileTab>();
+    auto tab = m_fixture.make<ProfileTab>();
     tab->_showChangePasswordSheet();
     ChangePasswordSheet *sheet = tab->passwordSheet();
     QVERIFY(sheet);
@@ -161,8 +147,9 @@ private Q_SLOTS:
     sheet->setConfirmation(QStringLiteral("new pw"));
     QSignalSpy accepted(sheet, &ChangePasswordSheet::accepted);
 
-    m_server.route("POST", kRoot + "/change-password",
-                   ScriptedResponse::text(500, "<html>Internal Server Error</html>", "text/html"));
+    m_fixture.server.route(
+        "POST", kRoot + "/change-password",
+        ScriptedResponse::text(500, "<html>Internal Server Error</html>", "text/html"));
     awaitTask(sheet->_save());
 
     verifyOneNotice(QStringLiteral("Exception: "));
@@ -175,17 +162,17 @@ private Q_SLOTS:
   }
 
   void cardDesignerKeepsItsEditsWhenTheSaveIsReset() {
-    m_server.route("GET", kRoot + "/print-settings",
-                   ScriptedResponse::json(200,
-                                          "{\"success\":true,\"data\":{\"custom_title\":\"Net\","
-                                          "\"template_type\":\"classic\"}}"));
-    auto screen = make<CardDesignerScreen>();
+    m_fixture.server.route(
+        "GET", kRoot + "/print-settings",
+        ScriptedResponse::json(200, "{\"success\":true,\"data\":{\"custom_title\":\"Net\","
+                                    "\"template_type\":\"classic\"}}"));
+    auto screen = m_fixture.make<CardDesignerScreen>();
     awaitTask(screen->_loadSettings());
     QCOMPARE(screen->title(), QStringLiteral("Net"));
     screen->setTitle(QStringLiteral("شبكتي"));
     screen->setShowPrice(true);
 
-    m_server.route("POST", kRoot + "/print-settings", kReset);
+    m_fixture.server.route("POST", kRoot + "/print-settings", kReset);
     awaitTask(screen->_saveSettings());
 
     verifyOneNotice(QStringLiteral("Exception: "));
@@ -196,14 +183,14 @@ private Q_SLOTS:
   }
 
   void hotspotDesignerStaysOpenWhenTheAnswerIsAList() {
-    m_server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
-    auto screen = make<HotspotDesignerScreen>();
+    m_fixture.server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
+    auto screen = m_fixture.make<HotspotDesignerScreen>();
     awaitTask(screen->_fetchRouters());
     screen->selectRouterAt(1);
     screen->setWelcomeText(QStringLiteral("أهلاً"));
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
-    m_server.route("POST", kRoot + "/hotspot-settings", ScriptedResponse::json(200, "[]"));
+    m_fixture.server.route("POST", kRoot + "/hotspot-settings", ScriptedResponse::json(200, "[]"));
     awaitTask(screen->_handleSave());
 
     verifyOneNotice(QStringLiteral("فشل التثبيت: Exception: "));
@@ -211,23 +198,23 @@ private Q_SLOTS:
     QVERIFY(!screen->saving());
     QCOMPARE(screen->selectedRouterIndex(), 1);
     QCOMPARE(screen->welcomeText(), QStringLiteral("أهلاً"));
-    QCOMPARE(m_server.lastRequest().body.left(14), QByteArray("{\"router_id\":4"));
+    QCOMPARE(m_fixture.server.lastRequest().body.left(14), QByteArray("{\"router_id\":7"));
   }
 
   void loginKeepsTheFieldsWhenTheConnectionIsReset() {
     awaitTask(ApiService::removeToken());
-    auto screen = make<LoginScreen>();
+    auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw 1"));
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
 
-    m_server.route("POST", kRoot + "/login", kReset);
+    m_fixture.server.route("POST", kRoot + "/login", kReset);
     awaitTask(screen->_handleLogin());
 
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text,
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("تعذر الاتصال بالخادم. تأكد من الإنترنت."));
-    QCOMPARE(m_notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().color, kRed);
     QCOMPARE(loggedIn.size(), 0);
     QVERIFY(!screen->loading());
     QCOMPARE(screen->username(), QStringLiteral("demo"));

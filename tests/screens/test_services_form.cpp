@@ -1,10 +1,8 @@
 // The plan form against a scripted server: how it fills itself from a plan, the body each save
 // sends, create versus update, and what happens after a save succeeds or fails.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/services/services_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -34,31 +32,16 @@ QList<RecordedRequest> requestsFor(const TestHttpServer &server, const QByteArra
 
 class ServicesFormTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
+  ScreenFixture m_fixture;
 
-  std::unique_ptr<ServiceFormWidget> makeForm(std::optional<ServiceRecord> service) {
-    auto form = std::make_unique<ServiceFormWidget>(std::move(service));
-    form->setNotices(&m_notices);
-    return form;
-  }
   void routeRouters(const QByteArray &data) {
-    m_server.route("GET", kRoutersPath,
-                   ScriptedResponse::json(200, R"({"success":true,"data":)" + data + "}"));
+    m_fixture.server.route("GET", kRoutersPath,
+                           ScriptedResponse::json(200, R"({"success":true,"data":)" + data + "}"));
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-  }
-  void init() {
-    m_server.clear();
-    m_notices.clearHistory();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
 
   void prefill_data() {
     QTest::addColumn<QByteArray>("service");
@@ -120,7 +103,7 @@ private Q_SLOTS:
     QFETCH(QStringList, fields);
     QFETCH(QStringList, choices);
     QFETCH(qint64, router);
-    auto form = makeForm(plan(service));
+    auto form = m_fixture.make<ServiceFormWidget>(plan(service));
     QVERIFY(form->editing());
     QCOMPARE(QStringList({form->uploadText(), form->downloadText(), form->dataLimitText(),
                           form->dataUnit()}),
@@ -170,8 +153,8 @@ private Q_SLOTS:
   void saveBody() {
     QFETCH(QStringList, input);
     QFETCH(QByteArray, expected);
-    m_server.route("POST", kServicesPath, ScriptedResponse::json(201, kSaved));
-    auto form = makeForm(std::nullopt);
+    m_fixture.server.route("POST", kServicesPath, ScriptedResponse::json(201, kSaved));
+    auto form = m_fixture.make<ServiceFormWidget>(std::nullopt);
     int saved = 0;
     form->setAfterSave([&saved] { ++saved; });
     form->setNameText(input[0]);
@@ -182,11 +165,11 @@ private Q_SLOTS:
     form->setDurationText(input[5]);
     form->setPriceText(input[6]);
     awaitTask(form->_handleSave());
-    QCOMPARE(m_server.lastRequest().method, QByteArray("POST"));
-    QCOMPARE(m_server.lastRequest().path, kServicesPath);
-    QCOMPARE(m_server.lastRequest().body, expected);
+    QCOMPARE(m_fixture.server.lastRequest().method, QByteArray("POST"));
+    QCOMPARE(m_fixture.server.lastRequest().path, kServicesPath);
+    QCOMPARE(m_fixture.server.lastRequest().body, expected);
     QCOMPARE(saved, 1); // 201 is a success for a new plan
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void blankNameIsIgnored_data() {
@@ -196,14 +179,14 @@ private Q_SLOTS:
   }
   void blankNameIsIgnored() {
     QFETCH(QString, name);
-    auto form = makeForm(std::nullopt);
+    auto form = m_fixture.make<ServiceFormWidget>(std::nullopt);
     form->setNameText(name);
     QSignalSpy saving(form.get(), &ServiceFormWidget::savingChanged);
     awaitTask(form->_handleSave());
     QTest::qWait(50);
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(saving.count(), 0);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void editingSendsTheStoredChoicesBack() {
@@ -211,17 +194,17 @@ private Q_SLOTS:
     // "continuous", its unknown unit as it came, and its router even though the loaded list
     // does not hold it.
     routeRouters(R"([{"id":1,"name":"A"},{"id":2,"name":"B"}])");
-    m_server.route("PUT", kServicesPath + "/7", ScriptedResponse::json(200, kSaved));
-    auto form =
-        makeForm(plan(R"({"id":7,"name":"p","price":25,"validity_days":2,)"
-                      R"("validity_unit":"weeks","validity_type":"continuous",)"
-                      R"("speed_limit":"512K/1M","data_limit_mb":1024,"routers":[{"id":5}]})"));
+    m_fixture.server.route("PUT", kServicesPath + "/7", ScriptedResponse::json(200, kSaved));
+    auto form = m_fixture.make<ServiceFormWidget>(
+        plan(R"({"id":7,"name":"p","price":25,"validity_days":2,)"
+             R"("validity_unit":"weeks","validity_type":"continuous",)"
+             R"("speed_limit":"512K/1M","data_limit_mb":1024,"routers":[{"id":5}]})"));
     awaitTask(form->_fetchRouters());
     QCOMPARE(form->routers()->rowCount(), 2);
     QCOMPARE(form->routerIndex(), -1);
     awaitTask(form->_handleSave());
-    QCOMPARE(m_server.lastRequest().method, QByteArray("PUT"));
-    QCOMPARE(m_server.lastRequest().body,
+    QCOMPARE(m_fixture.server.lastRequest().method, QByteArray("PUT"));
+    QCOMPARE(m_fixture.server.lastRequest().body,
              QByteArray(R"({"name":"p","speed_limit":"512K/1M","validity_days":2,)"
                         R"("validity_unit":"weeks","validity_type":"uptime","price":25.0,)"
                         R"("data_limit_mb":1024,"router_ids":[5]})"));
@@ -248,15 +231,16 @@ private Q_SLOTS:
     QFETCH(int, shownRow);
     QFETCH(QByteArray, routerIds);
     routeRouters(R"([{"id":1,"name":"A"},{"id":2,"name":"B"}])");
-    m_server.route("POST", kServicesPath, ScriptedResponse::json(200, kSaved));
-    m_server.route("PUT", kServicesPath + "/3", ScriptedResponse::json(200, kSaved));
-    auto form = makeForm(service.isEmpty() ? std::nullopt : std::optional(plan(service)));
+    m_fixture.server.route("POST", kServicesPath, ScriptedResponse::json(200, kSaved));
+    m_fixture.server.route("PUT", kServicesPath + "/3", ScriptedResponse::json(200, kSaved));
+    auto form = m_fixture.make<ServiceFormWidget>(service.isEmpty() ? std::nullopt
+                                                                    : std::optional(plan(service)));
     form->setNameText(QStringLiteral("p"));
     awaitTask(form->_fetchRouters());
     form->chooseRouter(pick);
     QCOMPARE(form->routerIndex(), shownRow);
     awaitTask(form->_handleSave());
-    QVERIFY(m_server.lastRequest().body.endsWith(R"("router_ids":)" + routerIds + "}"));
+    QVERIFY(m_fixture.server.lastRequest().body.endsWith(R"("router_ids":)" + routerIds + "}"));
   }
 
   void routerList_data() {
@@ -275,8 +259,8 @@ private Q_SLOTS:
   void routerList() {
     QFETCH(ScriptedResponse, answer);
     QFETCH(QStringList, names);
-    m_server.route("GET", kRoutersPath, answer);
-    auto form = makeForm(std::nullopt);
+    m_fixture.server.route("GET", kRoutersPath, answer);
+    auto form = m_fixture.make<ServiceFormWidget>(std::nullopt);
     awaitTask(form->_fetchRouters());
     QStringList shown;
     for (int row = 0; row < form->routers()->rowCount(); ++row)
@@ -284,7 +268,7 @@ private Q_SLOTS:
                    ->data(form->routers()->index(row, 0), RouterListModel::NameRole)
                    .toString();
     QCOMPARE(shown, names);
-    QVERIFY(m_notices.history().isEmpty()); // a failed router load is silent
+    QVERIFY(m_fixture.notices.history().isEmpty()); // a failed router load is silent
   }
 
   void failedSave_data() {
@@ -309,8 +293,9 @@ private Q_SLOTS:
     QFETCH(ScriptedResponse, answer);
     QFETCH(QString, notice);
     const bool update = method == "PUT";
-    m_server.route(method, update ? kServicesPath + "/7" : kServicesPath, answer);
-    auto form = makeForm(update ? std::optional(plan(R"({"id":7,"name":"p"})")) : std::nullopt);
+    m_fixture.server.route(method, update ? kServicesPath + "/7" : kServicesPath, answer);
+    auto form = m_fixture.make<ServiceFormWidget>(
+        update ? std::optional(plan(R"({"id":7,"name":"p"})")) : std::nullopt);
     int saved = 0;
     form->setAfterSave([&saved] { ++saved; });
     form->setNameText(QStringLiteral("typed"));
@@ -318,52 +303,52 @@ private Q_SLOTS:
     awaitTask(form->_handleSave());
     QCOMPARE(saved, 0);
     QVERIFY(!form->saving());
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, notice);
-    QCOMPARE(m_notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, notice);
+    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
     // Everything stays as typed for another try.
     QCOMPARE(form->nameText(), QString("typed"));
     QCOMPARE(form->priceText(), QString("9"));
   }
 
   void planWithoutIdIsNotSent() {
-    auto form = makeForm(plan(R"({"id":"7","name":"p"})"));
+    auto form = m_fixture.make<ServiceFormWidget>(plan(R"({"id":"7","name":"p"})"));
     awaitTask(form->_handleSave());
     QTest::qWait(50);
-    QCOMPARE(requestsFor(m_server, "PUT", kServicesPath + "/7").size(), 0);
-    QCOMPARE(requestsFor(m_server, "POST", kServicesPath).size(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QString("خطأ في الحفظ"));
+    QCOMPARE(requestsFor(m_fixture.server, "PUT", kServicesPath + "/7").size(), 0);
+    QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 0);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, QString("خطأ في الحفظ"));
   }
 
   void oneSaveAtATime() {
     ScriptedResponse slow = ScriptedResponse::json(200, kSaved);
     slow.delayMs = 200;
-    m_server.route("POST", kServicesPath, slow);
-    auto form = makeForm(std::nullopt);
+    m_fixture.server.route("POST", kServicesPath, slow);
+    auto form = m_fixture.make<ServiceFormWidget>(std::nullopt);
     form->setNameText(QStringLiteral("p"));
     form->save();
     QVERIFY(form->saving());
     form->save();
     QTRY_VERIFY(!form->saving());
     QTest::qWait(50);
-    QCOMPARE(requestsFor(m_server, "POST", kServicesPath).size(), 1);
+    QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 1);
   }
 
   void closedWhileSavingDoesNothing() {
     ScriptedResponse slow = ScriptedResponse::json(500, "late");
     slow.delayMs = 200;
-    m_server.route("POST", kServicesPath, slow);
+    m_fixture.server.route("POST", kServicesPath, slow);
     ServicesTab tab;
-    tab.setNotices(&m_notices);
+    m_fixture.wire(tab);
     ServiceFormWidget *form = tab._showServiceForm(std::nullopt);
     form->setNameText(QStringLiteral("p"));
     form->save();
     delete form; // the sheet was closed
     QTest::qWait(400);
-    QCOMPARE(requestsFor(m_server, "POST", kServicesPath).size(), 1); // still sent
-    QVERIFY(m_notices.history().isEmpty());
-    QCOMPARE(requestsFor(m_server, "GET", kServicesPath).size(), 0);
+    QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 1); // still sent
+    QVERIFY(m_fixture.notices.history().isEmpty());
+    QCOMPARE(requestsFor(m_fixture.server, "GET", kServicesPath).size(), 0);
   }
 
   void afterSaveReloadsWithoutWaitingAndCloses_data() {
@@ -381,18 +366,19 @@ private Q_SLOTS:
     ScriptedResponse slowList =
         ScriptedResponse::json(200, R"({"success":true,"data":[{"name":"new"}]})");
     slowList.delayMs = 300;
-    m_server.route("GET", kServicesPath, slowList);
-    m_server.route(method, path, ScriptedResponse::json(method == "POST" ? 201 : 200, kSaved));
+    m_fixture.server.route("GET", kServicesPath, slowList);
+    m_fixture.server.route(method, path,
+                           ScriptedResponse::json(method == "POST" ? 201 : 200, kSaved));
     routeRouters("[]");
 
     ServicesTab tab;
-    tab.setNotices(&m_notices);
+    m_fixture.wire(tab);
     QSignalSpy opened(&tab, &ServicesTab::serviceFormOpened);
     ServiceFormWidget *form =
         tab._showServiceForm(service.isEmpty() ? std::nullopt : std::optional(plan(service)));
     QCOMPARE(opened.count(), 1);
     QCOMPARE(form->parent(), &tab);
-    QVERIFY(m_server.waitForRequests(1)); // the routers, asked for as the form opens
+    QVERIFY(m_fixture.server.waitForRequests(1)); // the routers, asked for as the form opens
     QSignalSpy closed(form, &ServiceFormWidget::closeRequested);
     form->setNameText(QStringLiteral("plan"));
     awaitTask(form->_handleSave());
@@ -400,10 +386,10 @@ private Q_SLOTS:
     // The sheet is asked to close at once, while the reload is still on its way.
     QCOMPARE(closed.count(), 1);
     QVERIFY(tab.loading());
-    QCOMPARE(requestsFor(m_server, method, path).size(), 1);
+    QCOMPARE(requestsFor(m_fixture.server, method, path).size(), 1);
     QTRY_VERIFY(!tab.loading());
     QCOMPARE(tab.services()->count(), 1);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };
 

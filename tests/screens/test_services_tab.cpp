@@ -1,10 +1,8 @@
 // The services tab against a scripted server: what each plan's card says, the empty list, and
 // what a failed or abandoned load leaves behind.
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/services/services_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
 #include <QSignalSpy>
@@ -24,27 +22,11 @@ QString role(const ServiceListModel *model, int row, ServiceListModel::Role role
 
 class ServicesTabTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  NoticeCenter m_notices;
-
-  std::unique_ptr<ServicesTab> makeTab() {
-    auto tab = std::make_unique<ServicesTab>();
-    tab->setNotices(&m_notices);
-    return tab;
-  }
+  ScreenFixture m_fixture;
 
 private Q_SLOTS:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-  }
-  void init() {
-    m_server.clear();
-    m_notices.clearHistory();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
 
   void cardTexts_data() {
     QTest::addColumn<QByteArray>("service");
@@ -103,22 +85,22 @@ private Q_SLOTS:
     QFETCH(QString, title);
     QFETCH(QString, validity);
     QFETCH(QString, price);
-    m_server.route("GET", kServicesPath,
-                   ScriptedResponse::json(200, servicesAnswer("[" + service + "]")));
-    auto tab = makeTab();
+    m_fixture.server.route("GET", kServicesPath,
+                           ScriptedResponse::json(200, servicesAnswer("[" + service + "]")));
+    auto tab = m_fixture.make<ServicesTab>();
     awaitTask(tab->_fetchServices());
     QCOMPARE(tab->services()->count(), 1);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::TitleRole), title);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::ValidityRole), validity);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::PriceRole), price);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void cardsFollowTheServerOrder() {
-    m_server.route(
+    m_fixture.server.route(
         "GET", kServicesPath,
         ScriptedResponse::json(200, servicesAnswer(R"([{"name":"b"},{"name":"a"},{"name":"c"}])")));
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ServicesTab>();
     QVERIFY(tab->loading()); // set from the start, before any answer
     awaitTask(tab->_fetchServices());
     QVERIFY(!tab->loading());
@@ -137,12 +119,12 @@ private Q_SLOTS:
   }
   void emptyData() {
     QFETCH(QByteArray, answer);
-    m_server.route("GET", kServicesPath, ScriptedResponse::json(200, answer));
-    auto tab = makeTab();
+    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, answer));
+    auto tab = m_fixture.make<ServicesTab>();
     awaitTask(tab->_fetchServices());
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 0);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
   void failedReloadKeepsTheCards_data() {
@@ -156,9 +138,10 @@ private Q_SLOTS:
   void failedReloadKeepsTheCards() {
     QFETCH(ScriptedResponse, failure);
     QFETCH(QString, notice);
-    m_server.enqueue(ScriptedResponse::json(200, servicesAnswer(R"([{"name":"a"},{"name":"b"}])")));
-    m_server.enqueue(failure);
-    auto tab = makeTab();
+    m_fixture.server.enqueue(
+        ScriptedResponse::json(200, servicesAnswer(R"([{"name":"a"},{"name":"b"}])")));
+    m_fixture.server.enqueue(failure);
+    auto tab = m_fixture.make<ServicesTab>();
     awaitTask(tab->_fetchServices());
     QCOMPARE(tab->services()->count(), 2);
 
@@ -168,32 +151,33 @@ private Q_SLOTS:
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 2);
     QCOMPARE(role(tab->services(), 1, ServiceListModel::TitleRole), QString("b"));
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, notice);
-    QCOMPARE(m_notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text, notice);
+    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
   }
 
   void withoutTokenNothingIsSent() {
     awaitTask(ApiService::removeToken());
-    auto tab = makeTab();
+    auto tab = m_fixture.make<ServicesTab>();
     awaitTask(tab->_fetchServices());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    QCOMPARE(m_server.requests().size(), 0);
-    QCOMPARE(m_notices.history().size(), 1);
-    QCOMPARE(m_notices.history().first().text, QString("فشل في جلب الخدمات: Token Not Found"));
+    QCOMPARE(m_fixture.server.requests().size(), 0);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+    QCOMPARE(m_fixture.notices.history().first().text,
+             QString("فشل في جلب الخدمات: Token Not Found"));
   }
 
   void answerAfterTheTabIsGoneIsDropped() {
     // A failure would show a notice if the tab still acted on it.
     ScriptedResponse slow = ScriptedResponse::json(500, "late");
     slow.delayMs = 200;
-    m_server.route("GET", kServicesPath, slow);
-    auto tab = makeTab();
+    m_fixture.server.route("GET", kServicesPath, slow);
+    auto tab = m_fixture.make<ServicesTab>();
     tab->fetch();
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_fixture.server.waitForRequests(1));
     tab.reset();
     QTest::qWait(400);
-    QVERIFY(m_notices.history().isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };
 

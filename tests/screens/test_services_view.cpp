@@ -1,18 +1,13 @@
 // The services tab's view in a window: the cards' staggered entrance, the empty text, and the
 // plan form sheet wired to the tab (opens, saves through the server, closes and lets go).
-#include "core/api/api_config.h"
 #include "core/api_service.h"
-#include "core/secure_store.h"
 #include "screens/services/services_tab.h"
-#include "support/test_http_server.h"
+#include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
-#include "support/view/qml_warnings.h"
+#include "support/view/view_fixture.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -21,17 +16,6 @@ Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
 const QByteArray kServicesPath = "/api/mobile/v1/services";
-
-const QByteArray kWindow = R"(
-import QtQuick
-import QtQuick.Controls
-import Halcyte
-ApplicationWindow {
-    width: 420; height: 1500; visible: true
-    NoticeCenter { id: centre }
-    ServicesTabView { objectName: "tabView"; anchors.fill: parent; notices: centre }
-}
-)";
 
 QByteArray tenPlans() {
   QByteArray data = "[";
@@ -44,42 +28,29 @@ QByteArray tenPlans() {
 
 class ServicesViewTest : public QObject {
   Q_OBJECT
-  TestHttpServer m_server;
-  std::unique_ptr<QQmlEngine> m_engine;
-  std::unique_ptr<QObject> m_window;
+  ScreenFixture m_fixture;
+  ViewFixture m_view;
 
-  QObject *view() const { return m_window->findChild<QObject *>(QStringLiteral("tabView")); }
+  QObject *view() const { return m_view.view(); }
   ServicesTab *backend() const {
     return view()->findChild<ServicesTab *>(QStringLiteral("servicesBackend"));
   }
   void open() {
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(m_engine.get());
-    component.setData(kWindow, QUrl(QStringLiteral("qrc:/services_view_test.qml")));
-    m_window.reset(component.create());
-    QVERIFY2(m_window, qPrintable(component.errorString()));
+    QVERIFY(m_view.show(QStringLiteral("ServicesTabView"),
+                        {{"notices", QVariant::fromValue(&m_fixture.notices)}}, QSize(420, 1500)));
     QVERIFY(backend());
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    SecureStore::useMemoryBackend();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QVERIFY(m_server.listen());
-    ApiConfig::overrideBaseUrl(m_server.baseUrl());
-    awaitTask(ApiService::saveToken(QStringLiteral("t")));
-    failOnQmlWarnings();
+    QVERIFY(m_fixture.start());
+    ViewFixture::start();
   }
-  void init() { m_server.clear(); }
-  void cleanup() {
-    m_window.reset();
-    m_engine.reset();
-  }
+  void init() { m_fixture.reset(); }
+  void cleanup() { m_view.close(); }
 
   void cardsEnterOneAfterAnother() {
-    m_server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
+    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
     open();
     QTRY_VERIFY(!backend()->loading());
     QQuickItem *list = nullptr;
@@ -102,8 +73,8 @@ private Q_SLOTS:
   }
 
   void emptyListShowsItsText() {
-    m_server.route("GET", kServicesPath,
-                   ScriptedResponse::json(200, R"({"success":true,"data":null})"));
+    m_fixture.server.route("GET", kServicesPath,
+                           ScriptedResponse::json(200, R"({"success":true,"data":null})"));
     open();
     QTRY_VERIFY(!backend()->loading());
     auto *empty = view()->findChild<QQuickItem *>(QStringLiteral("emptyText"));
@@ -113,13 +84,14 @@ private Q_SLOTS:
   }
 
   void sheetSavesClosesAndLetsGo() {
-    m_server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
-    m_server.route("GET", "/api/mobile/v1/routers",
-                   ScriptedResponse::json(200, R"({"success":true,"data":[]})"));
-    m_server.route("PUT", kServicesPath + "/3", ScriptedResponse::json(200, R"({"success":true})"));
+    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
+    m_fixture.server.route("GET", "/api/mobile/v1/routers",
+                           ScriptedResponse::json(200, R"({"success":true,"data":[]})"));
+    m_fixture.server.route("PUT", kServicesPath + "/3",
+                           ScriptedResponse::json(200, R"({"success":true})"));
     open();
     QTRY_VERIFY(!backend()->loading());
-    auto *window = qobject_cast<QQuickWindow *>(m_window.get());
+    QQuickWindow *window = m_view.window();
     QVERIFY(window);
     QQuickItem *list = nullptr;
     QTRY_VERIFY((list = view()->findChild<QQuickItem *>(QStringLiteral("servicesList"))));
@@ -141,7 +113,7 @@ private Q_SLOTS:
 
     auto *save = sheet->findChild<QQuickItem *>(QStringLiteral("saveButton"));
     QVERIFY(save);
-    const int before = int(m_server.requests().size());
+    const int before = int(m_fixture.server.requests().size());
     QTRY_VERIFY(person::whyUnreachable(save).isEmpty());
     PERSON_CLICK(save);
     QTRY_VERIFY(!sheet->property("visible").toBool() || !sheet->property("opened").toBool());
@@ -149,7 +121,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!backend()->loading());
     bool putSeen = false;
     bool reloaded = false;
-    for (const RecordedRequest &request : m_server.requests().mid(before)) {
+    for (const RecordedRequest &request : m_fixture.server.requests().mid(before)) {
       putSeen = putSeen || (request.method == "PUT" && request.path == kServicesPath + "/3");
       reloaded = reloaded || (request.method == "GET" && request.path == kServicesPath);
     }

@@ -68,3 +68,11 @@ bool StandInServer::start(const QString &demoPassword, QString *why) {
   }
   return true;
 }
+
+bool StandInServer::startForClient(const QString &demoPassword, QString *why) {
+  if (!start(demoPassword, why))
+    return false;
+  qputenv("HALCYTE_BASE_URL", m_baseUrl.toUtf8());
+  qputenv("HALCYTE_CA_FILE", m_caFile.toUtf8());
+  return true;
+}

@@ -13,6 +13,9 @@ public:
 
   // Starts halcyte-server and waits for its address; false (with a reason) when it cannot.
   bool start(const QString &demoPassword, QString *why = nullptr);
+  // Starts it as start() does and points the client at it: its address and certificate go to
+  // the environment, where the client looks for them.
+  bool startForClient(const QString &demoPassword, QString *why = nullptr);
   // Before start(): the service's address and certificate name `name` instead of 127.0.0.1, for
   // clients that reach it through a proxy which takes that name to this machine.
   void setHostName(const QString &name) { m_hostName = name; }

@@ -33,11 +33,36 @@ QSslConfiguration trustingConfiguration(const QString &caFile) {
   return config;
 }
 
+namespace {
+QtMessageHandler previousHandler = nullptr;
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  capturedLog().append(message);
+  if (previousHandler)
+    previousHandler(type, context, message);
+}
+} // namespace
+
+void captureLog() {
+  previousHandler = qInstallMessageHandler(keepMessage);
+}
+
+QStringList &capturedLog() {
+  static QStringList lines;
+  return lines;
+}
+
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes) {
+  QFile file(QDir(dir).filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    return {};
+  return file.fileName();
+}
+
 QByteArray fixture(const QString &name) {
   QFile file(QStringLiteral(HALCYTE_FIXTURES_DIR "/") + name);
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning() << "cannot read fixture" << file.fileName();
     return {};
   }
-  return file.readAll();
+  return file.readAll().trimmed();
 }

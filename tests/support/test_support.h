@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <QCoroTask>
@@ -28,7 +29,17 @@ CertFiles makeSelfSignedCert(const QString &dir, const QString &extraName = {});
 // The default TLS configuration plus `caFile` as one more trusted authority.
 QSslConfiguration trustingConfiguration(const QString &caFile);
 
-// The bytes of tests/fixtures/<name>; empty (with a warning) if it cannot be read.
+// From now on every message logged is kept in capturedLog() as well; it still reaches the
+// handler that was there before.
+void captureLog();
+// What was logged since captureLog(), in order; a test may clear it.
+QStringList &capturedLog();
+
+// Writes `bytes` to the file `name` in `dir`; its path, or empty when it could not be written.
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
+
+// The bytes of tests/fixtures/<name> without the final line break; empty (with a warning) if it
+// cannot be read.
 QByteArray fixture(const QString &name);
 
 // Thrown by awaitTask when the coroutine has not finished in time.
