@@ -37,7 +37,7 @@ Page {
         Layout.topMargin: 24
         Layout.bottomMargin: 12
         font.family: Fonts.cairo
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         font.bold: true
         color: Qt.rgba(1, 1, 1, 0.7)
         Accessible.name: text
@@ -67,7 +67,7 @@ Page {
                 // The screen is laid out left to right, Arabic text included.
                 horizontalAlignment: Text.AlignLeft
                 font.family: Fonts.cairo
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 font.bold: true
                 color: "white"
                 elide: Text.ElideRight
@@ -104,7 +104,7 @@ Page {
                     Label {
                         text: saveButton.text
                         font.family: Fonts.cairo
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontBodyLarge
                         font.bold: true
                         color: Theme.cyan
                         opacity: saveButton.enabled ? 1 : 0.6
@@ -148,14 +148,14 @@ Page {
                 width: flick.width - 48
                 spacing: 0
 
-                FadeSlide {
+                Entrance {
                     objectName: "previewSlot"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 280
                     Layout.preferredHeight: 160
                     Layout.topMargin: 8
                     duration: 800
-                    distance: -40
+                    dy: -40
                     CardDesignerPreview {
                         objectName: "preview"
                         templateType: backend.templateType
@@ -177,13 +177,13 @@ Page {
                     }
                 }
 
-                FadeSlide {
+                Entrance {
                     id: settingsSlot
                     Layout.fillWidth: true
                     Layout.preferredHeight: settings.implicitHeight
                     Layout.topMargin: 8
                     duration: 800
-                    distance: 40
+                    dy: 40
 
                     ColumnLayout {
                         id: settings
@@ -202,7 +202,7 @@ Page {
                         Heading { text: "إعدادات النص" }
                         Label {
                             text: "عنوان الكرت"
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSmall
                             color: Qt.rgba(1, 1, 1, 0.7)
                             Accessible.ignored: true
                         }

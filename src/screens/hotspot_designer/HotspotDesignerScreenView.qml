@@ -15,7 +15,7 @@ Page {
     readonly property color primary: backend.primaryColor
 
     // The screen keeps its dark look under both themes.
-    background: Rectangle { color: "#020E12" }
+    background: Rectangle { color: Theme.frameBackground }
     Material.theme: Material.Dark
     Material.accent: Theme.cyan
     Material.foreground: "white"
@@ -75,7 +75,7 @@ Page {
             text: "مصمم صفحات الهوت سبوت"
             elide: Text.ElideRight
             font.family: Fonts.tajawal
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLarge
             font.bold: true
             color: "white"
             Accessible.role: Accessible.Heading
@@ -119,11 +119,11 @@ Page {
             width: flick.width - 48
             spacing: 0
 
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: preview.implicitHeight
                 duration: 800
-                distance: -40
+                dy: -40
                 HotspotDesignerPreview {
                     id: preview
                     objectName: "livePreview"
@@ -140,13 +140,13 @@ Page {
             }
 
             // 1. Router.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: routerBlock.implicitHeight
                 delay: 100
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: routerBlock
                     width: parent.width
@@ -173,13 +173,13 @@ Page {
             }
 
             // 2. Template.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: templateBlock.implicitHeight
                 delay: 200
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: templateBlock
                     width: parent.width
@@ -210,13 +210,13 @@ Page {
             }
 
             // 3. Login method.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: methodBlock.implicitHeight
                 delay: 300
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: methodBlock
                     width: parent.width
@@ -233,13 +233,13 @@ Page {
             }
 
             // 4. Colour.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: colorBlock.implicitHeight
                 delay: 400
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: colorBlock
                     width: parent.width
@@ -268,22 +268,22 @@ Page {
             }
 
             // 5. Texts and logo.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: dataTitle.implicitHeight
                 delay: 500
                 duration: 800
-                distance: 40
+                dy: 40
                 HotspotDesignerSectionTitle { id: dataTitle; title: "5. البيانات واللوجو" }
             }
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.preferredHeight: fields.implicitHeight
                 delay: 600
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: fields
                     width: parent.width
@@ -320,13 +320,13 @@ Page {
                 }
             }
 
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 Layout.preferredHeight: 60
                 delay: 700
                 duration: 800
-                distance: 40
+                dy: 40
                 HotspotDesignerSaveButton {
                     objectName: "installButton"
                     width: parent.width

@@ -26,7 +26,7 @@ Item {
     Shortcut { sequence: "Ctrl+4"; onActivated: root.selectTab(3) }
     Shortcut { sequence: "Ctrl+5"; onActivated: root.selectTab(4) }
 
-    Rectangle { anchors.fill: parent; color: "#020E12" }
+    Rectangle { anchors.fill: parent; color: Theme.frameBackground }
 
     Item {
         id: tabs

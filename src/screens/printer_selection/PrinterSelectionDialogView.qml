@@ -13,7 +13,7 @@ Dialog {
     property alias notices: backend.notices
     // The page behind the dialog, shown blurred while the dialog is open.
     property Item blurSource: null
-    readonly property color orange: "#FF9800"
+    readonly property color orange: Theme.orange
 
     title: "الطابعات المقترنة"
     modal: true
@@ -191,7 +191,7 @@ Dialog {
                         objectName: "networkAddressField"
                         Layout.fillWidth: true
                         placeholderText: "عنوان الطابعة (192.168.1.50)"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         Accessible.name: "عنوان الطابعة"
                         onAccepted: networkConnect.clicked()
@@ -202,7 +202,7 @@ Dialog {
                         Layout.preferredWidth: 72
                         text: "9100"
                         placeholderText: "المنفذ"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: IntValidator { bottom: 1; top: 65535 }
@@ -234,7 +234,7 @@ Dialog {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font.family: Fonts.cairo
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                     color: Theme.bodyText
                     opacity: 0.6
                     Accessible.name: text
@@ -246,16 +246,12 @@ Dialog {
     footer: RowLayout {
         spacing: 4
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "printerCloseButton"
             text: "إغلاق"
             flat: true
             font.family: Fonts.cairo
             onClicked: root.close()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
         ToolButton {
             objectName: "printerRefreshButton"

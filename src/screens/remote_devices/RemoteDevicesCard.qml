@@ -51,7 +51,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.name
                 font.family: Fonts.cairo
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 elide: Text.ElideRight
@@ -62,7 +62,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.ipLine
                 font.family: Fonts.cairo
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
                 elide: Text.ElideRight
                 Accessible.name: text
@@ -73,7 +73,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.routerLine
                 font.family: Fonts.cairo
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
                 elide: Text.ElideRight
                 Accessible.name: text
@@ -87,7 +87,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.url
                 font.family: Fonts.cairo
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.underline: true
                 color: Theme.isLight ? "#1565C0" : "#64B5F6"
                 // The whole address stays readable, however narrow the card.

@@ -38,7 +38,7 @@ Page {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 Accessible.role: Accessible.Heading
@@ -94,11 +94,11 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             text: "لا توجد أجهزة محلية مضافة"
             font.family: Fonts.cairo
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontButton
             color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.7)
             Accessible.name: text
         }
-        Button {
+        ActionButton {
             objectName: "emptyAddButton"
             Layout.alignment: Qt.AlignHCenter
             text: "إضافة جهاز جديد"
@@ -120,10 +120,6 @@ Page {
                 }
             }
             onClicked: backend.showAddDialog()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 

@@ -55,14 +55,14 @@ BottomSheet {
         width: parent.width
         text: root.title
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitleLarge
         font.weight: Font.Bold
         color: Theme.displayText
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
 
-    ServicesTabField {
+    CaptionedField {
         id: nameField
         objectName: "nameField"
         width: parent.width
@@ -72,7 +72,7 @@ BottomSheet {
         onEdited: text => root.form.nameText = text
     }
 
-    ServicesTabChoice {
+    Dropdown {
         objectName: "routerChoice"
         width: parent.width
         caption: "الروتر المرتبط"
@@ -83,7 +83,7 @@ BottomSheet {
         onPicked: index => root.form.chooseRouter(index)
     }
 
-    ServicesTabChoice {
+    Dropdown {
         objectName: "typeChoice"
         width: parent.width
         caption: "نوع الصلاحية"
@@ -94,7 +94,7 @@ BottomSheet {
         onPicked: index => root.form.validityType = root.typeChoices[index].value
     }
 
-    ServicesTabField {
+    CaptionedField {
         objectName: "priceField"
         width: parent.width
         caption: "السعر (بالجنيه)"
@@ -107,7 +107,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        CaptionedField {
             objectName: "durationField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -117,7 +117,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.durationText = text
         }
-        ServicesTabChoice {
+        Dropdown {
             objectName: "unitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -133,7 +133,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        CaptionedField {
             objectName: "uploadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -143,7 +143,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.uploadText = text
         }
-        ServicesTabField {
+        CaptionedField {
             objectName: "downloadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -158,7 +158,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        CaptionedField {
             objectName: "dataLimitField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -168,7 +168,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.dataLimitText = text
         }
-        ServicesTabChoice {
+        Dropdown {
             objectName: "dataUnitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -181,7 +181,7 @@ BottomSheet {
         }
     }
 
-    Button {
+    ActionButton {
         id: saveButton
         objectName: "saveButton"
         width: parent.width
@@ -191,14 +191,10 @@ BottomSheet {
         enabled: !saving
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         font.weight: Font.Bold
         onClicked: if (root.form && !saving) root.form.save()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onActiveFocusChanged: if (activeFocus) root.reveal(saveButton)
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
         contentItem: Item {
             implicitHeight: 26
             Label {

@@ -43,7 +43,7 @@ ListView {
         rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
     }
 
-    delegate: ServicesTabEntrance {
+    delegate: Entrance {
         id: slot
         required property int index
         required property string title
@@ -53,6 +53,7 @@ ListView {
         width: ListView.view ? ListView.view.width : 0
         height: card.implicitHeight
         dx: 50
+        dy: 0
         delay: Math.max(0, 100 * index - (Date.now() - root.shownAt))
 
         ServicesTabCard {
