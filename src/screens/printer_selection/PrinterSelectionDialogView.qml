@@ -36,15 +36,7 @@ Dialog {
     }
     onClosed: backend.dialogClosed()
 
-    Overlay.modal: Item {
-        Blur {
-            anchors.fill: parent
-            source: root.blurSource
-            radius: 24
-            visible: root.blurSource !== null
-        }
-        Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
-    }
+    Overlay.modal: BlurredBackdrop { source: root.blurSource }
 
     header: RowLayout {
         spacing: 10
