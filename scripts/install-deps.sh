@@ -13,7 +13,8 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libqrencode-dev libsodium-dev libssl-dev zlib1g-dev
   libudev-dev libcups2-dev cups cups-filters
   libbenchmark-dev curl xdotool nginx
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14 qt6-declarative-dev-tools qml6-module-qtqml
+  qml6-module-qtqml-models
   fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri gnome-keyring dbus-daemon python3-dbusmock imagemagick
   dpkg-dev file desktop-file-utils appstream
