@@ -52,14 +52,13 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 8
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
-                contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+                text: "رجوع"
+                iconName: "arrow_back"
+                iconSize: 24
+                tint: "white"
                 onClicked: root.goBack()
-                Accessible.name: "رجوع"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
             Label {
                 Layout.fillWidth: true

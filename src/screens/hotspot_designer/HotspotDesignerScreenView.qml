@@ -57,17 +57,16 @@ Page {
         Material.elevation: 0
         height: 56
         background: Item {}
-        ToolButton {
+        IconButton {
             objectName: "backButton"
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+            text: "رجوع"
+            iconName: "arrow_back"
+            iconSize: 24
+            tint: "white"
             onClicked: root.goBack()
-            Accessible.name: "رجوع"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
         Label {
             anchors.centerIn: parent

@@ -205,7 +205,7 @@ Page {
                             }
                         }
 
-                        Button {
+                        ActionButton {
                             id: loginButton
                             objectName: "loginButton"
                             Layout.fillWidth: true
@@ -216,10 +216,6 @@ Page {
                             font.pixelSize: Theme.fontButton
                             font.weight: Font.Bold
                             onClicked: if (!backend.loading) backend.login()
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            Accessible.name: "دخول"
-                            Accessible.onPressAction: clicked()
                             contentItem: Item {
                                 implicitHeight: 24
                                 Label {

@@ -201,7 +201,7 @@ Dialog {
                         Accessible.name: "المنفذ"
                         onAccepted: networkConnect.clicked()
                     }
-                    Button {
+                    ActionButton {
                         id: networkConnect
                         objectName: "networkConnectButton"
                         text: "اتصال"
@@ -212,9 +212,6 @@ Dialog {
                         Material.foreground: root.orange
                         onClicked: backend.connectToNetworkPrinter(hostField.text, portField.text)
                         Accessible.name: "اتصال بطابعة الشبكة"
-                        Accessible.onPressAction: clicked()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                     }
                 }
                 Label {
@@ -245,18 +242,15 @@ Dialog {
             font.family: Fonts.cairo
             onClicked: root.close()
         }
-        ToolButton {
+        IconButton {
             objectName: "printerRefreshButton"
             Layout.rightMargin: 12
             Layout.bottomMargin: 4
-            contentItem: Icon { name: "refresh"; size: 24; color: root.orange }
+            text: "تحديث"
+            iconName: "refresh"
+            iconSize: 24
+            tint: root.orange
             onClicked: backend.loadDevices()
-            Accessible.name: "تحديث"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: "تحديث"
         }
     }
 }

@@ -107,31 +107,25 @@ Rectangle {
             }
         }
 
-        ToolButton {
+        IconButton {
             objectName: "openButton"
             Layout.alignment: Qt.AlignVCenter
-            contentItem: Icon { name: "open_in_browser"; size: 24; color: Theme.isLight ? Theme.successDark : Theme.success }
+            text: "فتح الرابط"
+            iconName: "open_in_browser"
+            iconSize: 24
+            tint: Theme.isLight ? Theme.successDark : Theme.success
             onClicked: root.openRequested(root.url)
-            Accessible.name: "فتح الرابط"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: Accessible.name
         }
-        ToolButton {
+        IconButton {
             objectName: "deleteButton"
             Layout.alignment: Qt.AlignVCenter
             enabled: root.hasId
             opacity: enabled ? 1 : 0.4
-            contentItem: Icon { name: "delete"; size: 24; color: Theme.failure }
+            text: "حذف الجهاز"
+            iconName: "delete"
+            iconSize: 24
+            tint: Theme.failure
             onClicked: root.deleteRequested(root.deviceId)
-            Accessible.name: "حذف الجهاز"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: Accessible.name
         }
     }
 }

@@ -44,27 +44,21 @@ Page {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            ToolButton {
+            IconButton {
                 objectName: "addButton"
-                contentItem: Icon { name: "add_circle_outline"; size: 26; color: Theme.primary }
+                text: "إضافة جهاز"
+                iconName: "add_circle_outline"
+                iconSize: 26
+                tint: Theme.primary
                 onClicked: backend.showAddDialog()
-                Accessible.name: "إضافة جهاز"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: Accessible.name
             }
-            ToolButton {
+            IconButton {
                 objectName: "refreshButton"
-                contentItem: Icon { name: "refresh"; size: 26; color: Theme.primary }
+                text: "تحديث"
+                iconName: "refresh"
+                iconSize: 26
+                tint: Theme.primary
                 onClicked: backend.load()
-                Accessible.name: "تحديث"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: Accessible.name
             }
         }
     }

@@ -51,6 +51,18 @@ BottomSheet {
     }
     onOpened: nameField.field.forceActiveFocus()
 
+    // The plan form's own look: captions close to their fields (a drop-down's in the window's
+    // font), typed text read from the right; its numbers may have decimals.
+    component PlanField: CaptionedField {
+        spacing: 2
+        textAlignment: TextInput.AlignRight
+        decimals: numeric
+    }
+    component PlanChoice: Dropdown {
+        spacing: 2
+        captionSize: 0
+    }
+
     Label {
         width: parent.width
         text: root.title
@@ -62,7 +74,7 @@ BottomSheet {
         Accessible.name: text
     }
 
-    CaptionedField {
+    PlanField {
         id: nameField
         objectName: "nameField"
         width: parent.width
@@ -72,7 +84,7 @@ BottomSheet {
         onEdited: text => root.form.nameText = text
     }
 
-    Dropdown {
+    PlanChoice {
         objectName: "routerChoice"
         width: parent.width
         caption: "الروتر المرتبط"
@@ -83,7 +95,7 @@ BottomSheet {
         onPicked: index => root.form.chooseRouter(index)
     }
 
-    Dropdown {
+    PlanChoice {
         objectName: "typeChoice"
         width: parent.width
         caption: "نوع الصلاحية"
@@ -94,7 +106,7 @@ BottomSheet {
         onPicked: index => root.form.validityType = root.typeChoices[index].value
     }
 
-    CaptionedField {
+    PlanField {
         objectName: "priceField"
         width: parent.width
         caption: "السعر (بالجنيه)"
@@ -107,7 +119,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        CaptionedField {
+        PlanField {
             objectName: "durationField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -117,7 +129,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.durationText = text
         }
-        Dropdown {
+        PlanChoice {
             objectName: "unitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -133,7 +145,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        CaptionedField {
+        PlanField {
             objectName: "uploadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -143,7 +155,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.uploadText = text
         }
-        CaptionedField {
+        PlanField {
             objectName: "downloadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -158,7 +170,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        CaptionedField {
+        PlanField {
             objectName: "dataLimitField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -168,7 +180,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.dataLimitText = text
         }
-        Dropdown {
+        PlanChoice {
             objectName: "dataUnitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
