@@ -85,7 +85,10 @@ Page {
                 Layout.preferredHeight: 128
                 Layout.topMargin: 6
                 dy: -30
-                ProfileAvatar { anchors.horizontalCenter: parent.horizontalCenter; y: 4 }
+                // The avatar is centred in the entrance: the entrance's natural width is the
+                // avatar's size, not the span of where it sits, which follows that width.
+                implicitWidth: avatar.implicitWidth
+                ProfileAvatar { id: avatar; anchors.horizontalCenter: parent.horizontalCenter; y: 4 }
             }
 
             Repeater {

@@ -51,8 +51,8 @@ BottomSheet {
     }
     onOpened: nameField.field.forceActiveFocus()
 
-    // The plan form's own look: captions close to their fields (a drop-down's in the window's
-    // font), typed text read from the right; its numbers may have decimals.
+    // The plan form's own look: captions close to their fields, typed text read from the right;
+    // its numbers may have decimals.
     component PlanField: CaptionedField {
         spacing: 2
         textAlignment: TextInput.AlignRight
@@ -60,7 +60,6 @@ BottomSheet {
     }
     component PlanChoice: Dropdown {
         spacing: 2
-        captionSize: 0
     }
 
     Label {

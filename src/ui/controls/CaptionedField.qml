@@ -42,12 +42,14 @@ ColumnLayout {
         Label {
             Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
             text: root.caption
-            horizontalAlignment: root.captionAlignment === Qt.AlignHCenter ? Text.AlignHCenter : Text.AlignRight
-            elide: Text.ElideLeft
             color: Theme.bodyText
             opacity: root.captionOpacity
             Accessible.ignored: true
             Binding on font.pixelSize { when: root.captionSize > 0; value: root.captionSize }
+            // A centred caption is as wide as its text and keeps the text's own direction; one
+            // across the field sits at the right and is cut short at its start.
+            Binding on horizontalAlignment { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.AlignRight }
+            Binding on elide { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.ElideLeft }
         }
     }
     TextField {

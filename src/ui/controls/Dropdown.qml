@@ -5,15 +5,13 @@ import Halcyte
 
 // A drop-down with its caption above it; the caption is its name for screen readers.
 // `selectedIndex` is the entry shown (-1: none); a pick is reported by `picked`, and the box
-// follows `selectedIndex` again whatever the pick did to its own index. `captionSize` 0 keeps the
-// window's font size; `spacing` is the gap between caption and box.
+// follows `selectedIndex` again whatever the pick did to its own index.
 ColumnLayout {
     id: root
     property string caption
     property alias model: box.model
     property alias textRole: box.textRole
     property int selectedIndex: -1
-    property real captionSize: Theme.fontCaption
     readonly property alias box: box
     signal picked(int index)
     // The box took the keyboard: a form scrolls `item` into view.
@@ -23,12 +21,12 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: root.caption
+        font.pixelSize: Theme.fontCaption
         color: Theme.bodyText
         opacity: 0.75
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideLeft
         Accessible.ignored: true
-        Binding on font.pixelSize { when: root.captionSize > 0; value: root.captionSize }
     }
     ComboBox {
         id: box

@@ -3,9 +3,8 @@ import QtQuick.Controls
 import Halcyte
 
 // A password field: its characters show as "•", a lock sits at its start, and it is kept out of
-// the input method's suggestions and memory. `caption`, when given, stands above the field in
-// the surrounding font so that it stays in view once something is typed; else `placeholderText`
-// says what goes in.
+// the input method's suggestions and memory. `caption`, when given, stands above the field so
+// that it stays in view once something is typed; else `placeholderText` says what goes in.
 // With `revealable` an eye button at its end asks to show the text (`revealRequested`); the
 // owner then sets `hidden`.
 FocusScope {
@@ -42,6 +41,7 @@ FocusScope {
             text: root.caption
             horizontalAlignment: Text.AlignRight
             font.family: Fonts.cairo
+            font.pixelSize: Theme.fontCaption
             color: root.captionColor
             Accessible.ignored: true
         }
