@@ -23,12 +23,33 @@ class ThemePalette : public QObject {
   Q_PROPERTY(QColor onBackground READ onBackground NOTIFY changed)
   Q_PROPERTY(QColor bodyText READ bodyText NOTIFY changed)
   Q_PROPERTY(QColor displayText READ displayText NOTIFY changed)
+  // Secondary text (captions) and the faintest text and icons (hints, field icons).
+  Q_PROPERTY(QColor mutedText READ mutedText NOTIFY changed)
+  Q_PROPERTY(QColor faintText READ faintText NOTIFY changed)
   // Fixed colours shared by several screens.
   Q_PROPERTY(QColor frameBackground READ frameBackground CONSTANT)
   Q_PROPERTY(QColor cyan READ cyan CONSTANT)
   Q_PROPERTY(QColor failure READ failure CONSTANT)
   Q_PROPERTY(QColor success READ success CONSTANT)
   Q_PROPERTY(QColor successDark READ successDark CONSTANT)
+  Q_PROPERTY(QColor orange READ orange CONSTANT)
+  // What dims the page behind a dialog or sheet.
+  Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+  // The type scale, in pixels, smallest first.
+  Q_PROPERTY(int fontMicro MEMBER m_fontMicro CONSTANT)
+  Q_PROPERTY(int fontTiny MEMBER m_fontTiny CONSTANT)
+  Q_PROPERTY(int fontSmall MEMBER m_fontSmall CONSTANT)
+  Q_PROPERTY(int fontCaption MEMBER m_fontCaption CONSTANT)
+  Q_PROPERTY(int fontBody MEMBER m_fontBody CONSTANT)
+  Q_PROPERTY(int fontBodyLarge MEMBER m_fontBodyLarge CONSTANT)
+  Q_PROPERTY(int fontSubtitle MEMBER m_fontSubtitle CONSTANT)
+  Q_PROPERTY(int fontButton MEMBER m_fontButton CONSTANT)
+  Q_PROPERTY(int fontTitle MEMBER m_fontTitle CONSTANT)
+  Q_PROPERTY(int fontTitleLarge MEMBER m_fontTitleLarge CONSTANT)
+  Q_PROPERTY(int fontHeadline MEMBER m_fontHeadline CONSTANT)
+  Q_PROPERTY(int fontHeadlineLarge MEMBER m_fontHeadlineLarge CONSTANT)
+  Q_PROPERTY(int fontDisplay MEMBER m_fontDisplay CONSTANT)
+  Q_PROPERTY(int fontHero MEMBER m_fontHero CONSTANT)
   Q_PROPERTY(int changeDuration READ changeDuration CONSTANT)
 
 public:
@@ -48,11 +69,19 @@ public:
   QColor onBackground() const { return pick("#000000", "#FFFFFF"); }
   QColor bodyText() const { return pick("#1E293B", "#FFFFFF"); }
   QColor displayText() const { return pick("#0F172A", "#FFFFFF"); }
+  QColor mutedText() const {
+    return isLight() ? QColor("#475569") : QColor::fromRgbF(1.0F, 1.0F, 1.0F, 0.7F);
+  }
+  QColor faintText() const {
+    return isLight() ? QColor("#94A3B8") : QColor::fromRgbF(1.0F, 1.0F, 1.0F, 0.6F);
+  }
   QColor frameBackground() const { return QColor("#020E12"); }
   QColor cyan() const { return QColor("#18FFFF"); }
   QColor failure() const { return QColor("#FF5252"); }
   QColor success() const { return QColor("#69F0AE"); }
   QColor successDark() const { return QColor("#388E3C"); }
+  QColor orange() const { return QColor("#FF9800"); }
+  QColor scrim() const { return QColor::fromRgbF(0.0F, 0.0F, 0.0F, 0.45F); }
   int changeDuration() const { return 200; }
 
   Q_INVOKABLE void toggle();
@@ -61,6 +90,21 @@ Q_SIGNALS:
   void changed();
 
 private:
+  int m_fontMicro = 10;
+  int m_fontTiny = 11;
+  int m_fontSmall = 12;
+  int m_fontCaption = 13;
+  int m_fontBody = 14;
+  int m_fontBodyLarge = 15;
+  int m_fontSubtitle = 16;
+  int m_fontButton = 17;
+  int m_fontTitle = 18;
+  int m_fontTitleLarge = 20;
+  int m_fontHeadline = 22;
+  int m_fontHeadlineLarge = 24;
+  int m_fontDisplay = 28;
+  int m_fontHero = 40;
+
   QColor pick(const char *light, const char *dark) const {
     return QColor(isLight() ? light : dark);
   }

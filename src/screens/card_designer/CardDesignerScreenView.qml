@@ -41,7 +41,7 @@ Page {
         Layout.topMargin: 24
         Layout.bottomMargin: 12
         font.family: Fonts.cairo
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         font.bold: true
         color: Qt.rgba(1, 1, 1, 0.7)
         Accessible.name: text
@@ -56,14 +56,13 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 8
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
-                contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+                text: "رجوع"
+                iconName: "arrow_back"
+                iconSize: 24
+                tint: "white"
                 onClicked: root.goBack()
-                Accessible.name: "رجوع"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
             Label {
                 Layout.fillWidth: true
@@ -71,7 +70,7 @@ Page {
                 // The screen is laid out left to right, Arabic text included.
                 horizontalAlignment: Text.AlignLeft
                 font.family: Fonts.cairo
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 font.bold: true
                 color: "white"
                 elide: Text.ElideRight
@@ -108,7 +107,7 @@ Page {
                     Label {
                         text: saveButton.text
                         font.family: Fonts.cairo
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontBodyLarge
                         font.bold: true
                         color: Theme.cyan
                         opacity: saveButton.enabled ? 1 : 0.6
@@ -147,7 +146,7 @@ Page {
 
             // Above the form on a phone-shaped window; beside it on a wide one, where it stays in
             // view while the form scrolls.
-            FadeSlide {
+            Entrance {
                 objectName: "previewSlot"
                 x: root.sideBySide ? column.x + column.width + 32 : column.x + (column.width - width) / 2
                 y: root.sideBySide ? Math.min(Math.max(32, flick.contentY + 32), flick.contentHeight - height - 32) : 32
@@ -155,7 +154,7 @@ Page {
                 width: 280
                 height: 160
                 duration: 800
-                distance: -40
+                dy: -40
                 CardDesignerPreview {
                     objectName: "preview"
                     templateType: backend.templateType
@@ -184,13 +183,13 @@ Page {
                 width: root.sideBySide ? Math.min(flick.width - 48 - 312, 600) : flick.width - 48
                 spacing: 0
 
-                FadeSlide {
+                Entrance {
                     id: settingsSlot
                     Layout.fillWidth: true
                     Layout.preferredHeight: settings.implicitHeight
                     Layout.topMargin: 8
                     duration: 800
-                    distance: 40
+                    dy: 40
 
                     ColumnLayout {
                         id: settings
@@ -209,7 +208,7 @@ Page {
                         Heading { text: "إعدادات النص" }
                         Label {
                             text: "عنوان الكرت"
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSmall
                             color: Qt.rgba(1, 1, 1, 0.7)
                             Accessible.ignored: true
                         }

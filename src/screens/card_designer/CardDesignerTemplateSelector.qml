@@ -16,7 +16,7 @@ ColumnLayout {
     Label {
         text: "القالب"
         font.family: Fonts.cairo
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
         color: Qt.rgba(1, 1, 1, 0.7)
         Accessible.ignored: true
     }
@@ -97,7 +97,7 @@ ColumnLayout {
                 text: pickBox.caption
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 color: Theme.cyan
                 Accessible.ignored: true
             }

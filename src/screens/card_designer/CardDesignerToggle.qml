@@ -29,7 +29,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.family: Fonts.cairo
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             color: "white"
             Accessible.ignored: true
         }

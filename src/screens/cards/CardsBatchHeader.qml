@@ -74,7 +74,7 @@ Item {
                 Layout.fillWidth: true
                 text: root.tile ? root.tile.title : ""
                 color: root.cyan
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
                 elide: Text.ElideRight
                 Accessible.ignored: true
@@ -85,28 +85,28 @@ Item {
                 text: root.tile ? root.tile.subtitle : ""
                 color: Theme.bodyText
                 opacity: 0.7
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
         }
-        CardsIconButton {
+        IconButton {
             objectName: "printBatchButton"
             text: "طباعة المجموعة"
             iconName: "print"
-            tint: "#FF9800"
+            tint: Theme.orange
             onClicked: root.printRequested()
         }
-        CardsIconButton {
+        IconButton {
             objectName: "shareButton"
             text: "تصدير المجموعة PDF"
             iconName: "share"
             tint: root.cyan
             onClicked: root.shareRequested()
         }
-        CardsIconButton {
+        IconButton {
             objectName: "deleteButton"
             text: "حذف المجموعة"
             iconName: "delete_outline"

@@ -67,7 +67,7 @@ ListView {
 
         Component {
             id: headerComponent
-            CardsEntrance {
+            Entrance {
                 implicitHeight: header.implicitHeight
                 startAt: root.shownAt + 100 * row.batchIndex
                 CardsBatchHeader {

@@ -8,12 +8,11 @@ import Halcyte
 // ("n من N") with a way to stop, and when the printer fails a pause that can be resumed.
 // It stays open while cards are printing; a refresh of the batch list does not touch it.
 //   CardsBatchPrintDialog { notices: root.notices; blurSource: page }; dialog.show(tile)
-Dialog {
+DialogFrame {
     id: root
     property alias notices: printer.notices
-    property Item blurSource
     readonly property alias printer: printer
-    readonly property color orange: "#FF9800"
+    readonly property color orange: Theme.orange
     readonly property int printState: printer.state
 
     function show(tile) {
@@ -26,12 +25,10 @@ Dialog {
     }
 
     title: "طباعة المجموعة 🖨️"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 380, 400)
+    // The window's own colour, darker than the other dialogs' surface.
+    Material.background: Theme.screenBackground
     closePolicy: printer.busy ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    focus: true
-    Overlay.modal: CardsBackdrop { source: root.blurSource }
     onClosed: if (!printer.busy) printer.reset()
 
     CardsBatchPrinter {
@@ -44,7 +41,7 @@ Dialog {
         padding: 20
         bottomPadding: 0
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontTitle
         font.weight: Font.Bold
         color: Theme.bodyText
         Accessible.role: Accessible.Heading
@@ -79,20 +76,30 @@ Dialog {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 16
-                CardsPdfField {
+                CaptionedField {
                     id: fromField
                     objectName: "batchPrintFrom"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    label: "من الكرت"
+                    caption: "من الكرت"
+                    captionAlignment: Qt.AlignHCenter
+                    captionSize: 0
+                    captionOpacity: 0.8
+                    numeric: true
+                    textSize: 18
                     iconName: "first_page"
                 }
-                CardsPdfField {
+                CaptionedField {
                     id: toField
                     objectName: "batchPrintTo"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    label: "إلى الكرت"
+                    caption: "إلى الكرت"
+                    captionAlignment: Qt.AlignHCenter
+                    captionSize: 0
+                    captionOpacity: 0.8
+                    numeric: true
+                    textSize: 18
                     iconName: "last_page"
                 }
             }
@@ -108,7 +115,7 @@ Dialog {
                 Layout.alignment: Qt.AlignHCenter
                 text: printer.printed + " من " + printer.total
                 font.family: Fonts.outfit
-                font.pixelSize: 28
+                font.pixelSize: Theme.fontDisplay
                 font.weight: Font.Bold
                 color: Theme.bodyText
                 Accessible.role: Accessible.StaticText
@@ -155,30 +162,22 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "batchPrintClose"
             visible: !printer.busy
             text: root.printState === CardsBatchPrinter.Idle ? "إلغاء" : "إغلاق"
             flat: true
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.close()
         }
-        Button {
+        ActionButton {
             objectName: "batchPrintCancel"
             visible: printer.busy
             text: "إيقاف الطباعة"
             flat: true
             Material.foreground: Theme.failure
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: printer.cancel()
         }
-        Button {
+        ActionButton {
             objectName: "batchPrintStart"
             visible: root.printState === CardsBatchPrinter.Idle || root.printState === CardsBatchPrinter.Paused
             text: root.printState === CardsBatchPrinter.Paused ? "استئناف" : "بدء الطباعة"
@@ -186,10 +185,6 @@ Dialog {
             Material.foreground: "black"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.printState === CardsBatchPrinter.Paused ? printer.resume()
                                                                 : printer.start(fromField.text, toField.text)
         }

@@ -35,17 +35,17 @@ Item {
             Layout.fillWidth: true
             text: root.username
             font.family: Fonts.outfit
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSubtitle
             font.weight: Font.DemiBold
             color: Theme.bodyText
             elide: Text.ElideRight
             Accessible.name: text
         }
-        CardsIconButton {
+        IconButton {
             objectName: "printButton"
             text: "طباعة الكرت " + root.username
             iconName: "print"
-            tint: "#FF9800"
+            tint: Theme.orange
             onClicked: if (root.tile) root.tile.printCard(root.cardIndex)
         }
         // The chip keeps one width whatever the status says, so the print buttons of all lines
@@ -66,7 +66,7 @@ Item {
                 anchors.centerIn: parent
                 text: root.status
                 font.family: Fonts.outfit
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontTiny
                 font.weight: Font.DemiBold
                 color: Theme.bodyText
                 Accessible.name: text

@@ -47,13 +47,13 @@ BottomSheet {
                 Layout.fillWidth: true
                 text: root.title
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 font.weight: Font.Bold
                 color: Theme.displayText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            CardsIconButton {
+            IconButton {
                 id: closeButton
                 objectName: "closeSheetButton"
                 text: "إغلاق"
@@ -65,39 +65,39 @@ BottomSheet {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            CardsField {
+            CaptionedField {
                 objectName: "countField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "العدد"
+                caption: "العدد"
                 numeric: true
                 text: root.form ? root.form.countText : ""
                 onEdited: text => { if (root.form) root.form.countText = text }
             }
-            CardsField {
+            CaptionedField {
                 objectName: "prefixField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "بادئة (Prefix)"
+                caption: "بادئة (Prefix)"
                 text: root.form ? root.form.prefixText : ""
                 onEdited: text => { if (root.form) root.form.prefixText = text }
             }
         }
 
-        CardsDropdown {
+        Dropdown {
             objectName: "serviceChoice"
             Layout.fillWidth: true
-            label: "الباقة المختارة"
+            caption: "الباقة المختارة"
             model: root.form ? root.form.serviceNames : []
-            chosen: root.form ? root.form.serviceIndex : -1
+            selectedIndex: root.form ? root.form.serviceIndex : -1
             onPicked: index => { if (root.form) root.form.serviceIndex = index }
         }
-        CardsDropdown {
+        Dropdown {
             objectName: "routerChoice"
             Layout.fillWidth: true
-            label: "الروتر المستهدف"
+            caption: "الروتر المستهدف"
             model: root.form ? root.form.routerNames : []
-            chosen: root.form ? root.form.routerIndex : -1
+            selectedIndex: root.form ? root.form.routerIndex : -1
             onPicked: index => { if (root.form) root.form.routerIndex = index }
         }
 
@@ -112,40 +112,40 @@ BottomSheet {
             Layout.fillWidth: true
             text: "إعدادات متقدمة"
             horizontalAlignment: Text.AlignRight
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontBodyLarge
             font.weight: Font.Bold
             color: root.cyan
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
 
-        CardsDropdown {
+        Dropdown {
             objectName: "usernameTypeChoice"
             Layout.fillWidth: true
-            label: "نمط اسم المستخدم"
+            caption: "نمط اسم المستخدم"
             model: root.form ? root.form.usernameTypeLabels : []
-            chosen: root.form ? root.form.usernameTypeIndex : -1
+            selectedIndex: root.form ? root.form.usernameTypeIndex : -1
             onPicked: index => { if (root.form) root.form.usernameTypeIndex = index }
         }
 
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            CardsField {
+            CaptionedField {
                 objectName: "usernameLengthField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "طول اليوزر"
+                caption: "طول اليوزر"
                 numeric: true
                 text: root.form ? root.form.usernameLengthText : ""
                 onEdited: text => { if (root.form) root.form.usernameLengthText = text }
             }
-            CardsField {
+            CaptionedField {
                 objectName: "passwordLengthField"
                 visible: root.form ? !root.form.usernameOnly : false
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "طول الباسورد"
+                caption: "طول الباسورد"
                 numeric: true
                 text: root.form ? root.form.passwordLengthText : ""
                 onEdited: text => { if (root.form) root.form.passwordLengthText = text }
@@ -175,21 +175,17 @@ BottomSheet {
             }
         }
 
-        Button {
+        ActionButton {
             id: generateButton
             objectName: "generateButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 60
             text: "بدء التوليد ⚡"
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontButton
             font.weight: Font.Bold
             Material.background: root.cyan
             Material.foreground: Theme.isLight ? "white" : "black"
             onClicked: if (root.form && !root.generating) root.form.generate()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
             contentItem: Item {
                 implicitHeight: 28
                 Label {

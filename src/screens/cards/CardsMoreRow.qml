@@ -15,7 +15,7 @@ Item {
         anchors.fill: parent
         roundBottom: root.lastInBatch
     }
-    Button {
+    ActionButton {
         id: more
         objectName: "moreButton"
         anchors.centerIn: parent
@@ -23,10 +23,6 @@ Item {
         text: "عرض المزيد.."
         Material.foreground: Theme.isLight ? "#0097A7" : Theme.cyan
         onClicked: if (root.tile) root.tile.fetchCards()
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         contentItem: Item {
             implicitWidth: moreLabel.implicitWidth
             implicitHeight: moreLabel.implicitHeight

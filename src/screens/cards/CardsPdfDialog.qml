@@ -6,23 +6,14 @@ import Halcyte
 
 // How many cards go across and down each page of a batch's PDF sheet. Every opening starts
 // from 3 and 10; closing it any way but "تحميل و مشاركة" answers nothing.
-Dialog {
+DialogFrame {
     id: root
-    property Item blurSource
     // Columns and rows as typed; the batch row reads them.
     signal chosen(string columnsText, string rowsText)
     // The same sheet, to the office printer through the system's print dialog.
     signal printChosen(string columnsText, string rowsText)
 
     title: "إعدادات الطباعة 🖨️"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(parent ? parent.width - 48 : 360, 380)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
-    focus: true
-    Overlay.modal: CardsBackdrop { source: root.blurSource }
-    Material.background: Theme.surface
 
     onAboutToShow: {
         columnsField.text = "3"
@@ -35,7 +26,7 @@ Dialog {
         padding: 20
         bottomPadding: 0
         horizontalAlignment: Text.AlignRight
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontTitle
         font.weight: Font.Bold
         color: Theme.bodyText
         Accessible.role: Accessible.Heading
@@ -55,20 +46,30 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
-            CardsPdfField {
+            CaptionedField {
                 id: columnsField
                 objectName: "columnsField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "الأعمدة"
+                caption: "الأعمدة"
+                captionAlignment: Qt.AlignHCenter
+                captionSize: 0
+                captionOpacity: 0.8
+                numeric: true
+                textSize: 18
                 iconName: "view_column"
             }
-            CardsPdfField {
+            CaptionedField {
                 id: rowsField
                 objectName: "rowsField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: "الصفوف"
+                caption: "الصفوف"
+                captionAlignment: Qt.AlignHCenter
+                captionSize: 0
+                captionOpacity: 0.8
+                numeric: true
+                textSize: 18
                 iconName: "table_rows"
             }
         }
@@ -77,7 +78,7 @@ Dialog {
             text: "سيتم إنشاء ملف PDF مرتب وجاهز للطباعة"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             color: Theme.bodyText
             opacity: 0.6
             Accessible.name: text
@@ -87,21 +88,17 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "pdfCancelButton"
             text: "إلغاء"
             flat: true
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.close()
         }
         Button {
             objectName: "pdfPrintButton"
             text: "طباعة 🖨️"
             flat: true
-            Material.foreground: "#FF9800"
+            Material.foreground: Theme.orange
             Accessible.name: "طباعة على طابعة مكتبية"
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
@@ -113,17 +110,13 @@ Dialog {
                 root.printChosen(columns, rows)
             }
         }
-        Button {
+        ActionButton {
             objectName: "pdfDownloadButton"
             text: "تحميل و مشاركة"
             Material.background: Theme.isLight ? "#0097A7" : Theme.cyan
             Material.foreground: Theme.isLight ? "white" : "black"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 const columns = columnsField.text
                 const rows = rowsField.text

@@ -13,7 +13,7 @@ Page {
     property var navigator
     readonly property alias backend: backend
     readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
-    readonly property color orange: "#FF9800"
+    readonly property color orange: Theme.orange
     // On an expanded window the batches stand in a list beside the cards of the one opened last.
     readonly property bool twoPanes: SizeClass.expanded
     readonly property bool hasList: !backend.loading && backend.batchCount > 0
@@ -117,7 +117,7 @@ Page {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                CardsEntrance {
+                Entrance {
                     Layout.fillWidth: true
                     Layout.preferredHeight: heading.implicitHeight
                     startAt: Date.now()
@@ -131,7 +131,7 @@ Page {
                             Layout.fillWidth: true
                             text: "مجموعات الكروت"
                             horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 24
+                            font.pixelSize: Theme.fontHeadlineLarge
                             font.weight: Font.Bold
                             color: Theme.displayText
                             Accessible.role: Accessible.Heading
@@ -141,14 +141,14 @@ Page {
                             Layout.fillWidth: true
                             text: "إدارة وتوليد كروت الواي فاي"
                             horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             color: Theme.bodyText
                             opacity: 0.65
                             Accessible.name: text
                         }
                     }
                 }
-                CardsEntrance {
+                Entrance {
                     Layout.preferredWidth: buttons.implicitWidth
                     Layout.preferredHeight: buttons.implicitHeight
                     startAt: Date.now()
@@ -157,19 +157,21 @@ Page {
                     Row {
                         id: buttons
                         spacing: 10
-                        CardsSquareButton {
+                        IconButton {
+                            shape: "square"
                             objectName: "printerButton"
                             text: "اختيار الطابعة"
                             iconName: "print"
                             tint: root.orange
                             onClicked: root.showPrinterDialog()
                         }
-                        CardsSquareButton {
+                        IconButton {
+                            shape: "square"
                             objectName: "generateCardsButton"
                             text: "إنشاء كروت جديدة"
                             iconName: "add"
                             tint: root.cyan
-                            ToolTip.text: text + " (Ctrl+N)"
+                            shortcut: "Ctrl+N"
                             onClicked: root.showGenerateCardsSheet()
                         }
                     }
@@ -192,7 +194,7 @@ Page {
                     anchors.centerIn: parent
                     visible: !backend.loading && backend.batchCount === 0
                     text: "لا توجد مجموعات حالياً."
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontBodyLarge
                     color: Theme.bodyText
                     opacity: 0.7
                     Accessible.name: text
@@ -266,14 +268,14 @@ Page {
             confirmText: "حذف"
             cancelText: "إلغاء"
             confirmColor: Theme.failure
-            Overlay.modal: CardsBackdrop { source: page }
+            Overlay.modal: BlurredBackdrop { source: page }
             Material.background: Theme.surface
             header: Label {
                 text: deleteDialogView.title
                 padding: 20
                 bottomPadding: 0
                 horizontalAlignment: Text.AlignRight
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.weight: Font.Bold
                 color: Theme.failure
                 Accessible.role: Accessible.Heading

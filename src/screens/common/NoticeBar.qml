@@ -61,7 +61,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             font.family: Fonts.cairo
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }

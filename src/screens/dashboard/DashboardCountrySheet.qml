@@ -16,7 +16,7 @@ BottomSheet {
     Label {
         width: parent.width
         text: root.title
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontTitle
         font.weight: Font.Bold
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter
@@ -56,7 +56,7 @@ BottomSheet {
                     Label {
                         Layout.fillWidth: true
                         text: row.modelData.name
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontBodyLarge
                         font.weight: Font.Bold
                         color: Theme.onSurface
                         horizontalAlignment: Text.AlignLeft
@@ -65,7 +65,7 @@ BottomSheet {
                     Label {
                         Layout.fillWidth: true
                         text: row.modelData.subtitle
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSmall
                         color: Theme.onSurface
                         opacity: 0.6
                         horizontalAlignment: Text.AlignLeft

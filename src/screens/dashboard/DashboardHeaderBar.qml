@@ -12,7 +12,7 @@ RowLayout {
     signal logoutRequested()
     spacing: 12
 
-    DashboardEntrance {
+    Entrance {
         dx: -30
         dy: 0
         Layout.fillWidth: true
@@ -24,7 +24,7 @@ RowLayout {
             Label {
                 Layout.fillWidth: true
                 text: "أهلاً بك،"
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontBodyLarge
                 color: Theme.bodyText
                 opacity: 0.6
                 horizontalAlignment: Text.AlignLeft
@@ -34,7 +34,7 @@ RowLayout {
                 objectName: "managerName"
                 Layout.fillWidth: true
                 text: root.managerName
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontHeadlineLarge
                 font.weight: Font.Black
                 color: Theme.displayText
                 elide: Text.ElideRight
@@ -44,7 +44,7 @@ RowLayout {
         }
     }
 
-    DashboardEntrance {
+    Entrance {
         dx: 30
         dy: 0
         Layout.preferredWidth: buttons.implicitWidth
@@ -52,32 +52,36 @@ RowLayout {
         Row {
             id: buttons
             spacing: 8
-            DashboardRoundButton {
+            IconButton {
+                shape: "round"
                 objectName: "packageButton"
                 text: "تفاصيل الباقة"
                 iconName: "calendar_today"
                 tint: "#FFD740"
                 onClicked: root.packageRequested()
             }
-            DashboardRoundButton {
+            IconButton {
+                shape: "round"
                 objectName: "themeButton"
                 text: Theme.isLight ? "الوضع الداكن" : "الوضع الفاتح"
                 iconName: Theme.isLight ? "dark_mode" : "light_mode"
                 tint: Theme.primary
                 onClicked: Theme.toggle()
             }
-            DashboardRoundButton {
+            IconButton {
+                shape: "round"
                 objectName: "currencyButton"
                 text: "تغيير العملة"
                 iconName: "public"
-                tint: "#18FFFF"
+                tint: Theme.cyan
                 onClicked: root.currencyRequested()
             }
-            DashboardRoundButton {
+            IconButton {
+                shape: "round"
                 objectName: "logoutButton"
                 text: "تسجيل الخروج"
                 iconName: "power_settings_new"
-                tint: "#FF5252"
+                tint: Theme.failure
                 onClicked: root.logoutRequested()
             }
         }

@@ -5,21 +5,13 @@ import QtQuick.Layouts
 import Halcyte
 
 // The package's expiry date and card limit, as they were when the dialog opened.
-Dialog {
+DialogFrame {
     id: root
-    property Item blurSource
     property string expiry: "غير محدد"
     property string cardLimit: "غير محدد"
 
     title: "تفاصيل الباقة"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(parent ? parent.width - 48 : 360, 380)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
-    focus: true
-    Material.background: Theme.surface
-    Overlay.modal: DashboardBlurOverlay { source: root.blurSource }
+    liveBackdrop: false
 
     header: RowLayout {
         spacing: 10
@@ -34,7 +26,7 @@ Dialog {
             Layout.topMargin: 22
             Layout.fillWidth: true
             text: root.title
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLarge
             font.weight: Font.Bold
             color: Theme.onSurface
             horizontalAlignment: Text.AlignRight
@@ -68,7 +60,7 @@ Dialog {
                     spacing: 0
                     Label {
                         text: modelData.label
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontCaption
                         color: Theme.onSurface
                         opacity: 0.65
                         Layout.fillWidth: true
@@ -78,7 +70,7 @@ Dialog {
                     Label {
                         objectName: "packageValue"
                         text: modelData.value
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontButton
                         font.weight: Font.Bold
                         color: Theme.onSurface
                         Layout.fillWidth: true
@@ -94,15 +86,11 @@ Dialog {
 
     footer: RowLayout {
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             text: "حسناً"
             flat: true
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.close()
         }
     }

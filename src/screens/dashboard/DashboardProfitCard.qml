@@ -36,7 +36,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: root.title
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             color: Theme.bodyText
             opacity: 0.7
             elide: Text.ElideRight
@@ -48,7 +48,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.value
             font.family: Fonts.outfit
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLarge
             font.weight: Font.Bold
             color: Theme.displayText
             maximumLineCount: 1

@@ -98,7 +98,7 @@ Rectangle {
             axisX: axisX
             axisY: axisY
             width: 3
-            color: "#18FFFF"
+            color: Theme.cyan
             capStyle: Qt.RoundCap
         }
         Component.onCompleted: {
@@ -126,8 +126,8 @@ Rectangle {
             width: 8
             height: 8
             radius: 4
-            color: Theme.isLight ? "white" : "#020E12"
-            border.color: "#18FFFF"
+            color: Theme.isLight ? "white" : Theme.frameBackground
+            border.color: Theme.cyan
             border.width: 2
         }
     }
@@ -144,7 +144,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             text: modelData.text
             font.family: Fonts.outfit
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontMicro
             color: Qt.rgba(root.labelColor.r, root.labelColor.g, root.labelColor.b, 0.38)
             Accessible.ignored: true
         }
@@ -159,7 +159,7 @@ Rectangle {
             y: view.y + view.plotArea.y + view.plotArea.height + 8
             text: modelData.text
             font.family: Fonts.cairo
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontMicro
             color: Qt.rgba(root.labelColor.r, root.labelColor.g, root.labelColor.b, 0.54)
             Accessible.ignored: true
         }
@@ -196,7 +196,7 @@ Rectangle {
         width: 14; height: 14; radius: 7
         color: "transparent"
         border.width: 2
-        border.color: "#18FFFF"
+        border.color: Theme.cyan
         x: view.x + root.selectedPosition.x - width / 2
         y: view.y + root.selectedPosition.y - height / 2
     }
@@ -214,9 +214,9 @@ Rectangle {
             anchors.centerIn: parent
             text: root.selected >= 0 && root.chart ? root.chart.valueText(root.selectedPoint.y) : ""
             font.family: Fonts.outfit
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.weight: Font.Bold
-            color: Theme.isLight ? "white" : "#020E12"
+            color: Theme.isLight ? "white" : Theme.frameBackground
             Accessible.role: Accessible.ToolTip
             Accessible.name: text
         }

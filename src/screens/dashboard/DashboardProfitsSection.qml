@@ -20,44 +20,38 @@ ColumnLayout {
         Rectangle { Layout.preferredWidth: 4; Layout.preferredHeight: 22; radius: 2; color: "#FF4081" }
         Label {
             text: "ملخص الأرباح"
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLarge
             font.weight: Font.Bold
             color: Theme.bodyText
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
         Item { Layout.fillWidth: true }
-        AbstractButton {
+        Pressable {
             id: resetChip
             objectName: "resetChip"
             text: "Reset"
-            focusPolicy: Qt.StrongFocus
             implicitHeight: 30
             implicitWidth: chipRow.implicitWidth + 20
-            Accessible.role: Accessible.Button
-            Accessible.name: text
             Accessible.description: "إعادة تعيين"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.resetRequested()
             background: Rectangle {
                 radius: 15
                 color: resetChip.down ? Qt.rgba(1, 0.32, 0.32, 0.2) : resetChip.hovered ? Qt.rgba(1, 0.32, 0.32, 0.1) : "transparent"
                 border.width: resetChip.visualFocus ? 2 : 1
-                border.color: "#FF5252"
+                border.color: Theme.failure
             }
             contentItem: Item {
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 4
-                    Icon { name: "restart_alt"; size: 16; color: "#FF5252"; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "restart_alt"; size: 16; color: Theme.failure; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         text: resetChip.text
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSmall
                         font.weight: Font.Bold
-                        color: "#FF5252"
+                        color: Theme.failure
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.ignored: true
                     }
@@ -73,7 +67,7 @@ ColumnLayout {
         columnSpacing: 15
         rowSpacing: 15
 
-        DashboardEntrance {
+        Entrance {
             animate: root.animate
             round: root.round
             Layout.fillWidth: true
@@ -85,10 +79,10 @@ ColumnLayout {
                 title: "أرباح اليوم"
                 value: root.backend ? root.backend.todayProfit : ""
                 iconName: "trending_up"
-                tint: "#69F0AE"
+                tint: Theme.success
             }
         }
-        DashboardEntrance {
+        Entrance {
             animate: root.animate
             round: root.round
             Layout.fillWidth: true
@@ -103,7 +97,7 @@ ColumnLayout {
                 tint: "#FF4081"
             }
         }
-        DashboardEntrance {
+        Entrance {
             animate: root.animate
             round: root.round
             Layout.fillWidth: true
@@ -118,7 +112,7 @@ ColumnLayout {
                 tint: "#40C4FF"
             }
         }
-        DashboardEntrance {
+        Entrance {
             animate: root.animate
             round: root.round
             Layout.fillWidth: true
@@ -141,7 +135,7 @@ ColumnLayout {
         Layout.preferredHeight: active ? 220 : 0
         visible: active
         active: root.backend !== null && root.backend.chart.hasPoints
-        sourceComponent: DashboardEntrance {
+        sourceComponent: Entrance {
             animate: root.animate
             round: root.round
             delay: 300

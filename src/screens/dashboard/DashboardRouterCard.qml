@@ -5,21 +5,16 @@ import Halcyte
 
 // One router: status badge, name and status line, and the tag with its card count. Pressing it
 // copies the router's remote-access address.
-AbstractButton {
+Pressable {
     id: root
     property string name
     property bool connected
     property string cardsText
     readonly property color statusColor: connected ? Theme.success : Theme.failure
     implicitHeight: 76
-    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    Accessible.role: Accessible.Button
     Accessible.name: name + "، " + statusLine.text + "، " + cardsText
     Accessible.description: "نسخ عنوان الدخول"
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 18
@@ -63,7 +58,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: root.name
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
                 color: Theme.bodyText
                 elide: Text.ElideRight
@@ -74,7 +69,7 @@ AbstractButton {
                 id: statusLine
                 Layout.fillWidth: true
                 text: root.connected ? "مستقر وجاهز للعمل" : "فشل الاتصال بالراوتر"
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 color: root.connected ? Theme.bodyText : Theme.failure
                 opacity: root.connected ? 0.6 : 1
                 elide: Text.ElideRight
@@ -95,9 +90,9 @@ AbstractButton {
                 id: tag
                 anchors.centerIn: parent
                 text: root.cardsText
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.weight: Font.Bold
-                color: Theme.isLight ? "#00838F" : "#18FFFF"
+                color: Theme.isLight ? "#00838F" : Theme.cyan
                 Accessible.ignored: true
             }
         }

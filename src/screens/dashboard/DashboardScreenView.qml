@@ -103,7 +103,7 @@ Page {
             Rectangle {
                 width: 300; height: 300; radius: 150
                 x: SizeClass.wide ? parent.width - 400 : parent.width - 190; y: -120
-                color: "#18FFFF"
+                color: Theme.cyan
                 opacity: Theme.isLight ? 0.22 : 0.16
             }
             Rectangle {
@@ -181,7 +181,7 @@ Page {
                     BusyIndicator {
                         anchors.centerIn: parent
                         running: parent.visible
-                        Material.accent: "#18FFFF"
+                        Material.accent: Theme.cyan
                         Accessible.name: "جار التحميل"
                     }
                 }
@@ -194,7 +194,7 @@ Page {
                     Label {
                         anchors.centerIn: parent
                         text: "لا توجد بيانات متاحة"
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontSubtitle
                         color: Theme.bodyText
                         opacity: 0.7
                         Accessible.name: text
@@ -226,7 +226,7 @@ Page {
                                     { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
                                     { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
                                 ]
-                                DashboardEntrance {
+                                Entrance {
                                     required property var modelData
                                     delay: modelData.delay
                                     round: root.dataRound
@@ -259,7 +259,7 @@ Page {
                         Label {
                             Layout.topMargin: 10
                             text: "حالة الراوترات"
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.fontTitleLarge
                             font.weight: Font.Bold
                             color: Theme.bodyText
                             Accessible.role: Accessible.Heading
@@ -273,7 +273,7 @@ Page {
                             Layout.bottomMargin: 6
                             horizontalAlignment: Text.AlignHCenter
                             text: "لا توجد راوترات متصلة"
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             color: Theme.bodyText
                             opacity: 0.6
                             Accessible.name: text
@@ -297,13 +297,13 @@ Page {
                     x: 20
                     topPadding: 12
                     text: "غير متصل حالياً"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSubtitle
                     font.weight: Font.Bold
                     color: Theme.failure
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                DashboardEntrance {
+                Entrance {
                     x: 20
                     width: row.width - 40
                     height: card.implicitHeight
@@ -371,7 +371,7 @@ Page {
             // Material buttons would show "RESET".
             font.capitalization: Font.MixedCase
             Material.background: Theme.surface
-            Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+            Overlay.modal: BlurredBackdrop { source: pageLayer; live: false }
             header: RowLayout {
                 spacing: 10
                 Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: "#FFAB40" }
@@ -379,7 +379,7 @@ Page {
                     Layout.topMargin: 22
                     Layout.fillWidth: true
                     text: resetDialogView.title
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontTitleLarge
                     font.weight: Font.Bold
                     color: Theme.onSurface
                     horizontalAlignment: Text.AlignLeft
@@ -401,7 +401,7 @@ Page {
             cancelText: "إلغاء"
             confirmText: "خروج"
             Material.background: Theme.surface
-            Overlay.modal: DashboardBlurOverlay { source: pageLayer }
+            Overlay.modal: BlurredBackdrop { source: pageLayer; live: false }
             onAnswered: yes => { if (yes) dashboard.logout() }
         }
     }

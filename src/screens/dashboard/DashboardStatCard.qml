@@ -37,7 +37,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: root.title
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 color: Theme.bodyText
                 opacity: 0.7
                 elide: Text.ElideRight
@@ -48,7 +48,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: root.value
                 font.family: Fonts.outfit
-                font.pixelSize: 28
+                font.pixelSize: Theme.fontDisplay
                 font.weight: Font.Bold
                 color: Theme.displayText
                 elide: Text.ElideRight

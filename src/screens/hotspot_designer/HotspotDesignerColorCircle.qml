@@ -3,20 +3,15 @@ import QtQuick.Controls
 import Halcyte
 
 // One colour choice: a circle of the colour, ringed in white with a check mark while chosen.
-AbstractButton {
+Pressable {
     id: root
     property color swatch: "white"
     property bool current: false
     implicitWidth: 50
     implicitHeight: 50
-    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.RadioButton
-    Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: current
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: width / 2

@@ -1,10 +1,11 @@
 import QtQuick
+import Halcyte
 
 // A disc of `color` seen through a Gaussian blur of `sigma` points. The item has the disc's size;
 // the soft edge spreads past it. Drawn once per colour, not blurred every frame.
 Item {
     id: root
-    property color color: "#18FFFF"
+    property color color: Theme.cyan
     property real sigma: 40
     readonly property real spread: 3 * sigma
     Accessible.ignored: true

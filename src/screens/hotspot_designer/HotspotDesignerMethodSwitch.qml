@@ -15,20 +15,15 @@ Rectangle {
     border.width: 1
     border.color: Qt.rgba(1, 1, 1, 0.1)
 
-    component Half: AbstractButton {
+    component Half: Pressable {
         id: half
         property bool selected: false
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredWidth: 1
-        focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.RadioButton
-        Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: selected
-        Accessible.onPressAction: clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 12
             color: half.selected ? Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2) : "transparent"
@@ -41,7 +36,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.family: Fonts.tajawal
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             font.bold: half.selected
             color: half.selected ? "white" : Qt.rgba(1, 1, 1, 0.38)
             Behavior on color { ColorAnimation { duration: 300 } }

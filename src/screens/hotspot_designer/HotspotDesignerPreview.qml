@@ -36,7 +36,7 @@ Rectangle {
             text: "\u200E" + "المعاينة الحية (Live Preview)"
             horizontalAlignment: Text.AlignLeft
             font.family: Fonts.tajawal
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             font.bold: true
             color: Qt.rgba(1, 1, 1, 0.7)
             Accessible.name: "المعاينة الحية (Live Preview)"

@@ -10,7 +10,7 @@ ComboBox {
     textRole: "label"
     implicitHeight: 64
     font.family: Fonts.tajawal
-    font.pixelSize: 15
+    font.pixelSize: Theme.fontBodyLarge
     leftPadding: 48
     topPadding: 8
     bottomPadding: 8
@@ -43,7 +43,7 @@ ComboBox {
             y: 0
             text: "الراوتر"
             font.family: Fonts.tajawal
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             color: Qt.rgba(1, 1, 1, 0.3)
             Accessible.ignored: true
         }
@@ -103,7 +103,7 @@ ComboBox {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             font.family: Fonts.tajawal
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontBodyLarge
             font.bold: item.index === root.currentIndex
             color: item.index === root.currentIndex ? root.primary : "white"
         }

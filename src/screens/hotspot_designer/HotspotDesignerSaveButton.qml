@@ -48,7 +48,7 @@ AbstractButton {
             visible: !root.busy
             text: root.text
             font.family: Fonts.tajawal
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontTitle
             font.weight: Font.Black
             color: "black"
             Accessible.ignored: true

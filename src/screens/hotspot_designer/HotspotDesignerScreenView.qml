@@ -18,7 +18,7 @@ Page {
     readonly property bool sideBySide: SizeClass.expanded
 
     // The screen keeps its dark look under both themes.
-    background: Rectangle { color: "#020E12" }
+    background: Rectangle { color: Theme.frameBackground }
     Material.theme: Material.Dark
     Material.accent: Theme.cyan
     Material.foreground: "white"
@@ -60,17 +60,16 @@ Page {
         Material.elevation: 0
         height: 56
         background: Item {}
-        ToolButton {
+        IconButton {
             objectName: "backButton"
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            contentItem: Icon { name: "arrow_back"; size: 24; color: "white" }
+            text: "رجوع"
+            iconName: "arrow_back"
+            iconSize: 24
+            tint: "white"
             onClicked: root.goBack()
-            Accessible.name: "رجوع"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
         Label {
             anchors.centerIn: parent
@@ -78,7 +77,7 @@ Page {
             text: "مصمم صفحات الهوت سبوت"
             elide: Text.ElideRight
             font.family: Fonts.tajawal
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitleLarge
             font.bold: true
             color: "white"
             Accessible.role: Accessible.Heading
@@ -115,7 +114,7 @@ Page {
             function onActiveFocusItemChanged() { flick.ensureVisible(root.Window.activeFocusItem) }
         }
 
-        FadeSlide {
+        Entrance {
             id: previewSlot
             x: root.sideBySide ? column.x + column.width + 32 : column.x
             y: root.sideBySide ? Math.min(Math.max(24, flick.contentY + 24), flick.contentHeight - height - 24) : 24
@@ -123,7 +122,7 @@ Page {
             width: root.sideBySide ? 380 : column.width
             height: preview.implicitHeight
             duration: 800
-            distance: -40
+            dy: -40
             HotspotDesignerPreview {
                 id: preview
                 objectName: "livePreview"
@@ -147,13 +146,13 @@ Page {
             spacing: 0
 
             // 1. Router.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: routerBlock.implicitHeight
                 delay: 100
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: routerBlock
                     width: parent.width
@@ -180,13 +179,13 @@ Page {
             }
 
             // 2. Template.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: templateBlock.implicitHeight
                 delay: 200
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: templateBlock
                     width: parent.width
@@ -217,13 +216,13 @@ Page {
             }
 
             // 3. Login method.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: methodBlock.implicitHeight
                 delay: 300
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: methodBlock
                     width: parent.width
@@ -240,13 +239,13 @@ Page {
             }
 
             // 4. Colour.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: colorBlock.implicitHeight
                 delay: 400
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: colorBlock
                     width: parent.width
@@ -275,22 +274,22 @@ Page {
             }
 
             // 5. Texts and logo.
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.preferredHeight: dataTitle.implicitHeight
                 delay: 500
                 duration: 800
-                distance: 40
+                dy: 40
                 HotspotDesignerSectionTitle { id: dataTitle; title: "5. البيانات واللوجو" }
             }
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.preferredHeight: fields.implicitHeight
                 delay: 600
                 duration: 800
-                distance: 40
+                dy: 40
                 ColumnLayout {
                     id: fields
                     width: parent.width
@@ -327,13 +326,13 @@ Page {
                 }
             }
 
-            FadeSlide {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 Layout.preferredHeight: 60
                 delay: 700
                 duration: 800
-                distance: 40
+                dy: 40
                 HotspotDesignerSaveButton {
                     objectName: "installButton"
                     width: parent.width

@@ -8,7 +8,7 @@ Label {
     // The left-to-right mark keeps the number at the left end of an Arabic heading.
     text: "\u200E" + title
     font.family: Fonts.tajawal
-    font.pixelSize: 16
+    font.pixelSize: Theme.fontSubtitle
     font.bold: true
     color: "white"
     Accessible.role: Accessible.Heading

@@ -3,22 +3,17 @@ import QtQuick.Controls
 import Halcyte
 
 // One template tile: its symbol above its name, lit in the primary colour while current.
-AbstractButton {
+Pressable {
     id: root
     property string iconName
     property bool current: false
     property color primary: Theme.cyan
     implicitWidth: 110
     implicitHeight: 90
-    focusPolicy: Qt.StrongFocus
     checkable: false
     Accessible.role: Accessible.RadioButton
-    Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: current
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 20
@@ -46,7 +41,7 @@ AbstractButton {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.family: Fonts.tajawal
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontTiny
             font.bold: root.current
             color: root.current ? "white" : Qt.rgba(1, 1, 1, 0.6)
             Behavior on color { ColorAnimation { duration: 300 } }

@@ -38,7 +38,7 @@ Rectangle {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         font.family: Fonts.tajawal
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
         color: Qt.rgba(1, 1, 1, 0.3)
         Accessible.ignored: true
     }
@@ -56,7 +56,7 @@ Rectangle {
         color: "white"
         selectByMouse: true
         font.family: Fonts.tajawal
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontBodyLarge
         onTextEdited: root.edited(text)
         Accessible.name: root.label
     }

@@ -10,7 +10,7 @@ Page {
     id: root
     property alias notices: backend.notices
     signal loggedIn()
-    background: Rectangle { color: "#020E12" }
+    background: Rectangle { color: Theme.frameBackground }
     Material.theme: Material.Dark
     Accessible.name: "تسجيل الدخول"
 
@@ -25,7 +25,7 @@ Page {
     Item {
         id: backdrop
         anchors.fill: parent
-        Rectangle { anchors.fill: parent; color: "#020E12" }
+        Rectangle { anchors.fill: parent; color: Theme.frameBackground }
         Item {
             id: circles
             anchors.fill: parent
@@ -50,7 +50,7 @@ Page {
             }
             Rectangle {
                 width: 320; height: 320; radius: 160
-                color: "#18FFFF"; opacity: 0.28
+                color: Theme.cyan; opacity: 0.28
                 x: -110 + 60 * Math.sin(circles.phase * 2 * Math.PI)
                 y: -90 + 50 * Math.cos(circles.phase * 2 * Math.PI)
             }
@@ -86,7 +86,7 @@ Page {
             y: Math.max(24, (flick.height - implicitHeight) / 2)
             spacing: 0
 
-            FadeSlide {
+            Entrance {
                 delay: 0; duration: 400
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 96; Layout.preferredHeight: 96
@@ -95,10 +95,10 @@ Page {
                     color: Qt.rgba(0.094, 1, 1, 0.08)
                     border.color: Qt.rgba(0.094, 1, 1, 0.45)
                     border.width: 1.5
-                    Icon { anchors.centerIn: parent; name: "wifi"; size: 50; color: "#18FFFF" }
+                    Icon { anchors.centerIn: parent; name: "wifi"; size: 50; color: Theme.cyan }
                 }
             }
-            FadeSlide {
+            Entrance {
                 delay: 200; duration: 400
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 18
@@ -107,14 +107,14 @@ Page {
                     id: headline
                     text: "HALCYTE"
                     font.family: Fonts.outfit
-                    font.pixelSize: 40
+                    font.pixelSize: Theme.fontHero
                     font.weight: Font.Black
                     font.letterSpacing: 4
                     color: "white"
                     Accessible.name: text
                 }
             }
-            FadeSlide {
+            Entrance {
                 delay: 350; duration: 400
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: tagline.implicitWidth; Layout.preferredHeight: tagline.implicitHeight
@@ -122,16 +122,16 @@ Page {
                     id: tagline
                     text: "Premium Network Manager"
                     font.family: Fonts.outfit
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     font.letterSpacing: 1.5
                     color: Qt.rgba(1, 1, 1, 0.55)
                     Accessible.name: text
                 }
             }
 
-            FadeSlide {
+            Entrance {
                 id: cardSlot
-                delay: 500; duration: 550; distance: 60
+                delay: 500; duration: 550; dy: 60
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 Layout.preferredHeight: form.implicitHeight + 56
@@ -150,7 +150,7 @@ Page {
                         Label {
                             text: "تسجيل الدخول"
                             Layout.alignment: Qt.AlignHCenter
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.fontHeadline
                             font.weight: Font.Bold
                             color: "white"
                             Accessible.name: text
@@ -171,44 +171,19 @@ Page {
                                    anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
                         }
 
-                        // Qt leaves a password field nameless on the accessibility bus; the group
-                        // around it carries the name a screen reader says on entering it.
-                        Item {
+                        PasswordField {
+                            id: passwordField
+                            objectName: "passwordField"
                             Layout.fillWidth: true
-                            implicitHeight: passwordField.implicitHeight
-                            Accessible.role: Accessible.Grouping
-                            Accessible.name: "كلمة المرور"
-                            TextField {
-                                id: passwordField
-                                objectName: "passwordField"
-                                width: parent.width
-                                placeholderText: "كلمة المرور"
-                                text: backend.password
-                                onTextEdited: backend.password = text
-                                echoMode: backend.passwordHidden ? TextInput.Password : TextInput.Normal
-                                passwordCharacter: "•"
-                                color: "white"
-                                leftPadding: 44
-                                rightPadding: 48
-                                horizontalAlignment: TextInput.AlignRight
-                                Accessible.name: "كلمة المرور"
-                                Accessible.passwordEdit: echoMode === TextInput.Password
-                                Icon { name: "lock"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
-                                       anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
-                                ToolButton {
-                                    id: eye
-                                    objectName: "eyeButton"
-                                    anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    focusPolicy: Qt.TabFocus
-                                    contentItem: Icon { name: backend.passwordHidden ? "visibility" : "visibility_off"; size: 22; color: Qt.rgba(1, 1, 1, 0.7) }
-                                    onClicked: backend.togglePasswordHidden()
-                                    Accessible.name: backend.passwordHidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
-                                    Accessible.onPressAction: clicked()
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
-                                }
-                            }
+                            placeholderText: "كلمة المرور"
+                            text: backend.password
+                            onTextEdited: backend.password = text
+                            hidden: backend.passwordHidden
+                            revealable: true
+                            onRevealRequested: backend.togglePasswordHidden()
+                            textColor: "white"
+                            iconColor: Qt.rgba(1, 1, 1, 0.7)
+                            iconSize: 22
                         }
 
                         RowLayout {
@@ -225,26 +200,22 @@ Page {
                                 objectName: "rememberBox"
                                 checked: backend.rememberMe
                                 onToggled: backend.rememberMe = checked
-                                Material.accent: "#18FFFF"
+                                Material.accent: Theme.cyan
                                 Accessible.name: "تذكرني"
                             }
                         }
 
-                        Button {
+                        ActionButton {
                             id: loginButton
                             objectName: "loginButton"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 52
                             text: "دخول"
-                            Material.background: "#18FFFF"
+                            Material.background: Theme.cyan
                             Material.foreground: "black"
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontButton
                             font.weight: Font.Bold
                             onClicked: if (!backend.loading) backend.login()
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            Accessible.name: "دخول"
-                            Accessible.onPressAction: clicked()
                             contentItem: Item {
                                 implicitHeight: 24
                                 Label {

@@ -38,7 +38,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: root.wide ? Theme.screenBackground : "#020E12"
+        color: root.wide ? Theme.screenBackground : Theme.frameBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
 

@@ -42,7 +42,7 @@ Item {
     }
     Rectangle {
         width: 5; height: 5; radius: 2.5
-        color: "#18FFFF"
+        color: Theme.cyan
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: glyph.bottom
         anchors.topMargin: 1

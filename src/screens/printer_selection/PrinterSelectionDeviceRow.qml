@@ -12,7 +12,7 @@ ItemDelegate {
     property string address
     property string problem
     property bool canForget: false
-    readonly property color orange: "#FF9800"
+    readonly property color orange: Theme.orange
     signal connectRequested()
     signal forgetRequested()
 
@@ -30,7 +30,7 @@ ItemDelegate {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.DemiBold
                 color: Theme.bodyText
                 Accessible.name: text
@@ -39,7 +39,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: row.address
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 color: Theme.bodyText
                 opacity: 0.6
                 Accessible.name: text
@@ -52,7 +52,7 @@ ItemDelegate {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font.family: Fonts.cairo
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 color: Theme.failure
                 Accessible.name: text
             }
@@ -68,7 +68,7 @@ ItemDelegate {
             ToolTip.visible: hovered
             ToolTip.text: "إزالة الطابعة من القائمة"
         }
-        Button {
+        ActionButton {
             objectName: "printerConnectButton"
             text: "اتصال"
             flat: true
@@ -76,11 +76,7 @@ ItemDelegate {
             font.weight: Font.Bold
             Material.foreground: row.orange
             onClicked: row.connectRequested()
-            Accessible.name: text
             Accessible.description: row.name
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 }

@@ -13,7 +13,7 @@ Dialog {
     property alias notices: backend.notices
     // The page behind the dialog, shown blurred while the dialog is open.
     property Item blurSource: null
-    readonly property color orange: "#FF9800"
+    readonly property color orange: Theme.orange
 
     title: "الطابعات المقترنة"
     modal: true
@@ -36,15 +36,7 @@ Dialog {
     }
     onClosed: backend.dialogClosed()
 
-    Overlay.modal: Item {
-        Blur {
-            anchors.fill: parent
-            source: root.blurSource
-            radius: 24
-            visible: root.blurSource !== null
-        }
-        Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
-    }
+    Overlay.modal: BlurredBackdrop { source: root.blurSource }
 
     header: RowLayout {
         spacing: 10
@@ -191,7 +183,7 @@ Dialog {
                         objectName: "networkAddressField"
                         Layout.fillWidth: true
                         placeholderText: "عنوان الطابعة (192.168.1.50)"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         Accessible.name: "عنوان الطابعة"
                         onAccepted: networkConnect.clicked()
@@ -202,14 +194,14 @@ Dialog {
                         Layout.preferredWidth: 72
                         text: "9100"
                         placeholderText: "المنفذ"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: IntValidator { bottom: 1; top: 65535 }
                         Accessible.name: "المنفذ"
                         onAccepted: networkConnect.clicked()
                     }
-                    Button {
+                    ActionButton {
                         id: networkConnect
                         objectName: "networkConnectButton"
                         text: "اتصال"
@@ -220,9 +212,6 @@ Dialog {
                         Material.foreground: root.orange
                         onClicked: backend.connectToNetworkPrinter(hostField.text, portField.text)
                         Accessible.name: "اتصال بطابعة الشبكة"
-                        Accessible.onPressAction: clicked()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                     }
                 }
                 Label {
@@ -234,7 +223,7 @@ Dialog {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font.family: Fonts.cairo
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                     color: Theme.bodyText
                     opacity: 0.6
                     Accessible.name: text
@@ -246,29 +235,22 @@ Dialog {
     footer: RowLayout {
         spacing: 4
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "printerCloseButton"
             text: "إغلاق"
             flat: true
             font.family: Fonts.cairo
             onClicked: root.close()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
-        ToolButton {
+        IconButton {
             objectName: "printerRefreshButton"
             Layout.rightMargin: 12
             Layout.bottomMargin: 4
-            contentItem: Icon { name: "refresh"; size: 24; color: root.orange }
+            text: "تحديث"
+            iconName: "refresh"
+            iconSize: 24
+            tint: root.orange
             onClicked: backend.loadDevices()
-            Accessible.name: "تحديث"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: "تحديث"
         }
     }
 }

@@ -23,13 +23,13 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
-        Icon { name: root.iconName; size: 20; color: "#FF9800" }
+        Icon { name: root.iconName; size: 20; color: Theme.orange }
         Label {
             Layout.fillWidth: true
             text: root.title
             horizontalAlignment: Text.AlignLeft
             font.family: Fonts.cairo
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             font.weight: Font.Bold
             color: Theme.bodyText
             opacity: 0.85

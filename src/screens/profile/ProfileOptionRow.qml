@@ -6,7 +6,7 @@ import Halcyte
 
 // One option of the profile tab: accent icon, title with its subtitle, forward arrow. A button,
 // so that assistive technology announces it as one.
-AbstractButton {
+Pressable {
     id: root
     property color accent: Theme.primary
     property string iconName
@@ -19,9 +19,6 @@ AbstractButton {
     padding: 0
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 18
@@ -46,7 +43,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: root.title
                 font.family: Fonts.cairo
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 elide: Text.ElideRight
@@ -56,7 +53,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: root.subtitle
                 font.family: Fonts.cairo
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
                 elide: Text.ElideRight
                 Accessible.ignored: true

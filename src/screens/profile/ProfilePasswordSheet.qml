@@ -21,36 +21,36 @@ BottomSheet {
         text: root.title
         horizontalAlignment: Text.AlignHCenter
         font.family: Fonts.cairo
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitleLarge
         font.weight: Font.Bold
         color: Theme.displayText
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
-    ProfilePasswordField {
+    PasswordField {
         id: oldField
         objectName: "oldPasswordField"
         width: parent.width
-        label: "كلمة المرور القديمة"
+        caption: "كلمة المرور القديمة"
         text: root.sheet ? root.sheet.oldPassword : ""
         onTextEdited: if (root.sheet) root.sheet.oldPassword = text
     }
-    ProfilePasswordField {
+    PasswordField {
         objectName: "newPasswordField"
         width: parent.width
-        label: "كلمة المرور الجديدة"
+        caption: "كلمة المرور الجديدة"
         text: root.sheet ? root.sheet.newPassword : ""
         onTextEdited: if (root.sheet) root.sheet.newPassword = text
     }
-    ProfilePasswordField {
+    PasswordField {
         objectName: "confirmationField"
         width: parent.width
-        label: "تأكيد كلمة المرور"
+        caption: "تأكيد كلمة المرور"
         text: root.sheet ? root.sheet.confirmation : ""
         onTextEdited: if (root.sheet) root.sheet.confirmation = text
         onAccepted: saveButton.clicked()
     }
-    Button {
+    ActionButton {
         id: saveButton
         objectName: "savePasswordButton"
         width: parent.width
@@ -60,13 +60,9 @@ BottomSheet {
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
         font.family: Fonts.cairo
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         font.weight: Font.Bold
         onClicked: if (root.sheet && !saving) root.sheet.save()
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         contentItem: Item {
             implicitHeight: 24
             Label {

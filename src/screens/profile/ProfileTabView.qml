@@ -51,7 +51,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
 
-            ProfileEntrance {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: headerColumn.implicitHeight
                 dx: 40; dy: 0
@@ -63,7 +63,7 @@ Page {
                         text: "حسابي"
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
-                        font.pixelSize: 28
+                        font.pixelSize: Theme.fontDisplay
                         font.weight: Font.Bold
                         color: Theme.displayText
                         Accessible.role: Accessible.Heading
@@ -73,24 +73,27 @@ Page {
                         text: "إدارة الملف الشخصي والإعدادات"
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
                         Accessible.name: text
                     }
                 }
             }
 
-            ProfileEntrance {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 128
                 Layout.topMargin: 6
                 dy: -30
-                ProfileAvatar { anchors.horizontalCenter: parent.horizontalCenter; y: 4 }
+                // The avatar is centred in the entrance: the entrance's natural width is the
+                // avatar's size, not the span of where it sits, which follows that width.
+                implicitWidth: avatar.implicitWidth
+                ProfileAvatar { id: avatar; anchors.horizontalCenter: parent.horizontalCenter; y: 4 }
             }
 
             Repeater {
                 model: backend.options
-                delegate: ProfileEntrance {
+                delegate: Entrance {
                     id: entry
                     required property int index
                     required property color accent
@@ -112,12 +115,12 @@ Page {
                 }
             }
 
-            ProfileEntrance {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 54
                 Layout.topMargin: 12
                 delay: 500
-                Button {
+                ActionButton {
                     id: logoutButton
                     objectName: "logoutButton"
                     width: parent.width
@@ -126,13 +129,9 @@ Page {
                     Material.background: Theme.failure
                     Material.foreground: "white"
                     font.family: Fonts.cairo
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSubtitle
                     font.weight: Font.Bold
                     onClicked: backend.logout()
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }

@@ -113,17 +113,13 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "cancelButton"
             text: "إلغاء"
             flat: true
             onClicked: root.close()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
-        Button {
+        ActionButton {
             id: addButton
             objectName: "confirmAddButton"
             text: "إضافة"
@@ -131,10 +127,6 @@ Dialog {
             Material.background: Theme.primary
             Material.foreground: Theme.onPrimary
             onClicked: if (root.backend) root.backend.addDevice()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
         }

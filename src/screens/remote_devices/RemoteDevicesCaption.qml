@@ -9,7 +9,7 @@ Label {
     Layout.topMargin: 4
     horizontalAlignment: Text.AlignRight
     font.family: Fonts.cairo
-    font.pixelSize: 13
+    font.pixelSize: Theme.fontCaption
     color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.7)
     Accessible.ignored: true
 }

@@ -51,7 +51,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.name
                 font.family: Fonts.cairo
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 elide: Text.ElideRight
@@ -62,7 +62,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.ipLine
                 font.family: Fonts.cairo
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
                 elide: Text.ElideRight
                 Accessible.name: text
@@ -73,7 +73,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.routerLine
                 font.family: Fonts.cairo
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
                 elide: Text.ElideRight
                 Accessible.name: text
@@ -87,7 +87,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 text: root.url
                 font.family: Fonts.cairo
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.underline: true
                 color: Theme.isLight ? "#1565C0" : "#64B5F6"
                 // The whole address stays readable, however narrow the card.
@@ -107,31 +107,25 @@ Rectangle {
             }
         }
 
-        ToolButton {
+        IconButton {
             objectName: "openButton"
             Layout.alignment: Qt.AlignVCenter
-            contentItem: Icon { name: "open_in_browser"; size: 24; color: Theme.isLight ? Theme.successDark : Theme.success }
+            text: "فتح الرابط"
+            iconName: "open_in_browser"
+            iconSize: 24
+            tint: Theme.isLight ? Theme.successDark : Theme.success
             onClicked: root.openRequested(root.url)
-            Accessible.name: "فتح الرابط"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: Accessible.name
         }
-        ToolButton {
+        IconButton {
             objectName: "deleteButton"
             Layout.alignment: Qt.AlignVCenter
             enabled: root.hasId
             opacity: enabled ? 1 : 0.4
-            contentItem: Icon { name: "delete"; size: 24; color: Theme.failure }
+            text: "حذف الجهاز"
+            iconName: "delete"
+            iconSize: 24
+            tint: Theme.failure
             onClicked: root.deleteRequested(root.deviceId)
-            Accessible.name: "حذف الجهاز"
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: Accessible.name
         }
     }
 }

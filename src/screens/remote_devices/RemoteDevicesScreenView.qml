@@ -49,33 +49,29 @@ Page {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            ToolButton {
+            IconButton {
                 objectName: "addButton"
-                contentItem: Icon { name: "add_circle_outline"; size: 26; color: Theme.primary }
+                text: "إضافة جهاز"
+                iconName: "add_circle_outline"
+                iconSize: 26
+                tint: Theme.primary
                 onClicked: backend.showAddDialog()
-                Accessible.name: "إضافة جهاز"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: Accessible.name + " (Ctrl+N)"
+                shortcut: "Ctrl+N"
             }
-            ToolButton {
+            IconButton {
                 objectName: "refreshButton"
-                contentItem: Icon { name: "refresh"; size: 26; color: Theme.primary }
+                text: "تحديث"
+                iconName: "refresh"
+                iconSize: 26
+                tint: Theme.primary
                 onClicked: backend.load()
-                Accessible.name: "تحديث"
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: Accessible.name + " (F5)"
+                shortcut: "F5"
             }
         }
     }
@@ -105,11 +101,11 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             text: "لا توجد أجهزة محلية مضافة"
             font.family: Fonts.cairo
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontButton
             color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.7)
             Accessible.name: text
         }
-        Button {
+        ActionButton {
             objectName: "emptyAddButton"
             Layout.alignment: Qt.AlignHCenter
             text: "إضافة جهاز جديد"
@@ -131,10 +127,6 @@ Page {
                 }
             }
             onClicked: backend.showAddDialog()
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 

@@ -5,20 +5,14 @@ import QtQuick.Layouts
 import Halcyte
 
 // The wide entry to the hotspot login page designer.
-AbstractButton {
+Pressable {
     id: root
     implicitHeight: 88
-    focusPolicy: Qt.StrongFocus
     text: "مصمم صفحات الهوت سبوت"
-    Accessible.role: Accessible.Button
-    Accessible.name: text
     Accessible.description: "صمم واجهة دخول شبكتك بلمسة جمالية"
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     readonly property color startColor: Theme.isLight ? "#448AFF" : "#00838F"
-    readonly property color endColor: Theme.isLight ? "#03A9F4" : "#18FFFF"
+    readonly property color endColor: Theme.isLight ? "#03A9F4" : Theme.cyan
     readonly property color ink: Theme.isLight ? "white" : "#021418"
 
     background: Rectangle {
@@ -49,7 +43,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: root.text
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontButton
                 font.weight: Font.Bold
                 color: root.ink
                 elide: Text.ElideRight
@@ -58,7 +52,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: "صمم واجهة دخول شبكتك بلمسة جمالية"
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: root.ink
                 opacity: 0.8
                 elide: Text.ElideRight

@@ -41,7 +41,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: root.title
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.weight: Font.Bold
                 color: Theme.displayText
                 opacity: root.named ? 1 : 0.7
@@ -51,7 +51,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: root.validity
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.bodyText
                 opacity: 0.7
                 elide: Text.ElideRight
@@ -64,7 +64,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 text: root.price
                 font.family: Fonts.outfit
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontHeadlineLarge
                 font.weight: Font.Bold
                 color: Theme.primary
                 Accessible.name: text + " EGP"
@@ -73,25 +73,21 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 text: "EGP"
                 font.family: Fonts.outfit
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontTiny
                 font.letterSpacing: 1
                 color: Theme.bodyText
                 opacity: 0.6
                 Accessible.ignored: true
             }
         }
-        Button {
+        ActionButton {
             id: edit
             objectName: "editServiceButton"
             text: "تعديل"
             flat: true
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             Material.foreground: Theme.primary
-            Accessible.name: text
             Accessible.description: root.title
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: root.editRequested()
             onActiveFocusChanged: if (activeFocus) root.editFocused()
         }

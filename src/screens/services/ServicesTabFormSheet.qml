@@ -51,18 +51,29 @@ BottomSheet {
     }
     onOpened: nameField.field.forceActiveFocus()
 
+    // The plan form's own look: captions close to their fields, typed text read from the right;
+    // its numbers may have decimals.
+    component PlanField: CaptionedField {
+        spacing: 2
+        textAlignment: TextInput.AlignRight
+        decimals: numeric
+    }
+    component PlanChoice: Dropdown {
+        spacing: 2
+    }
+
     Label {
         width: parent.width
         text: root.title
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitleLarge
         font.weight: Font.Bold
         color: Theme.displayText
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
 
-    ServicesTabField {
+    PlanField {
         id: nameField
         objectName: "nameField"
         width: parent.width
@@ -72,7 +83,7 @@ BottomSheet {
         onEdited: text => root.form.nameText = text
     }
 
-    ServicesTabChoice {
+    PlanChoice {
         objectName: "routerChoice"
         width: parent.width
         caption: "الروتر المرتبط"
@@ -83,7 +94,7 @@ BottomSheet {
         onPicked: index => root.form.chooseRouter(index)
     }
 
-    ServicesTabChoice {
+    PlanChoice {
         objectName: "typeChoice"
         width: parent.width
         caption: "نوع الصلاحية"
@@ -94,7 +105,7 @@ BottomSheet {
         onPicked: index => root.form.validityType = root.typeChoices[index].value
     }
 
-    ServicesTabField {
+    PlanField {
         objectName: "priceField"
         width: parent.width
         caption: "السعر (بالجنيه)"
@@ -107,7 +118,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        PlanField {
             objectName: "durationField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -117,7 +128,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.durationText = text
         }
-        ServicesTabChoice {
+        PlanChoice {
             objectName: "unitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -133,7 +144,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        PlanField {
             objectName: "uploadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -143,7 +154,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.uploadText = text
         }
-        ServicesTabField {
+        PlanField {
             objectName: "downloadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -158,7 +169,7 @@ BottomSheet {
     RowLayout {
         width: parent.width
         spacing: 12
-        ServicesTabField {
+        PlanField {
             objectName: "dataLimitField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
@@ -168,7 +179,7 @@ BottomSheet {
             onFocused: item => root.reveal(item)
         onEdited: text => root.form.dataLimitText = text
         }
-        ServicesTabChoice {
+        PlanChoice {
             objectName: "dataUnitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -181,7 +192,7 @@ BottomSheet {
         }
     }
 
-    Button {
+    ActionButton {
         id: saveButton
         objectName: "saveButton"
         width: parent.width
@@ -191,14 +202,10 @@ BottomSheet {
         enabled: !saving
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         font.weight: Font.Bold
         onClicked: if (root.form && !saving) root.form.save()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onActiveFocusChanged: if (activeFocus) root.reveal(saveButton)
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
         contentItem: Item {
             implicitHeight: 26
             Label {

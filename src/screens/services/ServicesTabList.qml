@@ -48,7 +48,7 @@ GridView {
         rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
     }
 
-    delegate: ServicesTabEntrance {
+    delegate: Entrance {
         id: slot
         required property int index
         required property string title
@@ -58,6 +58,7 @@ GridView {
         width: root.columns > 1 ? root.cellWidth - root.spacing : root.cellWidth
         height: card.implicitHeight
         dx: 50
+        dy: 0
         delay: Math.max(0, 100 * index - (Date.now() - root.shownAt))
 
         ServicesTabCard {

@@ -80,17 +80,18 @@ Page {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
-                ServicesTabEntrance {
+                Entrance {
                     Layout.fillWidth: true
                     Layout.preferredHeight: heading.implicitHeight
                     dx: -40
+                    dy: 0
                     ColumnLayout {
                         id: heading
                         width: parent.width
                         spacing: 0
                         Label {
                             text: "الخدمات والباقات"
-                            font.pixelSize: 24
+                            font.pixelSize: Theme.fontHeadlineLarge
                             font.weight: Font.Bold
                             color: Theme.displayText
                             Accessible.role: Accessible.Heading
@@ -98,17 +99,18 @@ Page {
                         }
                         Label {
                             text: "إدارة خطط أسعار الواي فاي"
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             color: Theme.bodyText
                             opacity: 0.65
                             Accessible.name: text
                         }
                     }
                 }
-                ServicesTabEntrance {
+                Entrance {
                     Layout.preferredWidth: 52
                     Layout.preferredHeight: 52
                     dx: 40
+                    dy: 0
                     RoundButton {
                         id: addButton
                         objectName: "addServiceButton"
@@ -128,7 +130,7 @@ Page {
                 }
             }
 
-            ServicesTabEntrance {
+            Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: banner.implicitHeight
                 delay: 200
@@ -157,7 +159,7 @@ Page {
                     anchors.centerIn: parent
                     visible: !backend.loading && backend.services.count === 0
                     text: "لا توجد خدمات متاحة حالياً."
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontBodyLarge
                     color: Theme.bodyText
                     opacity: 0.7
                     Accessible.name: text

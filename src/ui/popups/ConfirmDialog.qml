@@ -33,23 +33,15 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             text: root.cancelText
             flat: true
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: { root._answered = true; root.close(); root.answered(false) }
         }
-        Button {
+        ActionButton {
             text: root.confirmText
             Material.background: root.confirmColor
             Material.foreground: "white"
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: { root._answered = true; root.close(); root.answered(true) }
             Layout.rightMargin: 16
             Layout.bottomMargin: 8

@@ -3,21 +3,25 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Halcyte
 
-// A captioned drop-down of the plan form. `currentIndex` -1 shows no selection.
+// A drop-down with its caption above it; the caption is its name for screen readers.
+// `selectedIndex` is the entry shown (-1: none); a pick is reported by `picked`, and the box
+// follows `selectedIndex` again whatever the pick did to its own index.
 ColumnLayout {
     id: root
     property string caption
     property alias model: box.model
     property alias textRole: box.textRole
     property int selectedIndex: -1
+    readonly property alias box: box
     signal picked(int index)
+    // The box took the keyboard: a form scrolls `item` into view.
     signal focused(Item item)
-    spacing: 2
+    spacing: 4
 
     Label {
         Layout.fillWidth: true
         text: root.caption
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
         color: Theme.bodyText
         opacity: 0.75
         horizontalAlignment: Text.AlignRight
@@ -33,7 +37,6 @@ ColumnLayout {
         Accessible.name: root.caption
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
         Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }
-        // The box follows the form, whatever the pick did to its own index.
         Binding on currentIndex { value: root.selectedIndex }
     }
 }

@@ -43,15 +43,7 @@ Popup {
 
     onAboutToShow: dragOffset = 0
 
-    Overlay.modal: Item {
-        Blur {
-            anchors.fill: parent
-            source: root.blurSource
-            radius: 24
-            visible: root.blurSource !== null
-        }
-        Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.45) }
-    }
+    Overlay.modal: BlurredBackdrop { source: root.blurSource }
 
     enter: Transition { NumberAnimation { property: "lowered"; from: 1; to: 0; duration: 250; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "lowered"; from: 0; to: 1; duration: 200; easing.type: Easing.InCubic } }

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyte
+
+// A text field with its caption above it; the caption is the field's name for screen readers.
+// Nothing is checked while typing. Where forms differ, they say so here:
+// - `captionAlignment` and `spacing` (the gap between caption and field);
+// - `iconName`: an icon beside the caption;
+// - `numeric`: a hint for on-screen keyboards (digits, or `decimals`), the text centred;
+//   any text is still accepted and read leniently by the form;
+// - `captionSize`/`captionOpacity`, `textSize`: 0 keeps the window's font size.
+ColumnLayout {
+    id: root
+    property string caption
+    property string iconName
+    property bool numeric: false
+    property bool decimals: false
+    property int captionAlignment: Qt.AlignRight
+    property int textAlignment: numeric ? TextInput.AlignHCenter : TextInput.AlignLeft
+    property real captionSize: Theme.fontCaption
+    property real captionOpacity: 0.75
+    property real textSize: 0
+    property alias text: input.text
+    readonly property alias field: input
+    signal edited(string text)
+    // The field took the keyboard: a form scrolls `item` into view.
+    signal focused(Item item)
+    spacing: 4
+
+    RowLayout {
+        Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
+        Layout.alignment: root.captionAlignment === Qt.AlignHCenter ? Qt.AlignHCenter : 0
+        spacing: 4
+        Icon {
+            visible: root.iconName !== ""
+            name: root.iconName
+            size: 18
+            color: Theme.bodyText
+            opacity: 0.7
+        }
+        Label {
+            Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
+            text: root.caption
+            color: Theme.bodyText
+            opacity: root.captionOpacity
+            Accessible.ignored: true
+            Binding on font.pixelSize { when: root.captionSize > 0; value: root.captionSize }
+            // A centred caption is as wide as its text and keeps the text's own direction; one
+            // across the field sits at the right and is cut short at its start.
+            Binding on horizontalAlignment { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.AlignRight }
+            Binding on elide { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.ElideLeft }
+        }
+    }
+    TextField {
+        id: input
+        Layout.fillWidth: true
+        horizontalAlignment: root.textAlignment
+        inputMethodHints: !root.numeric ? Qt.ImhNone : root.decimals ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
+        selectByMouse: true
+        onTextEdited: root.edited(text)
+        onActiveFocusChanged: if (activeFocus) root.focused(root)
+        Accessible.name: root.caption
+        Binding on font.pixelSize { when: root.textSize > 0; value: root.textSize }
+    }
+}

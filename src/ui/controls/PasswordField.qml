@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// A password field: its characters show as "•", a lock sits at its start, and it is kept out of
+// the input method's suggestions and memory. `caption`, when given, stands above the field so
+// that it stays in view once something is typed; else `placeholderText` says what goes in.
+// With `revealable` an eye button at its end asks to show the text (`revealRequested`); the
+// owner then sets `hidden`.
+FocusScope {
+    id: root
+    property string caption
+    property string placeholderText
+    property bool hidden: true
+    property bool revealable: false
+    // Unset: the style's text colour.
+    property var textColor
+    property color captionColor: Theme.mutedText
+    property color iconColor: Theme.faintText
+    property real iconSize: 20
+    property alias text: input.text
+    readonly property alias field: input
+    signal textEdited()
+    // Return or Enter in the field.
+    signal accepted()
+    signal revealRequested()
+
+    implicitWidth: input.implicitWidth
+    implicitHeight: column.implicitHeight
+    // Qt leaves a password field nameless on the accessibility bus; the group carries its name.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: caption !== "" ? caption : placeholderText
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 2
+        Label {
+            width: parent.width
+            visible: root.caption !== ""
+            text: root.caption
+            horizontalAlignment: Text.AlignRight
+            font.family: Fonts.cairo
+            font.pixelSize: Theme.fontCaption
+            color: root.captionColor
+            Accessible.ignored: true
+        }
+        TextField {
+            id: input
+            width: parent.width
+            focus: true
+            placeholderText: root.placeholderText
+            echoMode: root.hidden ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "•"
+            Binding on color { when: root.textColor !== undefined; value: root.textColor }
+            horizontalAlignment: TextInput.AlignRight
+            leftPadding: 44
+            rightPadding: root.revealable ? 48 : undefined
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onTextEdited: root.textEdited()
+            onAccepted: root.accepted()
+            Accessible.name: root.Accessible.name
+            Accessible.passwordEdit: echoMode === TextInput.Password
+            Icon {
+                name: "lock"
+                size: root.iconSize
+                color: root.iconColor
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            IconButton {
+                objectName: "eyeButton"
+                visible: root.revealable
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.TabFocus
+                text: root.hidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
+                iconName: root.hidden ? "visibility" : "visibility_off"
+                iconSize: root.iconSize
+                tint: root.iconColor
+                onClicked: root.revealRequested()
+            }
+        }
+    }
+}
