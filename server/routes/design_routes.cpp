@@ -218,7 +218,7 @@ void addDesignRoutes(http::Api &api) {
   api.post(kPrefix + "/hotspot-settings", installHotspotPage);
   api.get(R"(/hotspot/(\d{1,18})/login.html)", hotspotPage, http::Access::Public);
   for (const std::string &pattern : {kMediaPath + R"(([0-9a-f]{32}\.(png|jpg)))",
-                                    std::string(R"(/hotspot/(\d{1,18})/login.html)")}) {
+                                     std::string(R"(/hotspot/(\d{1,18})/login.html)")}) {
     api.post(pattern, onlyRead, http::Access::Public);
     api.put(pattern, onlyRead, http::Access::Public);
     api.del(pattern, onlyRead, http::Access::Public);

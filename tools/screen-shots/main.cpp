@@ -20,10 +20,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlApplicationEngine>
-#include <QSet>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSize>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -115,8 +115,7 @@ public:
     tab(4);
     shot(QStringLiteral("profile"), [&] { return reach(QStringLiteral("profileOption1")); });
     shot(QStringLiteral("password-sheet"), [&] {
-      return press(QStringLiteral("profileOption1")) &&
-             reach(QStringLiteral("savePasswordButton"));
+      return press(QStringLiteral("profileOption1")) && reach(QStringLiteral("savePasswordButton"));
     });
     closePopups();
     shot(QStringLiteral("card-designer"), [&] {
@@ -182,8 +181,8 @@ private:
       return;
     }
     QTest::qWait(900); // entrances, sheets and lists settle
-    const QString path = m_out.filePath(
-        QStringLiteral("%1-%2.png").arg(m_step, 2, 10, QLatin1Char('0')).arg(what));
+    const QString path =
+        m_out.filePath(QStringLiteral("%1-%2.png").arg(m_step, 2, 10, QLatin1Char('0')).arg(what));
     if (!m_window->grabWindow().save(path))
       ++m_failed;
     std::printf("wrote %s\n", qPrintable(path));

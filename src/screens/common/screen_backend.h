@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/common/notice_center.h"
 #include "core/platform/platform_services.h"
+#include "screens/common/notice_center.h"
 
 #include <QObject>
 #include <QPointer>

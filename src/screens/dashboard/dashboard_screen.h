@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/records/dashboard_stats.h"
+#include "screens/common/screen_backend.h"
 #include "screens/dashboard/dashboard_routers.h"
 #include "screens/dashboard/profit_chart.h"
-#include "screens/common/screen_backend.h"
 
 #include <QQmlParserStatus>
 #include <QString>
