@@ -3,10 +3,10 @@
 // logout. Afterwards neither the password nor the session token may appear in any log line, any
 // notice, or any file the client wrote (settings, data, cache, the temporary folder); the keyring
 // is the one place allowed to hold them.
-#include "screens/common/notice_center.h"
 #include "core/api_service.h"
 #include "screens/card_designer/card_designer_screen.h"
 #include "screens/cards/cards_tab.h"
+#include "screens/common/notice_center.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
 #include "screens/login/login_screen.h"
@@ -124,7 +124,7 @@ private Q_SLOTS:
       login->setPassword(kSentinelPassword);
       login->setRememberMe(true);
       QSignalSpy loggedIn(login.get(), &LoginScreen::loggedIn);
-      awaitTask(login->_handleLogin(), 20000);
+      awaitTask(login->_login(), 20000);
       QCOMPARE(loggedIn.size(), 1);
       token = awaitTask(ApiService::getToken()).value_or(QString());
       QVERIFY(token.size() >= 8);
@@ -136,11 +136,11 @@ private Q_SLOTS:
       auto profile = make<ProfileTab>();
       auto cardDesigner = make<CardDesignerScreen>();
       auto hotspot = make<HotspotDesignerScreen>();
-      awaitTask(dashboard->_fetchDashboardData());
+      awaitTask(dashboard->_fetch());
       awaitTask(cards->_fetchBatches());
-      awaitTask(services->_fetchServices());
-      awaitTask(devices->_loadData());
-      awaitTask(cardDesigner->_loadSettings());
+      awaitTask(services->_fetch());
+      awaitTask(devices->_load());
+      awaitTask(cardDesigner->_load());
       awaitTask(hotspot->_fetchRouters());
       QVERIFY(dashboard->hasData());
       QVERIFY(cards->batchCount() > 0);
@@ -160,8 +160,8 @@ private Q_SLOTS:
       QVERIFY(!cards->exportingPdf());
 
       QSignalSpy loggedOut(profile.get(), &ProfileTab::loggedOut);
-      awaitTask(profile->_handleLogout());
-      QCOMPARE(loggedOut.size(), 1);
+      profile->logout();
+      QTRY_COMPARE(loggedOut.size(), 1);
     }
     const QStringList written = output.finish();
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);

@@ -80,7 +80,7 @@ class CardDesignerTest : public QObject {
   std::unique_ptr<CardDesignerScreen> loadedScreen(const QByteArray &answer) {
     m_server.route("GET", kPath, ScriptedResponse::json(200, answer));
     auto screen = makeScreen();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     return screen;
   }
   QString writeFile(const QString &name, const QByteArray &bytes) {
@@ -233,7 +233,7 @@ private Q_SLOTS:
     auto screen = makeScreen();
     QVERIFY(screen->loading());
     m_server.route("GET", kPath, ScriptedResponse::json(200, answer));
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
 
     QVERIFY(!screen->loading());
     QCOMPARE(screen->accentColor().rgba(), QRgb(accent));
@@ -243,7 +243,7 @@ private Q_SLOTS:
     QVERIFY(m_notices.history().isEmpty());
 
     m_server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_server.lastRequest().body, savedBody);
   }
 
@@ -265,7 +265,7 @@ private Q_SLOTS:
       awaitTask(ApiService::removeToken());
     m_server.route("GET", kPath, response);
     auto screen = makeScreen();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     QVERIFY(!screen->loading());
     QVERIFY(m_notices.history().isEmpty());
     QCOMPARE(QByteArray::fromStdString(screen->saveBody().dump()), kDefaultBody);
@@ -301,7 +301,7 @@ private Q_SLOTS:
     QFETCH(QColor, color);
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     m_server.route("POST", kPath, response);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QVERIFY(!screen->saving());
     QCOMPARE(m_notices.history().size(), 1);
     const auto notice = m_notices.history().first();
@@ -313,7 +313,7 @@ private Q_SLOTS:
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     awaitTask(ApiService::removeToken());
     m_server.clear();
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_server.requests().size(), 0);
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history().first().text, QStringLiteral("Token Not Found"));
@@ -365,9 +365,9 @@ private Q_SLOTS:
     screen->setTemplateType(QStringLiteral("default"));
     m_server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
     const QByteArray expected = defaultBodyWith({{"background_image", "+/+/AA=="}});
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_server.lastRequest().body, expected);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_server.lastRequest().body, expected);
   }
 

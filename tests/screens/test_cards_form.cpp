@@ -107,7 +107,7 @@ private Q_SLOTS:
     m_server.route("POST", kGeneratePath, ScriptedResponse::json(200, R"({"success":true})"));
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", count);
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QTest::qWait(sent ? 0 : 50);
     QCOMPARE(m_server.requests().size(), sent ? 1 : 0);
     QCOMPARE(closed.size(), sent ? 1 : 0);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     form->setProperty("usernameOnly", false);
     form->setProperty("passwordLengthText", QStringLiteral("12"));
     form->setProperty("usernameOnly", true);
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_server.lastRequest().path, kGeneratePath);
     QCOMPARE(m_server.lastRequest().body,
              R"({"count":120,"router_id":21,"service_id":8,"username_length":8,)"
@@ -146,7 +146,7 @@ private Q_SLOTS:
     QCOMPARE(form->property("routerIndex").toInt(), -1);
     m_server.route("POST", kGeneratePath, ScriptedResponse::json(200, R"({"success":true})"));
     form->setProperty("prefixText", QStringLiteral("   "));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_server.lastRequest().body,
              R"({"count":10,"router_id":null,"service_id":null,"username_length":8,)"
              R"("password_length":8,"username_type":"numbers","is_username_only":true,)"
@@ -159,7 +159,7 @@ private Q_SLOTS:
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", QStringLiteral("77"));
     form->setProperty("prefixText", QStringLiteral("ab"));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(closed.size(), 0);
     QVERIFY(!form->generating());
     QCOMPARE(form->property("countText").toString(), "77");
@@ -174,7 +174,7 @@ private Q_SLOTS:
     auto form = loadedForm();
     m_server.route("POST", kGeneratePath,
                    ScriptedResponse::json(200, R"({"success":false,"message":"الرصيد لا يكفي"})"));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("الرصيد لا يكفي"));
   }

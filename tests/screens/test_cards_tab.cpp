@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     QElapsedTimer clock;
     clock.start();
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed[0][0].toBool(), true);
     QCOMPARE(m_notices.history().size(), 1);

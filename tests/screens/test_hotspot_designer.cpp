@@ -100,7 +100,7 @@ private Q_SLOTS:
     QVERIFY(m_notices.history().isEmpty());
 
     m_server.route("POST", kInstallPath, ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QCOMPARE(installs().size(), 1);
     QCOMPARE(installs().first().body, defaultBody(3));
   }
@@ -159,7 +159,7 @@ private Q_SLOTS:
       screen->selectRouterAt(1);
 
     m_server.route("POST", kInstallPath, ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     nlohmann::ordered_json body = sentBody();
     QVERIFY(body.is_object());
     nlohmann::ordered_json expectedBody = nlohmann::ordered_json::parse(defaultBody(3).data());
@@ -197,7 +197,7 @@ private Q_SLOTS:
     expected.append(QStringLiteral("الرجاء اختيار الراوتر أولاً"));
 
     QSignalSpy saving(screen.get(), &HotspotDesignerScreen::savingChanged);
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QVERIFY(installs().isEmpty());
     QCOMPARE(saving.count(), 0);
     QStringList shown;
@@ -251,7 +251,7 @@ private Q_SLOTS:
     m_server.route("POST", kInstallPath, answer);
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QVERIFY(!screen->saving());
     QCOMPARE(installed.count(), closes ? 1 : 0);
     expectOneNotice(notice, closes ? kGreenAccent : kRed);
@@ -269,7 +269,7 @@ private Q_SLOTS:
     m_server.route("POST", kInstallPath,
                    ScriptedResponse::text(500, "<html>Internal error</html>", "text/html"));
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QCOMPARE(installed.count(), 0);
     QCOMPARE(m_notices.history().size(), 1);
     QVERIFY2(
@@ -282,9 +282,9 @@ private Q_SLOTS:
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true})");
     slow.delayMs = 300;
     m_server.route("POST", kInstallPath, slow);
-    auto first = screen->_handleSave();
+    auto first = screen->_install();
     QVERIFY(screen->saving());
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     awaitTask(std::move(first));
     QCOMPARE(installs().size(), 1);
     QCOMPARE(m_notices.history().size(), 1);
@@ -295,7 +295,7 @@ private Q_SLOTS:
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":false,"message":"late"})");
     slow.delayMs = 200;
     m_server.route("POST", kInstallPath, slow);
-    auto task = screen->_handleSave();
+    auto task = screen->_install();
     QVERIFY(m_server.waitForRequests(1));
     screen.reset();
     awaitTask(std::move(task));

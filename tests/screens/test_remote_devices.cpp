@@ -62,7 +62,7 @@ class RemoteDevicesTest : public QObject {
   std::unique_ptr<RemoteDevicesScreen> loadedScreen() {
     routeTwoOfEach();
     auto screen = makeScreen();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     m_server.clear();
     routeTwoOfEach();
     m_notices.clearHistory();
@@ -105,7 +105,7 @@ private Q_SLOTS:
     m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = makeScreen();
     QVERIFY(screen->loading());
-    auto task = screen->_loadData();
+    auto task = screen->_load();
     // The routers are asked for only once the devices have arrived.
     QVERIFY(m_server.waitForRequests(1));
     QTest::qWait(100);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     QCOMPARE(screen->deviceCount(), 2);
     m_server.route("GET", kDevicesPath, answer);
     m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->deviceCount(), 0);
     QVERIFY(!screen->loading());
     QVERIFY(m_notices.history().isEmpty());
@@ -149,7 +149,7 @@ private Q_SLOTS:
     auto screen = loadedScreen();
     screen->setRouterChoice(QStringLiteral("7"));
     m_server.route("GET", kRoutersPath, answer);
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->routers().size(), 2);
     QCOMPARE(screen->routerChoice(), QStringLiteral("7"));
     QVERIFY(m_notices.history().isEmpty());
@@ -158,7 +158,7 @@ private Q_SLOTS:
   void everyReloadChoosesFirstRouterAgain() {
     auto screen = loadedScreen();
     screen->setRouterChoice(QStringLiteral("7"));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->routerChoice(), QStringLiteral("3"));
   }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
     auto screen = loadedScreen();
     m_server.route("GET", kRoutersPath,
                    ScriptedResponse::json(200, R"({"success":true,"data":null})"));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QVERIFY(screen->routers().isEmpty());
     QVERIFY(!screen->hasRouterChoice());
     // With no router left, adding is refused on the spot instead of naming a vanished router.
@@ -186,7 +186,7 @@ private Q_SLOTS:
                                                R"(7,{"id":8,"router":"Main","url":"x"}])"));
     m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = makeScreen();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     RemoteDevicesModel *model = screen->devices();
     // The bare number is no device; the three objects each get a card.
     QCOMPARE(model->rowCount(), 3);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     m_server.route("GET", kDevicesPath, slowDevices);
     m_server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = makeScreen();
-    auto task = screen->_loadData();
+    auto task = screen->_load();
     screen.reset();
     awaitTask(std::move(task));
     QCOMPARE(m_server.requests().size(), 1);

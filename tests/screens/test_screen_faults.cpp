@@ -75,11 +75,11 @@ private Q_SLOTS:
                             "{\"hotspot_active\":7,\"active_cards_count\":3},\"routers\":[]}}";
     m_server.route("GET", kRoot + "/dashboard", ScriptedResponse::json(200, body));
     auto screen = make<DashboardScreen>();
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
 
     m_server.route("GET", kRoot + "/dashboard", cutMidway(body));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
 
     verifyOneNotice(QStringLiteral("Exception: "));
     QVERIFY(!screen->loading());
@@ -110,12 +110,12 @@ private Q_SLOTS:
                                           "{\"success\":true,\"data\":[{\"id\":1,\"name\":\"ساعة\","
                                           "\"price\":25,\"validity_days\":1}]}"));
     auto tab = make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 1);
 
     m_server.route("GET", kRoot + "/services",
                    ScriptedResponse::json(401, "{\"message\":\"Unauthenticated.\"}"));
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
 
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history().first().text, QStringLiteral("فشل في جلب الخدمات: HTTP 401"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
                                           "\"url\":\"https://r3.example/cam\"}]"));
     m_server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
     auto screen = make<RemoteDevicesScreen>();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->deviceCount(), 1);
     screen->_showAddDialog();
     screen->setNameText(QStringLiteral(" NVR "));
@@ -180,13 +180,13 @@ private Q_SLOTS:
                                           "{\"success\":true,\"data\":{\"custom_title\":\"Net\","
                                           "\"template_type\":\"classic\"}}"));
     auto screen = make<CardDesignerScreen>();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     QCOMPARE(screen->title(), QStringLiteral("Net"));
     screen->setTitle(QStringLiteral("شبكتي"));
     screen->setShowPrice(true);
 
     m_server.route("POST", kRoot + "/print-settings", kReset);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
 
     verifyOneNotice(QStringLiteral("Exception: "));
     QVERIFY(!screen->saving());
@@ -204,7 +204,7 @@ private Q_SLOTS:
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
     m_server.route("POST", kRoot + "/hotspot-settings", ScriptedResponse::json(200, "[]"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
 
     verifyOneNotice(QStringLiteral("فشل التثبيت: Exception: "));
     QCOMPARE(installed.size(), 0);
@@ -222,7 +222,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
 
     m_server.route("POST", kRoot + "/login", kReset);
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history().first().text,

@@ -106,7 +106,7 @@ private Q_SLOTS:
     m_server.route("GET", kServicesPath,
                    ScriptedResponse::json(200, servicesAnswer("[" + service + "]")));
     auto tab = makeTab();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 1);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::TitleRole), title);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::ValidityRole), validity);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         ScriptedResponse::json(200, servicesAnswer(R"([{"name":"b"},{"name":"a"},{"name":"c"}])")));
     auto tab = makeTab();
     QVERIFY(tab->loading()); // set from the start, before any answer
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QVERIFY(!tab->loading());
     QStringList titles;
     for (int row = 0; row < tab->services()->count(); ++row)
@@ -139,7 +139,7 @@ private Q_SLOTS:
     QFETCH(QByteArray, answer);
     m_server.route("GET", kServicesPath, ScriptedResponse::json(200, answer));
     auto tab = makeTab();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 0);
     QVERIFY(m_notices.history().isEmpty());
@@ -159,11 +159,11 @@ private Q_SLOTS:
     m_server.enqueue(ScriptedResponse::json(200, servicesAnswer(R"([{"name":"a"},{"name":"b"}])")));
     m_server.enqueue(failure);
     auto tab = makeTab();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 2);
 
     QSignalSpy loading(tab.get(), &ServicesTab::loadingChanged);
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(loading.count(), 2); // shown again while reloading, cleared after
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 2);
@@ -176,7 +176,7 @@ private Q_SLOTS:
   void withoutTokenNothingIsSent() {
     awaitTask(ApiService::removeToken());
     auto tab = makeTab();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
     QCOMPARE(m_server.requests().size(), 0);
     QCOMPARE(m_notices.history().size(), 1);

@@ -142,15 +142,13 @@ void CardsBatchPrinter::start(const QString &firstText, const QString &lastText)
   }
   m_position = m_first;
   Q_EMIT progressChanged();
-  auto t = _run();
-  (void)t;
+  launch(_run());
 }
 
 void CardsBatchPrinter::resume() {
   if (m_state != State::Paused || m_running)
     return;
-  auto t = _run();
-  (void)t;
+  launch(_run());
 }
 
 void CardsBatchPrinter::cancel() {

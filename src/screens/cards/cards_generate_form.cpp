@@ -99,7 +99,7 @@ std::optional<nlohmann::ordered_json> GenerateCardsForm::request() const {
   return request.toJson();
 }
 
-QCoro::Task<> GenerateCardsForm::_handleGenerate() {
+QCoro::Task<> GenerateCardsForm::_generate() {
   if (m_generating || m_loading)
     co_return;
   const std::optional<nlohmann::ordered_json> body = request();

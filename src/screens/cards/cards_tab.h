@@ -43,10 +43,7 @@ public:
   BatchExpansionTile *tileAt(int index) const;
   void setPrinting(CardPrinting printing);
 
-  Q_INVOKABLE void fetchBatches() {
-    auto t = _fetchBatches();
-    (void)t;
-  }
+  Q_INVOKABLE void fetchBatches() { launch(_fetchBatches()); }
   // Asks the view to confirm; the view answers through confirmDelete.
   Q_INVOKABLE void deleteBatch(const QString &batchNumber) {
     Q_EMIT deleteConfirmationRequested(batchNumber);
@@ -54,8 +51,7 @@ public:
   Q_INVOKABLE void confirmDelete(const QString &batchNumber, bool yes) {
     if (!yes)
       return;
-    auto t = _deleteBatch(batchNumber);
-    (void)t;
+    launch(_deleteBatch(batchNumber));
   }
   // Makes a fresh generation form; the view shows it in a sheet and releases it once closed.
   Q_INVOKABLE GenerateCardsForm *showGenerateCardsSheet() { return _showGenerateCardsSheet(); }
@@ -121,14 +117,8 @@ public:
   void setPrinting(CardPrinting printing) { m_printing = std::move(printing); }
 
   Q_INVOKABLE void toggleExpanded();
-  Q_INVOKABLE void fetchCards() {
-    auto t = _fetchCards();
-    (void)t;
-  }
-  Q_INVOKABLE void printCard(int index) {
-    auto t = _printCard(index);
-    (void)t;
-  }
+  Q_INVOKABLE void fetchCards() { launch(_fetchCards()); }
+  Q_INVOKABLE void printCard(int index) { launch(_printCard(index)); }
   Q_INVOKABLE void requestDelete() { Q_EMIT deleteRequested(m_batch.batchNumber); }
   // The answer of the PDF options dialog for this batch (see CardsTab::downloadPdf).
   Q_INVOKABLE void downloadPdf(const QString &columnsText, const QString &rowsText);
@@ -192,17 +182,11 @@ public:
   bool loading() const { return m_loading; }
   bool generating() const { return m_generating; }
 
-  Q_INVOKABLE void fetchDependencies() {
-    auto t = _fetchDependencies();
-    (void)t;
-  }
-  Q_INVOKABLE void generate() {
-    auto t = _handleGenerate();
-    (void)t;
-  }
+  Q_INVOKABLE void fetchDependencies() { launch(_fetchDependencies()); }
+  Q_INVOKABLE void generate() { launch(_generate()); }
 
   QCoro::Task<> _fetchDependencies();
-  QCoro::Task<> _handleGenerate();
+  QCoro::Task<> _generate();
 
   // The form as it would be sent now; nothing when the count is not between 1 and 5000.
   std::optional<nlohmann::ordered_json> request() const;

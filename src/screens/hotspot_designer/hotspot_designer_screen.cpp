@@ -194,7 +194,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
     co_return;
   if (Results::isSuccess(result)) {
     const auto data = result.find("data");
-    m_routers.replace(RouterRecord::readList(data == result.end() ? ApiResult() : *data));
+    m_routers.replace(readList<RouterRecord>(data == result.end() ? ApiResult() : *data));
     // The list was replaced wholesale, so an earlier choice no longer points anywhere.
     m_selectedRouter = m_routers.count() > 0 ? 0 : -1;
     Q_EMIT selectedRouterChanged();
@@ -205,7 +205,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
   notifyFailure(QStringLiteral("فشل في جلب الراوترات: ") + reasonOf(result));
 }
 
-QCoro::Task<> HotspotDesignerScreen::_handleSave() {
+QCoro::Task<> HotspotDesignerScreen::_install() {
   if (m_saving)
     co_return;
   const std::optional<qint64> routerId = selectedRouterId();

@@ -97,21 +97,15 @@ public:
   // The design as it would be sent to the given router now.
   nlohmann::ordered_json installBody(qint64 routerId) const;
 
-  Q_INVOKABLE void fetchRouters() {
-    auto t = _fetchRouters();
-    (void)t;
-  }
-  Q_INVOKABLE void install() {
-    auto t = _handleSave();
-    (void)t;
-  }
+  Q_INVOKABLE void fetchRouters() { launch(_fetchRouters()); }
+  Q_INVOKABLE void install() { launch(_install()); }
   // A tap on a template tile: that template, and the card shows its front again.
   Q_INVOKABLE void chooseTemplate(int value);
   Q_INVOKABLE void chooseColor(int index);
   Q_INVOKABLE void toggleFlipped() { setFlipped(!m_flipped); }
 
   QCoro::Task<> _fetchRouters();
-  QCoro::Task<> _handleSave();
+  QCoro::Task<> _install();
 
 Q_SIGNALS:
   void templateIdChanged();

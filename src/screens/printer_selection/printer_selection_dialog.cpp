@@ -119,8 +119,7 @@ void PrinterSelectionDialog::connectInSection(int section, int row) {
                                                        : m_devices;
   if (row < 0 || row >= list->rowCount())
     return;
-  auto t = _connectToPrinter(list->devices().at(row));
-  (void)t;
+  launch(_connectToPrinter(list->devices().at(row)));
 }
 
 void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, const QString &port) {
@@ -133,8 +132,7 @@ void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, con
     notifyFailure(QStringLiteral("عنوان الطابعة أو المنفذ غير صحيح"));
     return;
   }
-  auto t = _connectToPrinter(NetworkPrinters::fromAddress(parsed->text()));
-  (void)t;
+  launch(_connectToPrinter(NetworkPrinters::fromAddress(parsed->text())));
 }
 
 void PrinterSelectionDialog::forgetNetworkPrinter(int row) {

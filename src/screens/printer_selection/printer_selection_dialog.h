@@ -71,10 +71,7 @@ public:
   // Each opening starts afresh: nothing is kept from an earlier one.
   Q_INVOKABLE void dialogOpened();
   Q_INVOKABLE void dialogClosed();
-  Q_INVOKABLE void loadDevices() {
-    auto t = _loadDevices();
-    (void)t;
-  }
+  Q_INVOKABLE void loadDevices() { launch(_loadDevices()); }
   Q_INVOKABLE void connectToDevice(int row) { connectInSection(Bluetooth, row); }
   Q_INVOKABLE void connectInSection(int section, int row);
   // The address and port as typed; an empty port means 9100.

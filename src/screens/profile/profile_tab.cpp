@@ -163,9 +163,6 @@ void ProfileTab::closePasswordSheet() {
   Q_EMIT passwordSheetChanged();
 }
 
-QCoro::Task<> ProfileTab::_handleLogout() {
-  QPointer<ProfileTab> self(this);
-  co_await ApiService::removeToken();
-  if (self)
-    Q_EMIT self->loggedOut();
+void ProfileTab::logout() {
+  QCoro::connect(ApiService::removeToken(), this, [this] { Q_EMIT loggedOut(); });
 }

@@ -32,10 +32,7 @@ public:
   void setConfirmation(const QString &value);
   bool saving() const { return m_saving; }
 
-  Q_INVOKABLE void save() {
-    auto t = _save();
-    (void)t;
-  }
+  Q_INVOKABLE void save() { launch(_save()); }
   QCoro::Task<> _save();
 
 Q_SIGNALS:
@@ -103,17 +100,13 @@ public:
   Q_INVOKABLE void showChangePasswordSheet() { _showChangePasswordSheet(); }
   // The sheet was swiped away or closed by a tap outside: what it held is dropped.
   Q_INVOKABLE void closePasswordSheet();
-  Q_INVOKABLE void logout() {
-    auto t = _handleLogout();
-    (void)t;
-  }
+  Q_INVOKABLE void logout();
 
   ProfileOptionsModel::Option _buildProfileOption(const QColor &accent, const QString &icon,
                                                   const QString &title, const QString &subtitle,
                                                   std::function<void()> action);
   void _launchUrl(const QString &url);
   void _showChangePasswordSheet();
-  QCoro::Task<> _handleLogout();
 
 Q_SIGNALS:
   void passwordSheetChanged();

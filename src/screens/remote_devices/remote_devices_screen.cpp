@@ -144,7 +144,7 @@ void RemoteDevicesScreen::replaceRouters(const nlohmann::ordered_json &data) {
   }
 }
 
-QCoro::Task<> RemoteDevicesScreen::_loadData() {
+QCoro::Task<> RemoteDevicesScreen::_load() {
   QPointer<RemoteDevicesScreen> self(this);
   setLoading(true);
   try {
@@ -154,7 +154,7 @@ QCoro::Task<> RemoteDevicesScreen::_loadData() {
     const ApiResult routers = co_await ApiService::getRouters();
     if (!self)
       co_return;
-    m_devices->replace(RemoteDeviceRecord::readList(devices));
+    m_devices->replace(readList<RemoteDeviceRecord>(devices));
     Q_EMIT devicesChanged();
     if (Results::isSuccess(routers)) {
       const auto data = routers.find("data");
@@ -202,7 +202,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
     setIpText(QString());
     setPortText(QStringLiteral("80"));
     setAddDialogOpen(false);
-    co_await _loadData();
+    co_await _load();
     if (self)
       notify(QStringLiteral("تمت إضافة الجهاز بنجاح!"), QColor(0x69, 0xF0, 0xAE));
     co_return;
@@ -232,7 +232,7 @@ QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    co_await _loadData();
+    co_await _load();
     co_return;
   }
   setLoading(false);

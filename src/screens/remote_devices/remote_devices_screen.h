@@ -84,25 +84,16 @@ public:
   bool deleteQuestionOpen() const { return m_pendingDelete.has_value(); }
   bool adding() const { return m_adding; }
 
-  Q_INVOKABLE void load() {
-    auto t = _loadData();
-    (void)t;
-  }
+  Q_INVOKABLE void load() { launch(_load()); }
   Q_INVOKABLE void showAddDialog() { _showAddDialog(); }
-  Q_INVOKABLE void addDevice() {
-    auto t = _addDevice();
-    (void)t;
-  }
-  Q_INVOKABLE void deleteDevice(qint64 id) {
-    auto t = _deleteDevice(id);
-    (void)t;
-  }
+  Q_INVOKABLE void addDevice() { launch(_addDevice()); }
+  Q_INVOKABLE void deleteDevice(qint64 id) { launch(_deleteDevice(id)); }
   // The answer to the delete confirmation; closing it any other way is no.
   Q_INVOKABLE void answerDeleteQuestion(bool yes);
   Q_INVOKABLE void openUrl(const QString &url) { _openUrl(url); }
   Q_INVOKABLE void copyUrl(const QString &url);
 
-  QCoro::Task<> _loadData();
+  QCoro::Task<> _load();
   void _showAddDialog();
   QCoro::Task<> _addDevice();
   QCoro::Task<> _deleteDevice(qint64 id);

@@ -80,7 +80,7 @@ void ServicesTab::setLoading(bool value) {
   Q_EMIT loadingChanged();
 }
 
-QCoro::Task<> ServicesTab::_fetchServices() {
+QCoro::Task<> ServicesTab::_fetch() {
   QPointer<ServicesTab> self(this);
   setLoading(true);
   const ApiResult result = co_await ApiService::getServices();
@@ -91,7 +91,7 @@ QCoro::Task<> ServicesTab::_fetchServices() {
     notifyFailure(QStringLiteral("فشل في جلب الخدمات: ") + Results::message(result));
     co_return;
   }
-  QList<ServiceRecord> records = ServiceRecord::readList(dataOf(result));
+  QList<ServiceRecord> records = readList<ServiceRecord>(dataOf(result));
   QList<ServiceCard> cards;
   cards.reserve(records.size());
   for (const ServiceRecord &record : records)
@@ -153,7 +153,7 @@ ServiceFormWidget *ServicesTab::_showServiceForm(std::optional<ServiceRecord> se
     Q_EMIT form->closeRequested();
   });
   Q_EMIT serviceFormOpened(form);
-  form->start();
+  form->fetchRouters();
   return form;
 }
 
@@ -231,7 +231,7 @@ QCoro::Task<> ServiceFormWidget::_fetchRouters() {
     co_return;
   if (!Results::isSuccess(result))
     co_return;
-  m_routers->replace(RouterRecord::readList(dataOf(result)));
+  m_routers->replace(readList<RouterRecord>(dataOf(result)));
   // The choice is kept as it was; only where it sits in the list may have moved.
   Q_EMIT routerChoiceChanged();
 }
@@ -265,7 +265,7 @@ ServiceBody ServiceFormWidget::body() const {
   return body;
 }
 
-QCoro::Task<> ServiceFormWidget::_handleSave() {
+QCoro::Task<> ServiceFormWidget::_save() {
   if (m_saving || m_nameText.trimmed().isEmpty())
     co_return;
   // A plan that came without an integer id cannot be addressed for an update.

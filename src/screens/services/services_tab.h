@@ -25,16 +25,13 @@ public:
   bool loading() const { return m_loading; }
   ServiceListModel *services() const { return m_services; }
 
-  Q_INVOKABLE void fetch() {
-    auto t = _fetchServices();
-    (void)t;
-  }
+  Q_INVOKABLE void fetch() { launch(_fetch()); }
   // Opens the form for the plan in `row`, or for a new plan when `row` is not a row.
   Q_INVOKABLE void showServiceForm(int row);
   // The view is done with the form's sheet.
   Q_INVOKABLE void releaseServiceForm(ServiceFormWidget *form);
 
-  QCoro::Task<> _fetchServices();
+  QCoro::Task<> _fetch();
   // Makes the form for `service` (none: a new plan); its after-save action reloads the list
   // without waiting and then asks the view to close the sheet. The tab owns the form.
   ServiceFormWidget *_showServiceForm(std::optional<ServiceRecord> service);
@@ -109,18 +106,12 @@ public:
 
   // Picking an entry sets the choice; there is no way back to none.
   Q_INVOKABLE void chooseRouter(int row);
-  Q_INVOKABLE void save() {
-    auto t = _handleSave();
-    (void)t;
-  }
+  Q_INVOKABLE void save() { launch(_save()); }
 
   // Starts loading the routers; the fields are already filled.
-  void start() {
-    auto t = _fetchRouters();
-    (void)t;
-  }
+  void fetchRouters() { launch(_fetchRouters()); }
   QCoro::Task<> _fetchRouters();
-  QCoro::Task<> _handleSave();
+  QCoro::Task<> _save();
 
   // The body the fields stand for now.
   ServiceBody body() const;
