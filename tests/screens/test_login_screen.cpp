@@ -8,7 +8,10 @@
 #include "support/test_http_server.h"
 #include "support/test_support.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -45,6 +48,7 @@ private Q_SLOTS:
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
   }
   void init() {
+    ApiConfig::overrideBaseUrl(m_server.baseUrl());
     clearStores();
     m_server.clear();
     m_notices.clearHistory();
@@ -66,7 +70,7 @@ private Q_SLOTS:
     auto screen = makeScreen();
     screen->setUsername(username);
     screen->setPassword(password);
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
     QCOMPARE(m_server.connectionCount(), 0);
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history().first().text,
@@ -80,7 +84,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("  demo \t"));
     screen->setPassword(QStringLiteral(" pass word "));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(loggedIn.size(), 1);
     QCOMPARE(m_server.lastRequest().body,
@@ -108,7 +112,7 @@ private Q_SLOTS:
     screen->setRememberMe(false);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     Preferences prefs;
     QCOMPARE(prefs.boolValue(QStringLiteral("remember_me"), true), false);
@@ -144,7 +148,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(loggedIn.size(), 0);
     QCOMPARE(m_notices.history().size(), 1);
@@ -237,6 +241,26 @@ private Q_SLOTS:
     QVERIFY(Preferences().stringValue(QStringLiteral("saved_username")).isEmpty());
     QVERIFY(!stored(QStringLiteral("saved_password")));
     QVERIFY(m_notices.history().isEmpty());
+  }
+
+  // Shown, the screen opens its connections to the service before anything is pressed, so the
+  // TCP and TLS handshakes are done while the operator types.
+  void theShownScreenOpensItsConnectionsAhead() {
+    QTemporaryDir dir;
+    const CertFiles cert = makeSelfSignedCert(dir.path());
+    QVERIFY(cert.isValid());
+    TestHttpServer service;
+    QVERIFY(service.listenTls(cert.certFile, cert.keyFile));
+    ApiConfig::overrideBaseUrl(service.baseUrl());
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Halcyte\nLoginScreen {}", QUrl(QStringLiteral("qrc:/login.qml")));
+    std::unique_ptr<QObject> screen(component.create());
+    QVERIFY2(screen, qPrintable(component.errorString()));
+
+    QTRY_VERIFY(service.connectionCount() > 0);
+    QVERIFY(service.requests().isEmpty());
   }
 };
 
