@@ -26,6 +26,8 @@ class LoginScreenTest : public QObject {
   Q_OBJECT
   TestHttpServer m_server;
   NoticeCenter m_notices;
+  QTemporaryDir m_certDir;
+  CertFiles m_cert; // trusted through HALCYTE_CA_FILE
 
   std::unique_ptr<LoginScreen> makeScreen() {
     auto screen = std::make_unique<LoginScreen>();
@@ -44,6 +46,9 @@ private Q_SLOTS:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     SecureStore::useMemoryBackend();
+    m_cert = makeSelfSignedCert(m_certDir.path());
+    QVERIFY(m_cert.isValid());
+    qputenv("HALCYTE_CA_FILE", m_cert.certFile.toLocal8Bit());
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
   }
@@ -246,11 +251,8 @@ private Q_SLOTS:
   // Shown, the screen opens its connections to the service before anything is pressed, so the
   // TCP and TLS handshakes are done while the operator types.
   void theShownScreenOpensItsConnectionsAhead() {
-    QTemporaryDir dir;
-    const CertFiles cert = makeSelfSignedCert(dir.path());
-    QVERIFY(cert.isValid());
     TestHttpServer service;
-    QVERIFY(service.listenTls(cert.certFile, cert.keyFile));
+    QVERIFY(service.listenTls(m_cert.certFile, m_cert.keyFile));
     ApiConfig::overrideBaseUrl(service.baseUrl());
 
     QQmlEngine engine;
