@@ -1,7 +1,6 @@
 // Printing a whole batch on a network thermal printer on loopback: pages fetched as printing
 // reaches them, a link cut inside a card, the pause on that card and the resume from it; and
 // the dialog driven by the mouse as an operator drives it.
-#include "screens/common/notice_center.h"
 #include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/printer/escpos_decoder.h"
@@ -11,6 +10,8 @@
 #include "core/printer_service.h"
 #include "core/secure_store.h"
 #include "screens/cards/cards_batch_printer.h"
+#include "screens/cards/printing_activity.h"
+#include "screens/common/notice_center.h"
 #include "support/loopback_printer.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"

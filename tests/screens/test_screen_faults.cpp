@@ -10,7 +10,6 @@
 #include "screens/login/login_screen.h"
 #include "screens/profile/profile_tab.h"
 #include "screens/remote_devices/remote_devices_screen.h"
-#include "screens/services/services_models.h"
 #include "screens/services/services_tab.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"

@@ -1,6 +1,7 @@
+#include "screens/cards/generate_cards_form.h"
+
 #include "core/api_service.h"
 #include "core/records/card_generation_request.h"
-#include "screens/cards/cards_tab.h"
 
 #include <QPointer>
 #include <QTimer>
