@@ -41,6 +41,17 @@ Endpoint statusTested(HttpMethod method, QString path, FailureText text,
   return e;
 }
 
+// The session token of an accepted login: data.token, a string.
+std::optional<QString> tokenIn(const ApiResult &result) {
+  const auto data = result.find("data");
+  if (data == result.end() || !data->is_object())
+    return std::nullopt;
+  const auto token = data->find("token");
+  if (token == data->end() || !token->is_string())
+    return std::nullopt;
+  return QString::fromStdString(token->get<std::string>());
+}
+
 } // namespace
 
 // ---- session token
@@ -94,37 +105,28 @@ void ApiService::prepareConnections() {
 }
 
 QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
-  try {
-    json body = json::object();
-    body["username"] = username.toStdString();
-    body["password"] = password.toStdString();
-    const std::optional<json> payload = body;
-    const std::optional<QString> noToken;
-    // The four tabs that fetch start together once signed in; their connections open meanwhile.
-    HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 3);
-    const HttpAnswer answer = co_await EndpointCall::exchange(
-        HttpMethod::Post, QStringLiteral("/login"), noToken, payload);
-    ApiResult result =
-        Decoding::parseObject(Decoding::charsetDecode(answer.contentType, answer.body));
-    // An acceptance under any other status stores no token, so it must not reach the screen as a
-    // success: the operator would land on the main screen without a session.
-    if (answer.status != 200 && Results::isSuccess(result))
-      throw DecodingError("The login was accepted without status 200");
-    if (answer.status == 200 && Results::isSuccess(result)) {
-      const auto data = result.find("data");
-      if (data == result.end() || !data->is_object())
-        throw DecodingError("The login answer has no data");
-      const auto token = data->find("token");
-      if (token == data->end() || !token->is_string())
-        throw DecodingError("The login answer has no token");
-      co_await saveToken(QString::fromStdString(token->get<std::string>()));
-    }
+  json body = json::object();
+  body["username"] = username.toStdString();
+  body["password"] = password.toStdString();
+  Endpoint signIn;
+  signIn.method = HttpMethod::Post;
+  signIn.path = QStringLiteral("/login");
+  signIn.rule = AnswerRule::SuccessNeedsAcceptedStatus;
+  signIn.sendsToken = false;
+  // The description stays out of the result and the log: a half-read answer may hold the token.
+  signIn.exceptionText = kConnectionFailed;
+  // The four tabs that fetch start together once signed in; their connections open meanwhile.
+  HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 3);
+  ApiResult result = co_await EndpointCall::perform(signIn, body);
+  if (!Results::isSuccess(result))
     co_return result;
-  } catch (const std::exception &) {
-    // The description stays out of the log: a half-read answer may hold the token.
-    qCInfo(lcApi) << "Login failed: no usable answer from the service";
+  const std::optional<QString> token = tokenIn(result);
+  if (!token) {
+    qCInfo(lcApi) << "Login failed: the answer carries no token";
     co_return Results::failure(kConnectionFailed);
   }
+  co_await saveToken(*token);
+  co_return result;
 }
 
 // ---- dashboard and currency

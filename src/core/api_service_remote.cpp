@@ -1,4 +1,4 @@
-// Remote devices and the PDF download: operations whose answers do not follow the common rules.
+// Remote devices and the PDF download.
 #include "core/api_service.h"
 
 #include "core/api/api_config.h"
@@ -101,63 +101,38 @@ void logLine(const QString &line) {
 // -------------------------------------------------------------------------------
 
 QCoro::Task<json> ApiService::getRemoteDevices() {
-  const std::optional<QString> token = co_await getToken();
-  if (!token)
+  Endpoint e;
+  e.path = QStringLiteral("/remote-devices");
+  e.rule = AnswerRule::DataWrapped;
+  e.decoding = TextDecoding::Utf8;
+  const Endpoint endpoint = e;
+  const ApiResult result = co_await EndpointCall::perform(endpoint, std::nullopt);
+  // Every failure, a missing token included, shows as no devices.
+  const auto list = result.find("data");
+  if (!Results::isSuccess(result) || list == result.end() || !list->is_array())
     co_return json::array();
-  try {
-    const std::optional<json> noBody;
-    const HttpAnswer answer = co_await EndpointCall::exchange(
-        HttpMethod::Get, QStringLiteral("/remote-devices"), token, noBody);
-    if (answer.status != 200)
-      co_return json::array();
-    json list = Decoding::parseJson(Decoding::utf8Decode(answer.body));
-    if (!list.is_array())
-      co_return json::array();
-    co_return list;
-  } catch (const std::exception &) {
-    co_return json::array();
-  }
+  co_return *list;
 }
 
 QCoro::Task<ApiResult> ApiService::addRemoteDevice(json body) {
-  const std::optional<QString> token = co_await getToken();
-  if (!token)
-    co_return Results::failure(QStringLiteral("Token Not Found"));
-  try {
-    const std::optional<json> payload = body;
-    const HttpAnswer answer = co_await EndpointCall::exchange(
-        HttpMethod::Post, QStringLiteral("/remote-devices"), token, payload);
-    if (answer.status != 200 && answer.status != 201)
-      co_return Results::failure(
-          EndpointCall::failureMessage(FailureText::StatusAndBody, answer.status,
-                                       Decoding::charsetDecode(answer.contentType, answer.body)));
-    ApiResult result = ApiResult::object();
-    result["success"] = true;
-    result["data"] = Decoding::parseJson(Decoding::utf8Decode(answer.body));
-    co_return result;
-  } catch (const std::exception &error) {
-    co_return Results::failure(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
-  }
+  Endpoint e;
+  e.method = HttpMethod::Post;
+  e.path = QStringLiteral("/remote-devices");
+  e.rule = AnswerRule::DataWrapped;
+  e.accepted = {200, 201};
+  e.decoding = TextDecoding::Utf8;
+  const Endpoint endpoint = e;
+  co_return co_await EndpointCall::perform(endpoint, body);
 }
 
 QCoro::Task<ApiResult> ApiService::deleteRemoteDevice(qint64 id) {
-  const std::optional<QString> token = co_await getToken();
-  if (!token)
-    co_return Results::failure(QStringLiteral("Token Not Found"));
-  try {
-    const std::optional<json> noBody;
-    const HttpAnswer answer = co_await EndpointCall::exchange(
-        HttpMethod::Delete, QStringLiteral("/remote-devices/") + QString::number(id), token,
-        noBody);
-    if (answer.status != 200)
-      co_return Results::failure(
-          EndpointCall::failureMessage(FailureText::StatusOnly, answer.status, QString()));
-    ApiResult result = ApiResult::object();
-    result["success"] = true;
-    co_return result;
-  } catch (const std::exception &error) {
-    co_return Results::failure(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
-  }
+  Endpoint e;
+  e.method = HttpMethod::Delete;
+  e.path = QStringLiteral("/remote-devices/") + QString::number(id);
+  e.rule = AnswerRule::BodyIgnored;
+  e.failureText = FailureText::StatusOnly;
+  const Endpoint endpoint = e;
+  co_return co_await EndpointCall::perform(endpoint, std::nullopt);
 }
 
 // ---- PDF download

@@ -73,17 +73,17 @@ private Q_SLOTS:
     QFETCH(QList<qint64>, ids);
     const json value = json::parse(data.toStdString());
     QList<qint64> serviceIds;
-    for (const ServiceRecord &record : ServiceRecord::readList(value))
+    for (const ServiceRecord &record : readList<ServiceRecord>(value))
       serviceIds.append(orMinusOne(record.id));
     QCOMPARE(serviceIds, ids);
     QList<qint64> routerIds;
-    for (const RouterRecord &record : RouterRecord::readList(value))
+    for (const RouterRecord &record : readList<RouterRecord>(value))
       routerIds.append(orMinusOne(record.id));
     QCOMPARE(routerIds, ids);
   }
 
   void routerFields() {
-    const auto routers = RouterRecord::readList(
+    const auto routers = readList<RouterRecord>(
         json::parse(R"([{"id":3,"name":"Main"},{"id":"4","name":null},{"name":7}])"));
     QCOMPARE(routers.size(), 3);
     QCOMPARE(orMinusOne(routers[0].id), 3);

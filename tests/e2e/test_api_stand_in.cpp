@@ -116,7 +116,7 @@ private Q_SLOTS:
 
     const ApiResult routers = awaitTask(ApiService::getRouters());
     QVERIFY2(Results::isSuccess(routers), routers.dump().c_str());
-    m_routers = RouterRecord::readList(routers["data"]);
+    m_routers = readList<RouterRecord>(routers["data"]);
     QCOMPARE(m_routers.size(), 4);
   }
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
   void servicesAndRouters() {
     const ApiResult answer = awaitTask(ApiService::getServices());
     QVERIFY2(Results::isSuccess(answer), answer.dump().c_str());
-    const QList<ServiceRecord> plans = ServiceRecord::readList(answer["data"]);
+    const QList<ServiceRecord> plans = readList<ServiceRecord>(answer["data"]);
     QCOMPARE(plans.size(), 5);
     // An integer price stays an integer and a real a real, as the plans tab shows them.
     QCOMPARE(textForm(plans[0].price), QStringLiteral("3"));
@@ -193,7 +193,7 @@ private Q_SLOTS:
     QVERIFY2(Results::isSuccess(updated), updated.dump().c_str());
 
     const QList<ServiceRecord> now =
-        ServiceRecord::readList(awaitTask(ApiService::getServices())["data"]);
+        readList<ServiceRecord>(awaitTask(ApiService::getServices())["data"]);
     QCOMPARE(now.size(), 6);
     const ServiceRecord &plan = now.last();
     QCOMPARE(plan.id, id);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         id, planBody(QStringLiteral("باقة معدلة"), 25.0, routerId(1)).toJson()));
     QVERIFY2(Results::isSuccess(whole), whole.dump().c_str());
     const ServiceRecord again =
-        ServiceRecord::readList(awaitTask(ApiService::getServices())["data"]).last();
+        readList<ServiceRecord>(awaitTask(ApiService::getServices())["data"]).last();
     QCOMPARE(textForm(again.price), QStringLiteral("25.0"));
     QCOMPARE(textForm(again.dataLimitMb), QStringLiteral("1536"));
     QCOMPARE(str(again.speedLimit), QStringLiteral("3M/6M"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     CardGenerationRequest order;
     order.count = 75;
     order.routerId = routerId(1);
-    order.serviceId = ServiceRecord::readList(awaitTask(ApiService::getServices())["data"])[1].id;
+    order.serviceId = readList<ServiceRecord>(awaitTask(ApiService::getServices())["data"])[1].id;
     order.usernameLength = 9;
     order.passwordLength = 4;
     order.usernameType = QStringLiteral("mixed_caps");
@@ -424,7 +424,7 @@ private Q_SLOTS:
 
   void remoteDevices() {
     const QList<RemoteDeviceRecord> seeded =
-        RemoteDeviceRecord::readList(awaitTask(ApiService::getRemoteDevices()));
+        readList<RemoteDeviceRecord>(awaitTask(ApiService::getRemoteDevices()));
     QCOMPARE(seeded.size(), 2);
     QCOMPARE(seeded[0].name, QStringLiteral("كاميرا المدخل"));
     QCOMPARE(seeded[0].localIp, QStringLiteral("192.168.88.10"));
@@ -440,7 +440,7 @@ private Q_SLOTS:
     const ApiResult added = awaitTask(ApiService::addRemoteDevice(body));
     QVERIFY2(Results::isSuccess(added), added.dump().c_str());
     const QList<RemoteDeviceRecord> now =
-        RemoteDeviceRecord::readList(awaitTask(ApiService::getRemoteDevices()));
+        readList<RemoteDeviceRecord>(awaitTask(ApiService::getRemoteDevices()));
     QCOMPARE(now.size(), 3);
     const RemoteDeviceRecord &device = now.last();
     QCOMPARE(device.name, QStringLiteral("طابعة الشبكة"));
@@ -453,7 +453,7 @@ private Q_SLOTS:
 
     const ApiResult deleted = awaitTask(ApiService::deleteRemoteDevice(*device.id));
     QCOMPARE(deleted, (json{{"success", true}}));
-    QCOMPARE(RemoteDeviceRecord::readList(awaitTask(ApiService::getRemoteDevices())).size(), 2);
+    QCOMPARE(readList<RemoteDeviceRecord>(awaitTask(ApiService::getRemoteDevices())).size(), 2);
   }
 
   // JSON answers travel gzip-compressed when the request takes gzip, and unchanged otherwise;

@@ -50,7 +50,7 @@ private Q_SLOTS:
     QSignalSpy loading(&tab, &CardsTab::loadingChanged);
     QElapsedTimer clock;
     clock.start();
-    awaitTask(form->_handleGenerate(), 20000);
+    awaitTask(form->_generate(), 20000);
     QCOMPARE(closed.size(), 1);
     QVERIFY2(closed[0][0].toBool(), qPrintable(wiring.notices.history().value(0).text));
     tab.releaseGenerateCardsForm(form);

@@ -106,7 +106,7 @@ private Q_SLOTS:
       login->setPassword(kSentinelPassword);
       login->setRememberMe(true);
       QSignalSpy loggedIn(login.get(), &LoginScreen::loggedIn);
-      awaitTask(login->_handleLogin(), 20000);
+      awaitTask(login->_login(), 20000);
       QCOMPARE(loggedIn.size(), 1);
       token = awaitTask(ApiService::getToken()).value_or(QString());
       QVERIFY(token.size() >= 8);
@@ -118,11 +118,11 @@ private Q_SLOTS:
       auto profile = m_screens.make<ProfileTab>();
       auto cardDesigner = m_screens.make<CardDesignerScreen>();
       auto hotspot = m_screens.make<HotspotDesignerScreen>();
-      awaitTask(dashboard->_fetchDashboardData());
+      awaitTask(dashboard->_fetch());
       awaitTask(cards->_fetchBatches());
-      awaitTask(services->_fetchServices());
-      awaitTask(devices->_loadData());
-      awaitTask(cardDesigner->_loadSettings());
+      awaitTask(services->_fetch());
+      awaitTask(devices->_load());
+      awaitTask(cardDesigner->_load());
       awaitTask(hotspot->_fetchRouters());
       QVERIFY(dashboard->hasData());
       QVERIFY(cards->batchCount() > 0);
@@ -142,8 +142,8 @@ private Q_SLOTS:
       QVERIFY(!cards->exportingPdf());
 
       QSignalSpy loggedOut(profile.get(), &ProfileTab::loggedOut);
-      awaitTask(profile->_handleLogout());
-      QCOMPARE(loggedOut.size(), 1);
+      profile->logout();
+      QTRY_COMPARE(loggedOut.size(), 1);
     }
     const QStringList written = output.finish();
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);

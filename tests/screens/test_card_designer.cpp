@@ -48,7 +48,7 @@ class CardDesignerTest : public QObject {
   std::unique_ptr<CardDesignerScreen> loadedScreen(const QByteArray &answer) {
     m_fixture.server.route("GET", kPath, ScriptedResponse::json(200, answer));
     auto screen = m_fixture.make<CardDesignerScreen>();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     return screen;
   }
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
     auto screen = m_fixture.make<CardDesignerScreen>();
     QVERIFY(screen->loading());
     m_fixture.server.route("GET", kPath, ScriptedResponse::json(200, answer));
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
 
     QVERIFY(!screen->loading());
     QCOMPARE(screen->accentColor().rgba(), QRgb(accent));
@@ -196,7 +196,7 @@ private Q_SLOTS:
     QVERIFY(m_fixture.notices.history().isEmpty());
 
     m_fixture.server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_fixture.server.lastRequest().body, savedBody);
   }
 
@@ -218,7 +218,7 @@ private Q_SLOTS:
       awaitTask(ApiService::removeToken());
     m_fixture.server.route("GET", kPath, response);
     auto screen = m_fixture.make<CardDesignerScreen>();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     QVERIFY(!screen->loading());
     QVERIFY(m_fixture.notices.history().isEmpty());
     QCOMPARE(QByteArray::fromStdString(screen->saveBody().dump()), kDefaultBody);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     QFETCH(QColor, color);
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     m_fixture.server.route("POST", kPath, response);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QVERIFY(!screen->saving());
     QCOMPARE(m_fixture.notices.history().size(), 1);
     const auto notice = m_fixture.notices.history().first();
@@ -266,7 +266,7 @@ private Q_SLOTS:
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     awaitTask(ApiService::removeToken());
     m_fixture.server.clear();
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("Token Not Found"));
@@ -320,9 +320,9 @@ private Q_SLOTS:
     screen->setTemplateType(QStringLiteral("default"));
     m_fixture.server.route("POST", kPath, ScriptedResponse::json(200, R"({"success":true})"));
     const QByteArray expected = defaultBodyWith({{"background_image", "+/+/AA=="}});
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_fixture.server.lastRequest().body, expected);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
     QCOMPARE(m_fixture.server.lastRequest().body, expected);
   }
 

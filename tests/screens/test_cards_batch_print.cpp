@@ -8,6 +8,8 @@
 #include "core/printer/thermal_printer.h"
 #include "core/printer_service.h"
 #include "screens/cards/cards_batch_printer.h"
+#include "screens/cards/printing_activity.h"
+#include "screens/common/notice_center.h"
 #include "support/loopback_printer.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"

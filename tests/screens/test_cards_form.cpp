@@ -97,7 +97,7 @@ private Q_SLOTS:
                            ScriptedResponse::json(200, R"({"success":true})"));
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", count);
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QTest::qWait(sent ? 0 : 50);
     QCOMPARE(m_fixture.server.requests().size(), sent ? 1 : 0);
     QCOMPARE(closed.size(), sent ? 1 : 0);
@@ -122,7 +122,7 @@ private Q_SLOTS:
     form->setProperty("usernameOnly", false);
     form->setProperty("passwordLengthText", QStringLiteral("12"));
     form->setProperty("usernameOnly", true);
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_fixture.server.lastRequest().path, kGeneratePath);
     QCOMPARE(m_fixture.server.lastRequest().body,
              R"({"count":120,"router_id":21,"service_id":8,"username_length":8,)"
@@ -139,7 +139,7 @@ private Q_SLOTS:
     m_fixture.server.route("POST", kGeneratePath,
                            ScriptedResponse::json(200, R"({"success":true})"));
     form->setProperty("prefixText", QStringLiteral("   "));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_fixture.server.lastRequest().body,
              R"({"count":10,"router_id":null,"service_id":null,"username_length":8,)"
              R"("password_length":8,"username_type":"numbers","is_username_only":true,)"
@@ -152,7 +152,7 @@ private Q_SLOTS:
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", QStringLiteral("77"));
     form->setProperty("prefixText", QStringLiteral("ab"));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(closed.size(), 0);
     QVERIFY(!form->generating());
     QCOMPARE(form->property("countText").toString(), "77");
@@ -169,7 +169,7 @@ private Q_SLOTS:
     m_fixture.server.route(
         "POST", kGeneratePath,
         ScriptedResponse::json(200, R"({"success":false,"message":"الرصيد لا يكفي"})"));
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text, QStringLiteral("الرصيد لا يكفي"));
   }

@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     QElapsedTimer clock;
     clock.start();
-    awaitTask(form->_handleGenerate());
+    awaitTask(form->_generate());
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed[0][0].toBool(), true);
     QCOMPARE(m_fixture.notices.history().size(), 1);

@@ -44,7 +44,7 @@ class DashboardTest : public QObject {
   std::unique_ptr<DashboardScreen> fetchedScreen(const QByteArray &body) {
     m_fixture.server.enqueue(ScriptedResponse::json(200, body));
     auto screen = m_fixture.make<DashboardScreen>();
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     return screen;
   }
   QList<QByteArray> paths() const {
@@ -65,7 +65,7 @@ private Q_SLOTS:
     QCOMPARE(screen->managerName(), QStringLiteral("المدير المحترف"));
 
     m_fixture.server.enqueue(ScriptedResponse::json(200, dashboardBody(QStringLiteral("سامي"), 7)));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(paths(), QList<QByteArray>{"GET " + kDashboardPath});
     QVERIFY(!screen->loading());
     QVERIFY(screen->hasData());
@@ -103,7 +103,7 @@ private Q_SLOTS:
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("سامي"), 7));
     // A route, since the network layer may send a GET again after a dropped connection.
     m_fixture.server.route("GET", kDashboardPath, answer);
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QVERIFY(!screen->loading());
     QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
     QCOMPARE(screen->hotspotActive(), QStringLiteral("7"));
@@ -116,7 +116,7 @@ private Q_SLOTS:
   void noTokenIsReported() {
     awaitTask(ApiService::removeToken());
     auto screen = m_fixture.make<DashboardScreen>();
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QVERIFY(!screen->hasData());
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(m_fixture.notices.history().first().text,
@@ -163,7 +163,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kDashboardPath,
                            ScriptedResponse::json(200, dashboardBody(QStringLiteral("b"), 0)));
     QSignalSpy loading(screen.get(), &DashboardScreen::loadingChanged);
-    awaitTask(screen->_performReset());
+    awaitTask(screen->_reset());
     QCOMPARE(paths(), (QList<QByteArray>{"POST " + kResetPath, "GET " + kDashboardPath}));
     QCOMPARE(loading.size(), 2); // on, then off when the new figures are in
     QVERIFY(!screen->loading());
@@ -186,7 +186,7 @@ private Q_SLOTS:
     auto screen = fetchedScreen(dashboardBody(QStringLiteral("a"), 4));
     m_fixture.server.clear();
     m_fixture.server.enqueue(answer);
-    awaitTask(screen->_performReset());
+    awaitTask(screen->_reset());
     QCOMPARE(paths(), QList<QByteArray>{"POST " + kResetPath});
     QVERIFY(!screen->loading());
     QCOMPARE(screen->hotspotActive(), QStringLiteral("4"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     m_fixture.server.clear();
     m_fixture.server.route("POST", kCurrencyPath,
                            ScriptedResponse::json(422, R"({"success":false,"message":"no"})"));
-    awaitTask(screen->_updateCurrency(QStringLiteral("مصر"), QStringLiteral("EGP")));
+    awaitTask(screen->_chooseCountry(QStringLiteral("مصر"), QStringLiteral("EGP")));
     QCOMPARE(paths(), QList<QByteArray>{"POST " + kCurrencyPath});
     QVERIFY(!screen->loading());
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("فشل تحديث العملة"));
@@ -308,17 +308,17 @@ private Q_SLOTS:
     QSignalSpy changed(screen->chart(), &ProfitChart::changed);
 
     m_fixture.server.enqueue(ScriptedResponse::json(200, withChart(twoDays)));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(changed.count(), 0);
 
     m_fixture.server.enqueue(ScriptedResponse::json(
         200, withChart(json::parse(R"([{"day":"Mon","profit":41},{"day":"Tue","profit":"x"}])"))));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(screen->chart()->points().value(0).y(), 41.0);
 
     m_fixture.server.enqueue(ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(changed.count(), 2);
     QVERIFY(!screen->chart()->hasPoints());
   }
@@ -366,8 +366,8 @@ private Q_SLOTS:
 
     auto screen = m_fixture.make<DashboardScreen>();
     QSignalSpy loggedOut(screen.get(), &DashboardScreen::loggedOut);
-    awaitTask(screen->_handleLogout());
-    QCOMPARE(loggedOut.size(), 1);
+    screen->logout();
+    QTRY_COMPARE(loggedOut.size(), 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     QCOMPARE(m_fixture.server.connectionCount(), 0);
 

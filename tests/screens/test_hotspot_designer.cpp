@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     m_fixture.server.route("POST", kInstallPath,
                            ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QCOMPARE(installs().size(), 1);
     QCOMPARE(installs().first().body, defaultBody(3));
   }
@@ -144,7 +144,7 @@ private Q_SLOTS:
 
     m_fixture.server.route("POST", kInstallPath,
                            ScriptedResponse::json(200, R"({"success":true})"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     nlohmann::ordered_json body = sentBody();
     QVERIFY(body.is_object());
     nlohmann::ordered_json expectedBody = nlohmann::ordered_json::parse(defaultBody(3).data());
@@ -182,7 +182,7 @@ private Q_SLOTS:
     expected.append(QStringLiteral("الرجاء اختيار الراوتر أولاً"));
 
     QSignalSpy saving(screen.get(), &HotspotDesignerScreen::savingChanged);
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QVERIFY(installs().isEmpty());
     QCOMPARE(saving.count(), 0);
     QStringList shown;
@@ -236,7 +236,7 @@ private Q_SLOTS:
     m_fixture.server.route("POST", kInstallPath, answer);
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QVERIFY(!screen->saving());
     QCOMPARE(installed.count(), closes ? 1 : 0);
     expectOneNotice(notice, closes ? kGreenAccent : kRed);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     m_fixture.server.route("POST", kInstallPath,
                            ScriptedResponse::text(500, "<html>Internal error</html>", "text/html"));
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     QCOMPARE(installed.count(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QVERIFY2(m_fixture.notices.history().first().text.startsWith(
@@ -267,9 +267,9 @@ private Q_SLOTS:
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":true})");
     slow.delayMs = 300;
     m_fixture.server.route("POST", kInstallPath, slow);
-    auto first = screen->_handleSave();
+    auto first = screen->_install();
     QVERIFY(screen->saving());
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
     awaitTask(std::move(first));
     QCOMPARE(installs().size(), 1);
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -280,7 +280,7 @@ private Q_SLOTS:
     ScriptedResponse slow = ScriptedResponse::json(200, R"({"success":false,"message":"late"})");
     slow.delayMs = 200;
     m_fixture.server.route("POST", kInstallPath, slow);
-    auto task = screen->_handleSave();
+    auto task = screen->_install();
     QVERIFY(m_fixture.server.waitForRequests(1));
     screen.reset();
     awaitTask(std::move(task));

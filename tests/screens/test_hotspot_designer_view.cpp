@@ -1,6 +1,7 @@
 // The hotspot designer's view: the HUD grid's lines, what each template's preview shows for the
 // login method, and the controls that change the design (login method, template tiles, typing).
 #include "core/secure_store.h"
+#include "screens/hotspot_designer/hex_grid_painter.h"
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"

@@ -7,7 +7,10 @@
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -21,6 +24,8 @@ std::optional<QString> stored(const QString &key) {
 class LoginScreenTest : public QObject {
   Q_OBJECT
   ScreenFixture m_fixture;
+  QTemporaryDir m_certDir;
+  CertFiles m_cert; // trusted through HALCYTE_CA_FILE
 
   void clearStores() {
     Preferences prefs;
@@ -31,7 +36,12 @@ class LoginScreenTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void initTestCase() {
+    QVERIFY(m_fixture.start());
+    m_cert = makeSelfSignedCert(m_certDir.path());
+    QVERIFY(m_cert.isValid());
+    qputenv("HALCYTE_CA_FILE", m_cert.certFile.toLocal8Bit());
+  }
   void init() {
     m_fixture.reset({}); // signed out: clearStores() empties the stores
     clearStores();
@@ -53,7 +63,7 @@ private Q_SLOTS:
     auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(username);
     screen->setPassword(password);
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
     QCOMPARE(m_fixture.server.connectionCount(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
@@ -67,7 +77,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("  demo \t"));
     screen->setPassword(QStringLiteral(" pass word "));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(loggedIn.size(), 1);
     QCOMPARE(m_fixture.server.lastRequest().body,
@@ -95,7 +105,7 @@ private Q_SLOTS:
     screen->setRememberMe(false);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     Preferences prefs;
     QCOMPARE(prefs.boolValue(QStringLiteral("remember_me"), true), false);
@@ -131,7 +141,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(loggedIn.size(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -224,6 +234,23 @@ private Q_SLOTS:
     QVERIFY(Preferences().stringValue(QStringLiteral("saved_username")).isEmpty());
     QVERIFY(!stored(QStringLiteral("saved_password")));
     QVERIFY(m_fixture.notices.history().isEmpty());
+  }
+
+  // Shown, the screen opens its connections to the service before anything is pressed, so the
+  // TCP and TLS handshakes are done while the operator types.
+  void theShownScreenOpensItsConnectionsAhead() {
+    TestHttpServer service;
+    QVERIFY(service.listenTls(m_cert.certFile, m_cert.keyFile));
+    ApiConfig::overrideBaseUrl(service.baseUrl());
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Halcyte\nLoginScreen {}", QUrl(QStringLiteral("qrc:/login.qml")));
+    std::unique_ptr<QObject> screen(component.create());
+    QVERIFY2(screen, qPrintable(component.errorString()));
+
+    QTRY_VERIFY(service.connectionCount() > 0);
+    QVERIFY(service.requests().isEmpty());
   }
 };
 

@@ -32,7 +32,7 @@ class RemoteDevicesTest : public QObject {
   std::unique_ptr<RemoteDevicesScreen> loadedScreen() {
     routeTwoOfEach();
     auto screen = m_fixture.make<RemoteDevicesScreen>();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     m_fixture.server.clear();
     routeTwoOfEach();
     m_fixture.notices.clearHistory();
@@ -64,7 +64,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = m_fixture.make<RemoteDevicesScreen>();
     QVERIFY(screen->loading());
-    auto task = screen->_loadData();
+    auto task = screen->_load();
     // The routers are asked for only once the devices have arrived.
     QVERIFY(m_fixture.server.waitForRequests(1));
     QTest::qWait(100);
@@ -92,7 +92,7 @@ private Q_SLOTS:
     QCOMPARE(screen->deviceCount(), 2);
     m_fixture.server.route("GET", kDevicesPath, answer);
     m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->deviceCount(), 0);
     QVERIFY(!screen->loading());
     QVERIFY(m_fixture.notices.history().isEmpty());
@@ -108,7 +108,7 @@ private Q_SLOTS:
     auto screen = loadedScreen();
     screen->setRouterChoice(QStringLiteral("7"));
     m_fixture.server.route("GET", kRoutersPath, answer);
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->routers().size(), 2);
     QCOMPARE(screen->routerChoice(), QStringLiteral("7"));
     QVERIFY(m_fixture.notices.history().isEmpty());
@@ -117,7 +117,7 @@ private Q_SLOTS:
   void everyReloadChoosesFirstRouterAgain() {
     auto screen = loadedScreen();
     screen->setRouterChoice(QStringLiteral("7"));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->routerChoice(), QStringLiteral("3"));
   }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
     auto screen = loadedScreen();
     m_fixture.server.route("GET", kRoutersPath,
                            ScriptedResponse::json(200, R"({"success":true,"data":null})"));
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QVERIFY(screen->routers().isEmpty());
     QVERIFY(!screen->hasRouterChoice());
     // With no router left, adding is refused on the spot instead of naming a vanished router.
@@ -146,7 +146,7 @@ private Q_SLOTS:
                                                   R"(7,{"id":8,"router":"Main","url":"x"}])"));
     m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = m_fixture.make<RemoteDevicesScreen>();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     RemoteDevicesModel *model = screen->devices();
     // The bare number is no device; the three objects each get a card.
     QCOMPARE(model->rowCount(), 3);
@@ -171,7 +171,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kDevicesPath, slowDevices);
     m_fixture.server.route("GET", kRoutersPath, ScriptedResponse::json(200, kTwoRouters));
     auto screen = m_fixture.make<RemoteDevicesScreen>();
-    auto task = screen->_loadData();
+    auto task = screen->_load();
     screen.reset();
     awaitTask(std::move(task));
     QCOMPARE(m_fixture.server.requests().size(), 1);

@@ -8,7 +8,6 @@
 #include "screens/login/login_screen.h"
 #include "screens/profile/profile_tab.h"
 #include "screens/remote_devices/remote_devices_screen.h"
-#include "screens/services/services_models.h"
 #include "screens/services/services_tab.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -60,11 +59,11 @@ private Q_SLOTS:
                             "{\"hotspot_active\":7,\"active_cards_count\":3},\"routers\":[]}}";
     m_fixture.server.route("GET", kRoot + "/dashboard", ScriptedResponse::json(200, body));
     auto screen = m_fixture.make<DashboardScreen>();
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
     QCOMPARE(screen->managerName(), QStringLiteral("سامي"));
 
     m_fixture.server.route("GET", kRoot + "/dashboard", cutMidway(body));
-    awaitTask(screen->_fetchDashboardData());
+    awaitTask(screen->_fetch());
 
     verifyOneNotice(QStringLiteral("Exception: "));
     QVERIFY(!screen->loading());
@@ -95,12 +94,12 @@ private Q_SLOTS:
         ScriptedResponse::json(200, "{\"success\":true,\"data\":[{\"id\":1,\"name\":\"ساعة\","
                                     "\"price\":25,\"validity_days\":1}]}"));
     auto tab = m_fixture.make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 1);
 
     m_fixture.server.route("GET", kRoot + "/services",
                            ScriptedResponse::json(401, "{\"message\":\"Unauthenticated.\"}"));
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
 
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
@@ -117,7 +116,7 @@ private Q_SLOTS:
                                     "\"url\":\"https://r3.example/cam\"}]"));
     m_fixture.server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
     auto screen = m_fixture.make<RemoteDevicesScreen>();
-    awaitTask(screen->_loadData());
+    awaitTask(screen->_load());
     QCOMPARE(screen->deviceCount(), 1);
     screen->_showAddDialog();
     screen->setNameText(QStringLiteral(" NVR "));
@@ -167,13 +166,13 @@ private Q_SLOTS:
         ScriptedResponse::json(200, "{\"success\":true,\"data\":{\"custom_title\":\"Net\","
                                     "\"template_type\":\"classic\"}}"));
     auto screen = m_fixture.make<CardDesignerScreen>();
-    awaitTask(screen->_loadSettings());
+    awaitTask(screen->_load());
     QCOMPARE(screen->title(), QStringLiteral("Net"));
     screen->setTitle(QStringLiteral("شبكتي"));
     screen->setShowPrice(true);
 
     m_fixture.server.route("POST", kRoot + "/print-settings", kReset);
-    awaitTask(screen->_saveSettings());
+    awaitTask(screen->_save());
 
     verifyOneNotice(QStringLiteral("Exception: "));
     QVERIFY(!screen->saving());
@@ -191,7 +190,7 @@ private Q_SLOTS:
     QSignalSpy installed(screen.get(), &HotspotDesignerScreen::installed);
 
     m_fixture.server.route("POST", kRoot + "/hotspot-settings", ScriptedResponse::json(200, "[]"));
-    awaitTask(screen->_handleSave());
+    awaitTask(screen->_install());
 
     verifyOneNotice(QStringLiteral("فشل التثبيت: Exception: "));
     QCOMPARE(installed.size(), 0);
@@ -209,7 +208,7 @@ private Q_SLOTS:
     QSignalSpy loggedIn(screen.get(), &LoginScreen::loggedIn);
 
     m_fixture.server.route("POST", kRoot + "/login", kReset);
-    awaitTask(screen->_handleLogin());
+    awaitTask(screen->_login());
 
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,

@@ -164,7 +164,7 @@ private Q_SLOTS:
     form->setDataUnit(input[4]);
     form->setDurationText(input[5]);
     form->setPriceText(input[6]);
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QCOMPARE(m_fixture.server.lastRequest().method, QByteArray("POST"));
     QCOMPARE(m_fixture.server.lastRequest().path, kServicesPath);
     QCOMPARE(m_fixture.server.lastRequest().body, expected);
@@ -182,7 +182,7 @@ private Q_SLOTS:
     auto form = m_fixture.make<ServiceFormWidget>(std::nullopt);
     form->setNameText(name);
     QSignalSpy saving(form.get(), &ServiceFormWidget::savingChanged);
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QTest::qWait(50);
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(saving.count(), 0);
@@ -202,7 +202,7 @@ private Q_SLOTS:
     awaitTask(form->_fetchRouters());
     QCOMPARE(form->routers()->rowCount(), 2);
     QCOMPARE(form->routerIndex(), -1);
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QCOMPARE(m_fixture.server.lastRequest().method, QByteArray("PUT"));
     QCOMPARE(m_fixture.server.lastRequest().body,
              QByteArray(R"({"name":"p","speed_limit":"512K/1M","validity_days":2,)"
@@ -239,7 +239,7 @@ private Q_SLOTS:
     awaitTask(form->_fetchRouters());
     form->chooseRouter(pick);
     QCOMPARE(form->routerIndex(), shownRow);
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QVERIFY(m_fixture.server.lastRequest().body.endsWith(R"("router_ids":)" + routerIds + "}"));
   }
 
@@ -300,7 +300,7 @@ private Q_SLOTS:
     form->setAfterSave([&saved] { ++saved; });
     form->setNameText(QStringLiteral("typed"));
     form->setPriceText(QStringLiteral("9"));
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QCOMPARE(saved, 0);
     QVERIFY(!form->saving());
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -313,7 +313,7 @@ private Q_SLOTS:
 
   void planWithoutIdIsNotSent() {
     auto form = m_fixture.make<ServiceFormWidget>(plan(R"({"id":"7","name":"p"})"));
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
     QTest::qWait(50);
     QCOMPARE(requestsFor(m_fixture.server, "PUT", kServicesPath + "/7").size(), 0);
     QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 0);
@@ -381,7 +381,7 @@ private Q_SLOTS:
     QVERIFY(m_fixture.server.waitForRequests(1)); // the routers, asked for as the form opens
     QSignalSpy closed(form, &ServiceFormWidget::closeRequested);
     form->setNameText(QStringLiteral("plan"));
-    awaitTask(form->_handleSave());
+    awaitTask(form->_save());
 
     // The sheet is asked to close at once, while the reload is still on its way.
     QCOMPARE(closed.count(), 1);

@@ -88,7 +88,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kServicesPath,
                            ScriptedResponse::json(200, servicesAnswer("[" + service + "]")));
     auto tab = m_fixture.make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 1);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::TitleRole), title);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::ValidityRole), validity);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         ScriptedResponse::json(200, servicesAnswer(R"([{"name":"b"},{"name":"a"},{"name":"c"}])")));
     auto tab = m_fixture.make<ServicesTab>();
     QVERIFY(tab->loading()); // set from the start, before any answer
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QVERIFY(!tab->loading());
     QStringList titles;
     for (int row = 0; row < tab->services()->count(); ++row)
@@ -121,7 +121,7 @@ private Q_SLOTS:
     QFETCH(QByteArray, answer);
     m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, answer));
     auto tab = m_fixture.make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 0);
     QVERIFY(m_fixture.notices.history().isEmpty());
@@ -142,11 +142,11 @@ private Q_SLOTS:
         ScriptedResponse::json(200, servicesAnswer(R"([{"name":"a"},{"name":"b"}])")));
     m_fixture.server.enqueue(failure);
     auto tab = m_fixture.make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(tab->services()->count(), 2);
 
     QSignalSpy loading(tab.get(), &ServicesTab::loadingChanged);
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     QCOMPARE(loading.count(), 2); // shown again while reloading, cleared after
     QVERIFY(!tab->loading());
     QCOMPARE(tab->services()->count(), 2);
@@ -159,7 +159,7 @@ private Q_SLOTS:
   void withoutTokenNothingIsSent() {
     awaitTask(ApiService::removeToken());
     auto tab = m_fixture.make<ServicesTab>();
-    awaitTask(tab->_fetchServices());
+    awaitTask(tab->_fetch());
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);

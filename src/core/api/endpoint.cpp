@@ -4,6 +4,7 @@
 #include "core/api/decoding.h"
 #include "core/api/request_builder.h"
 #include "core/api_service.h"
+#include "core/logging.h"
 
 namespace EndpointCall {
 
@@ -45,25 +46,70 @@ QCoro::Task<HttpAnswer> exchange(HttpMethod method, QString path, std::optional<
   co_return co_await HttpTransport::send(method, request, payload);
 }
 
+namespace {
+
+bool statusMayFail(AnswerRule rule) {
+  return rule == AnswerRule::StatusTested || rule == AnswerRule::DataWrapped ||
+         rule == AnswerRule::BodyIgnored;
+}
+
+ApiResult succeeded(std::optional<nlohmann::ordered_json> data) {
+  ApiResult result = ApiResult::object();
+  result["success"] = true;
+  if (data)
+    result["data"] = std::move(*data);
+  return result;
+}
+
+// The answer as the endpoint's rule reads it; throws on what the rule cannot read.
+ApiResult applyRule(const Endpoint &endpoint, const HttpAnswer &answer) {
+  const bool accepted = endpoint.accepted.contains(answer.status);
+  if (statusMayFail(endpoint.rule) && !accepted) {
+    const QString bodyText = (endpoint.failureText == FailureText::StatusAndBody ||
+                              endpoint.failureText == FailureText::ErrorStatusAndBody)
+                                 ? Decoding::charsetDecode(answer.contentType, answer.body)
+                                 : QString();
+    return Results::failure(failureMessage(endpoint.failureText, answer.status, bodyText));
+  }
+  switch (endpoint.rule) {
+  case AnswerRule::DataWrapped:
+    return succeeded(Decoding::parseJson(decode(endpoint.decoding, answer)));
+  case AnswerRule::BodyIgnored:
+    return succeeded(std::nullopt);
+  case AnswerRule::SuccessNeedsAcceptedStatus: {
+    ApiResult result = Decoding::parseObject(decode(endpoint.decoding, answer));
+    if (!accepted && Results::isSuccess(result))
+      throw DecodingError("A success under status " + std::to_string(answer.status));
+    return result;
+  }
+  case AnswerRule::StatusTested:
+  case AnswerRule::PassThrough:
+    break;
+  }
+  return Decoding::parseObject(decode(endpoint.decoding, answer));
+}
+
+} // namespace
+
 QCoro::Task<ApiResult> perform(Endpoint endpoint, std::optional<nlohmann::ordered_json> body) {
-  const std::optional<QString> token = co_await ApiService::getToken();
-  if (!token)
-    co_return Results::failure(endpoint.noTokenMessage);
+  std::optional<QString> token;
+  if (endpoint.sendsToken) {
+    token = co_await ApiService::getToken();
+    if (!token)
+      co_return Results::failure(endpoint.noTokenMessage);
+  }
   if (!endpoint.invalidArgument.isEmpty())
     co_return Results::failure(QStringLiteral("Exception: ") + endpoint.invalidArgument);
 
   try {
     const HttpAnswer answer = co_await exchange(endpoint.method, endpoint.path, token, body);
-    if (endpoint.rule == AnswerRule::StatusTested && !endpoint.accepted.contains(answer.status)) {
-      const QString bodyText = (endpoint.failureText == FailureText::StatusAndBody ||
-                                endpoint.failureText == FailureText::ErrorStatusAndBody)
-                                   ? Decoding::charsetDecode(answer.contentType, answer.body)
-                                   : QString();
-      co_return Results::failure(failureMessage(endpoint.failureText, answer.status, bodyText));
-    }
-    co_return Decoding::parseObject(decode(endpoint.decoding, answer));
+    co_return applyRule(endpoint, answer);
   } catch (const std::exception &error) {
-    co_return Results::failure(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
+    if (endpoint.exceptionText.isEmpty())
+      co_return Results::failure(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
+    qCInfo(lcApi).noquote() << endpoint.path +
+                                   QStringLiteral(": no usable answer from the service");
+    co_return Results::failure(endpoint.exceptionText);
   }
 }
 

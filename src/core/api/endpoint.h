@@ -11,6 +11,11 @@
 enum class AnswerRule {
   StatusTested, // an accepted status → the body must be a JSON object; else the failure text
   PassThrough,  // the body is decoded as a JSON object whatever the status
+  // As PassThrough, but a success under a status that is not accepted raises: such an answer
+  // carries no session, so it must not reach the screen as a success.
+  SuccessNeedsAcceptedStatus,
+  DataWrapped, // an accepted status → {success: true, data: the body, any JSON}; else the failure
+  BodyIgnored, // an accepted status → {success: true}, the body unread; else the failure text
 };
 
 enum class FailureText {
@@ -29,7 +34,11 @@ struct Endpoint {
   QList<int> accepted{200};
   FailureText failureText = FailureText::StatusAndBody;
   TextDecoding decoding = TextDecoding::Charset;
+  bool sendsToken = true;
   QString noTokenMessage = QStringLiteral("Token Not Found");
+  // When set, anything that raises gives this text instead of "Exception: " and the description
+  // (which may quote a half-read answer).
+  QString exceptionText;
   // Set when an argument cannot be put into the address safely: nothing is sent and the result
   // is "Exception: " followed by this text.
   QString invalidArgument;
@@ -37,9 +46,10 @@ struct Endpoint {
 
 namespace EndpointCall {
 
-// The common request procedure: read the token (none → the not-found result, nothing sent),
-// send once with the three headers, apply the answer rule; anything that raises becomes
-// {success: false, message: "Exception: " + description}.
+// The common request procedure: read the token when the endpoint sends one (none → the
+// not-found result, nothing sent), send once with the three headers, apply the answer rule;
+// anything that raises becomes {success: false, message: "Exception: " + description} or the
+// endpoint's exception text.
 QCoro::Task<ApiResult> perform(Endpoint endpoint, std::optional<nlohmann::ordered_json> body);
 
 // Sends one request below the API root with the JSON content headers and, when given, the

@@ -42,18 +42,6 @@ RemoteDeviceRecord RemoteDeviceRecord::read(const json &value) {
   return record;
 }
 
-QList<RemoteDeviceRecord> RemoteDeviceRecord::readList(const json &value) {
-  QList<RemoteDeviceRecord> records;
-  if (!value.is_array())
-    return records;
-  records.reserve(qsizetype(value.size()));
-  for (const json &element : value) {
-    if (element.is_object())
-      records.append(read(element));
-  }
-  return records;
-}
-
 qint64 remoteDevicePort(const QString &text) {
   return readWholeNumber(text, 80);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/record_list.h"
+
 #include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -17,8 +19,6 @@ struct RemoteDeviceRecord {
   std::optional<QString> url;        // only a string is an address
 
   static RemoteDeviceRecord read(const nlohmann::ordered_json &value);
-  // The elements of a JSON array that are objects, in order; anything else gives an empty list.
-  static QList<RemoteDeviceRecord> readList(const nlohmann::ordered_json &value);
 };
 
 // The port field as sent: a whole number, or 80 when the text is not one.

@@ -22,15 +22,3 @@ RouterRecord RouterRecord::read(const json &value) {
     record.name = *it;
   return record;
 }
-
-QList<RouterRecord> RouterRecord::readList(const json &value) {
-  QList<RouterRecord> records;
-  if (!value.is_array())
-    return records;
-  records.reserve(qsizetype(value.size()));
-  for (const json &element : value) {
-    if (element.is_object())
-      records.append(read(element));
-  }
-  return records;
-}

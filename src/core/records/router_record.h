@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/record_list.h"
+
 #include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,4 @@ struct RouterRecord {
   std::optional<QString> nameString() const;
 
   static RouterRecord read(const nlohmann::ordered_json &value);
-  // The objects of a JSON array, in order; null, a missing "data" or any other value gives an
-  // empty list.
-  static QList<RouterRecord> readList(const nlohmann::ordered_json &value);
 };

@@ -49,18 +49,6 @@ ServiceRecord ServiceRecord::read(const json &value) {
   return record;
 }
 
-QList<ServiceRecord> ServiceRecord::readList(const json &value) {
-  QList<ServiceRecord> records;
-  if (!value.is_array())
-    return records;
-  records.reserve(qsizetype(value.size()));
-  for (const json &element : value) {
-    if (element.is_object())
-      records.append(read(element));
-  }
-  return records;
-}
-
 json ServiceBody::toJson() const {
   json body = json::object();
   body["name"] = name.toStdString();

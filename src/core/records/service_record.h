@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/record_list.h"
+
 #include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -25,9 +27,6 @@ struct ServiceRecord {
   std::optional<QString> nameString() const;
 
   static ServiceRecord read(const nlohmann::ordered_json &value);
-  // The objects of a JSON array, in order; null, a missing "data" or any other value gives an
-  // empty list.
-  static QList<ServiceRecord> readList(const nlohmann::ordered_json &value);
 };
 
 // What a plan is saved as. toJson() gives every key, always, in the order the server expects.

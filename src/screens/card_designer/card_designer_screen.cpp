@@ -192,7 +192,7 @@ void CardDesignerScreen::applyLoaded(const PrintSettings &settings) {
   Q_EMIT positionsChanged();
 }
 
-QCoro::Task<> CardDesignerScreen::_loadSettings() {
+QCoro::Task<> CardDesignerScreen::_load() {
   QPointer<CardDesignerScreen> self(this);
   const ApiResult result = co_await ApiService::getPrintSettings();
   if (!self)
@@ -205,7 +205,7 @@ QCoro::Task<> CardDesignerScreen::_loadSettings() {
   setLoading(false);
 }
 
-QCoro::Task<> CardDesignerScreen::_saveSettings() {
+QCoro::Task<> CardDesignerScreen::_save() {
   if (m_saving)
     co_return;
   QPointer<CardDesignerScreen> self(this);

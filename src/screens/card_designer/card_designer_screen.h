@@ -79,18 +79,9 @@ public:
   // The design as it would be stored now.
   nlohmann::ordered_json saveBody() const { return m_settings.toJson(m_pickedPicture); }
 
-  Q_INVOKABLE void load() {
-    auto t = _loadSettings();
-    (void)t;
-  }
-  Q_INVOKABLE void save() {
-    auto t = _saveSettings();
-    (void)t;
-  }
-  Q_INVOKABLE void pickImage() {
-    auto t = _pickImage();
-    (void)t;
-  }
+  Q_INVOKABLE void load() { launch(_load()); }
+  Q_INVOKABLE void save() { launch(_save()); }
+  Q_INVOKABLE void pickImage() { launch(_pickImage()); }
   Q_INVOKABLE void selectPreset(int index);
   // One pan report of a dragged element ("title", "user", "pass", "qr", "price"): the pointer
   // moved by (dx, dy) points since the previous report.
@@ -99,8 +90,8 @@ public:
   Q_INVOKABLE static QColor _parseColor(const QString &text);
   Q_INVOKABLE static QString _colorToHex(const QColor &color);
 
-  QCoro::Task<> _loadSettings();
-  QCoro::Task<> _saveSettings();
+  QCoro::Task<> _load();
+  QCoro::Task<> _save();
   QCoro::Task<> _pickImage();
 
 Q_SIGNALS:

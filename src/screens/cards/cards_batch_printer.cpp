@@ -5,6 +5,7 @@
 #include "core/printer_service.h"
 #include "core/records/card_page.h"
 #include "screens/cards/cards_tab.h"
+#include "screens/cards/printing_activity.h"
 
 #include <QPointer>
 #include <qcorosignal.h>
@@ -33,24 +34,6 @@ QString brokenReason(const QString &detail) {
   return text;
 }
 } // namespace
-
-PrintingActivity *PrintingActivity::instance() {
-  static PrintingActivity *activity = new PrintingActivity;
-  return activity;
-}
-
-PrintingActivity *PrintingActivity::create(QQmlEngine *, QJSEngine *) {
-  PrintingActivity *activity = instance();
-  QQmlEngine::setObjectOwnership(activity, QQmlEngine::CppOwnership);
-  return activity;
-}
-
-void PrintingActivity::add(int delta) {
-  const bool before = busy();
-  m_running += delta;
-  if (busy() != before)
-    Q_EMIT busyChanged();
-}
 
 CardsBatchPrinter::CardsBatchPrinter(QObject *parent) : ScreenBackend(parent) {
   ThermalPrinter &printer = ThermalPrinter::instance();
@@ -142,15 +125,13 @@ void CardsBatchPrinter::start(const QString &firstText, const QString &lastText)
   }
   m_position = m_first;
   Q_EMIT progressChanged();
-  auto t = _run();
-  (void)t;
+  launch(_run());
 }
 
 void CardsBatchPrinter::resume() {
   if (m_state != State::Paused || m_running)
     return;
-  auto t = _run();
-  (void)t;
+  launch(_run());
 }
 
 void CardsBatchPrinter::cancel() {

@@ -1,35 +1,12 @@
 #pragma once
 
 #include "core/records/card_record.h"
-#include "screens/cards/cards_tab.h"
+#include "screens/cards/batch_expansion_tile.h"
 #include "screens/common/screen_backend.h"
 
 #include <QList>
-#include <QQmlEngine>
 #include <QString>
 #include <qcorotask.h>
-
-// Whether cards are on their way to the thermal printer, for the window to ask before closing.
-class PrintingActivity : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-
-public:
-  static PrintingActivity *instance();
-  static PrintingActivity *create(QQmlEngine *, QJSEngine *);
-
-  bool busy() const { return m_running > 0; }
-  void add(int delta);
-
-Q_SIGNALS:
-  void busyChanged();
-
-private:
-  using QObject::QObject;
-  int m_running = 0;
-};
 
 // Prints a batch, or a range of it, on the connected thermal printer, card after card. Cards are
 // fetched a page at a time as printing reaches them and the page before is let go, so a batch

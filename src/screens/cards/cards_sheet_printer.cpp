@@ -47,9 +47,8 @@ void CardsSheetPrinter::setPreparing(bool value) {
 
 void CardsSheetPrinter::printSheet(const QString &batchNumber, const QString &columnsText,
                                    const QString &rowsText) {
-  auto t = _printSheet(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
-                       readWholeNumber(rowsText, kDefaultRows));
-  (void)t;
+  launch(_printSheet(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
+                     readWholeNumber(rowsText, kDefaultRows)));
 }
 
 QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns, qint64 rows) {

@@ -193,9 +193,8 @@ void CardsTab::releaseGenerateCardsForm(GenerateCardsForm *form) {
 
 void CardsTab::downloadPdf(const QString &batchNumber, const QString &columnsText,
                            const QString &rowsText) {
-  auto t = _downloadPdf(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
-                        readWholeNumber(rowsText, kDefaultRows));
-  (void)t;
+  launch(_downloadPdf(batchNumber, readWholeNumber(columnsText, kDefaultColumns),
+                      readWholeNumber(rowsText, kDefaultRows)));
 }
 
 QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64 rows) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <qcorotask.h>
 
 // What every screen's C++ side shares: where its notices go and which desktop it talks to.
 // Both are handed in by the view (or a test); nothing is pulled from a global.
@@ -21,6 +22,10 @@ public:
 
   PlatformServices *platform() const;
   void setPlatform(PlatformServices *platform) { m_platform = platform; }
+
+  // Lets an operation that the view started run to its end on its own: nobody waits for it.
+  // The operation checks after each wait that its screen still exists.
+  static void launch(QCoro::Task<> &&task) { QCoro::Task<> running = std::move(task); }
 
 Q_SIGNALS:
   void noticesChanged();

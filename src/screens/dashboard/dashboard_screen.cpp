@@ -142,11 +142,10 @@ void DashboardScreen::chooseCountry(int index) {
   if (index < 0 || index >= m_countries.size())
     return;
   const Country &c = m_countries[index];
-  auto t = _updateCurrency(c.name, c.currency);
-  (void)t;
+  launch(_chooseCountry(c.name, c.currency));
 }
 
-QCoro::Task<> DashboardScreen::_fetchDashboardData() {
+QCoro::Task<> DashboardScreen::_fetch() {
   QPointer<DashboardScreen> self(this);
   setLoading(true);
   const ApiResult result = co_await ApiService::getDashboardStats();
@@ -163,18 +162,18 @@ QCoro::Task<> DashboardScreen::_fetchDashboardData() {
   notifyFailure(message.isEmpty() ? QStringLiteral("تعذر تحميل البيانات") : message);
 }
 
-QCoro::Task<> DashboardScreen::_pullToRefresh() {
+QCoro::Task<> DashboardScreen::_refresh() {
   QPointer<DashboardScreen> self(this);
   ++m_pullsUnderWay;
   Q_EMIT refreshingChanged();
-  co_await _fetchDashboardData();
+  co_await _fetch();
   if (!self)
     co_return;
   --m_pullsUnderWay;
   Q_EMIT refreshingChanged();
 }
 
-QCoro::Task<> DashboardScreen::_performReset() {
+QCoro::Task<> DashboardScreen::_reset() {
   QPointer<DashboardScreen> self(this);
   setLoading(true);
   const ApiResult result = co_await ApiService::resetDashboardStats();
@@ -182,14 +181,14 @@ QCoro::Task<> DashboardScreen::_performReset() {
     co_return;
   if (Results::isSuccess(result)) {
     notify(QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"), kSuccessDark);
-    co_await _fetchDashboardData();
+    co_await _fetch();
     co_return;
   }
   setLoading(false);
   notifyFailure(QStringLiteral("فشل إعادة التعيين"));
 }
 
-QCoro::Task<> DashboardScreen::_updateCurrency(QString country, QString currency) {
+QCoro::Task<> DashboardScreen::_chooseCountry(QString country, QString currency) {
   QPointer<DashboardScreen> self(this);
   setLoading(true);
   const ApiResult result = co_await ApiService::changeCurrency(country, currency);
@@ -201,19 +200,15 @@ QCoro::Task<> DashboardScreen::_updateCurrency(QString country, QString currency
       if (const auto set = data->find("currency"); set != data->end() && !set->is_null())
         now = textForm(*set);
     notify(QStringLiteral("تم تحديث العملة إلى ") + now, kSuccess);
-    co_await _fetchDashboardData();
+    co_await _fetch();
     co_return;
   }
   setLoading(false);
   notifyFailure(QStringLiteral("فشل تحديث العملة"));
 }
 
-QCoro::Task<> DashboardScreen::_handleLogout() {
-  QPointer<DashboardScreen> self(this);
-  co_await ApiService::removeToken();
-  if (!self)
-    co_return;
-  Q_EMIT loggedOut();
+void DashboardScreen::logout() {
+  QCoro::connect(ApiService::removeToken(), this, [this] { Q_EMIT loggedOut(); });
 }
 
 void DashboardScreen::_copyRouterAddress(int row) {

@@ -73,31 +73,18 @@ public:
   QString remoteAccessHost() const { return m_remoteAccessHost; }
   void setRemoteAccessHost(const QString &host);
 
-  Q_INVOKABLE void fetch() {
-    auto t = _fetchDashboardData();
-    (void)t;
-  }
+  Q_INVOKABLE void fetch() { launch(_fetch()); }
   // The pull-down: a fetch that keeps the refresh indicator up until it ends.
-  Q_INVOKABLE void refresh() {
-    auto t = _pullToRefresh();
-    (void)t;
-  }
-  Q_INVOKABLE void reset() {
-    auto t = _performReset();
-    (void)t;
-  }
+  Q_INVOKABLE void refresh() { launch(_refresh()); }
+  Q_INVOKABLE void reset() { launch(_reset()); }
   Q_INVOKABLE void chooseCountry(int index);
-  Q_INVOKABLE void logout() {
-    auto t = _handleLogout();
-    (void)t;
-  }
+  Q_INVOKABLE void logout();
   Q_INVOKABLE void copyRouterAddress(int row) { _copyRouterAddress(row); }
 
-  QCoro::Task<> _fetchDashboardData();
-  QCoro::Task<> _pullToRefresh();
-  QCoro::Task<> _performReset();
-  QCoro::Task<> _updateCurrency(QString country, QString currency);
-  QCoro::Task<> _handleLogout();
+  QCoro::Task<> _fetch();
+  QCoro::Task<> _refresh();
+  QCoro::Task<> _reset();
+  QCoro::Task<> _chooseCountry(QString country, QString currency);
   void _copyRouterAddress(int row);
 
 Q_SIGNALS:

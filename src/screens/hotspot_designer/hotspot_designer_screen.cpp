@@ -5,7 +5,6 @@
 #include "core/build_settings.h"
 #include "core/json_text.h"
 
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -25,50 +24,6 @@ QString reasonOf(const ApiResult &result) {
 }
 
 } // namespace
-
-// ---- routers
-// -------------------------------------------------------------------------------------
-
-int HotspotRouterModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_routers.size());
-}
-
-QVariant HotspotRouterModel::data(const QModelIndex &index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const RouterRecord &router = m_routers.at(index.row());
-  switch (role) {
-  case Qt::DisplayRole:
-  case LabelRole:
-    return labelOf(router);
-  case RouterIdRole:
-    return router.id ? QVariant::fromValue(*router.id) : QVariant();
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> HotspotRouterModel::roleNames() const {
-  return {{LabelRole, "label"}, {RouterIdRole, "routerId"}};
-}
-
-void HotspotRouterModel::replace(const QList<RouterRecord> &routers) {
-  const bool countChanges = routers.size() != m_routers.size();
-  beginResetModel();
-  m_routers = routers;
-  endResetModel();
-  if (countChanges)
-    Q_EMIT countChanged();
-}
-
-QString HotspotRouterModel::labelOf(const RouterRecord &router) {
-  if (router.name.is_null())
-    return QStringLiteral("Unknown Router");
-  return textForm(router.name);
-}
-
-// ---- the screen
-// ----------------------------------------------------------------------------------
 
 HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
   // This screen speaks in the font of the login pages it designs.
@@ -194,7 +149,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
     co_return;
   if (Results::isSuccess(result)) {
     const auto data = result.find("data");
-    m_routers.replace(RouterRecord::readList(data == result.end() ? ApiResult() : *data));
+    m_routers.replace(readList<RouterRecord>(data == result.end() ? ApiResult() : *data));
     // The list was replaced wholesale, so an earlier choice no longer points anywhere.
     m_selectedRouter = m_routers.count() > 0 ? 0 : -1;
     Q_EMIT selectedRouterChanged();
@@ -205,7 +160,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
   notifyFailure(QStringLiteral("فشل في جلب الراوترات: ") + reasonOf(result));
 }
 
-QCoro::Task<> HotspotDesignerScreen::_handleSave() {
+QCoro::Task<> HotspotDesignerScreen::_install() {
   if (m_saving)
     co_return;
   const std::optional<qint64> routerId = selectedRouterId();
@@ -228,38 +183,4 @@ QCoro::Task<> HotspotDesignerScreen::_handleSave() {
     co_return;
   }
   notifyFailure(QStringLiteral("فشل التثبيت: ") + reasonOf(result));
-}
-
-// ---- the HUD grid
-// --------------------------------------------------------------------------------
-
-HexGridPainter::HexGridPainter(QQuickItem *parent) : QQuickPaintedItem(parent) {
-  // Crisp single-pixel lines: antialiasing would spread each over two columns.
-  setAntialiasing(false);
-}
-
-void HexGridPainter::setLineColor(const QColor &value) {
-  if (m_lineColor == value)
-    return;
-  m_lineColor = value;
-  Q_EMIT lineColorChanged();
-  update();
-}
-
-QList<qreal> HexGridPainter::linePositions(qreal extent) {
-  QList<qreal> positions;
-  for (int at = 0; at < extent; at += kSpacing)
-    positions.append(at);
-  return positions;
-}
-
-void HexGridPainter::paint(QPainter *painter) {
-  const qreal w = width();
-  const qreal h = height();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setPen(QPen(m_lineColor, 1));
-  for (const qreal x : linePositions(w))
-    painter->drawLine(QPointF(x, 0), QPointF(x, h));
-  for (const qreal y : linePositions(h))
-    painter->drawLine(QPointF(0, y), QPointF(w, y));
 }

@@ -1,48 +1,16 @@
 #pragma once
 
 #include "core/records/hotspot_settings.h"
-#include "core/records/router_record.h"
 #include "screens/common/screen_backend.h"
+#include "screens/hotspot_designer/hotspot_router_model.h"
 
-#include <QAbstractListModel>
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
 #include <qcorotask.h>
 
 #include <optional>
-
-// The routers the login page can be installed on, in the server's order. Every router is listed,
-// also one without an integer id; choosing that one leaves no router selected.
-class HotspotRouterModel : public QAbstractListModel {
-  Q_OBJECT
-  QML_ANONYMOUS
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-
-public:
-  enum Role { LabelRole = Qt::UserRole + 1, RouterIdRole };
-
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex &index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  int count() const { return int(m_routers.size()); }
-  const QList<RouterRecord> &routers() const { return m_routers; }
-  void replace(const QList<RouterRecord> &routers);
-
-  // A null name shows as "Unknown Router"; any other value by its text form.
-  static QString labelOf(const RouterRecord &router);
-
-Q_SIGNALS:
-  void countChanged();
-
-private:
-  QList<RouterRecord> m_routers;
-};
 
 // The hotspot login-page designer: the page's design, the router it goes to and the install.
 // HotspotDesignerScreenView lays out the form and the live preview. Nothing is loaded or stored
@@ -97,21 +65,15 @@ public:
   // The design as it would be sent to the given router now.
   nlohmann::ordered_json installBody(qint64 routerId) const;
 
-  Q_INVOKABLE void fetchRouters() {
-    auto t = _fetchRouters();
-    (void)t;
-  }
-  Q_INVOKABLE void install() {
-    auto t = _handleSave();
-    (void)t;
-  }
+  Q_INVOKABLE void fetchRouters() { launch(_fetchRouters()); }
+  Q_INVOKABLE void install() { launch(_install()); }
   // A tap on a template tile: that template, and the card shows its front again.
   Q_INVOKABLE void chooseTemplate(int value);
   Q_INVOKABLE void chooseColor(int index);
   Q_INVOKABLE void toggleFlipped() { setFlipped(!m_flipped); }
 
   QCoro::Task<> _fetchRouters();
-  QCoro::Task<> _handleSave();
+  QCoro::Task<> _install();
 
 Q_SIGNALS:
   void templateIdChanged();
@@ -137,31 +99,4 @@ private:
   bool m_loadingRouters = true;
   bool m_saving = false;
   bool m_flipped = false;
-};
-
-// The square grid behind the HUD template: 1-point lines every 20 points from the top-left
-// corner, for every position short of the far edge.
-class HexGridPainter : public QQuickPaintedItem {
-  Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY lineColorChanged)
-
-public:
-  static constexpr int kSpacing = 20;
-
-  explicit HexGridPainter(QQuickItem *parent = nullptr);
-
-  QColor lineColor() const { return m_lineColor; }
-  void setLineColor(const QColor &value);
-
-  // Where the lines stand along an edge of this length: 0, 20, 40, ... while less than it.
-  static QList<qreal> linePositions(qreal extent);
-
-  void paint(QPainter *painter) override;
-
-Q_SIGNALS:
-  void lineColorChanged();
-
-private:
-  QColor m_lineColor = QColor(255, 255, 255, 8);
 };

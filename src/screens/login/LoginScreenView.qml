@@ -22,6 +22,28 @@ Page {
     Component.onCompleted: backend.loadSavedCredentials()
 
     // ---- the moving background -------------------------------------------------------------
+    // Each circle is blurred once into a small texture that is then only moved: a frame of the
+    // drift costs two textured squares, not a blur of the window.
+    component BlurredCircle: Item {
+        id: glow
+        property real diameter
+        property color color
+        property real circleOpacity
+        // The blur spreads past the circle's edge; the texture leaves room for it.
+        readonly property real margin: 96
+        width: diameter + 2 * margin
+        height: diameter + 2 * margin
+        Item {
+            id: shape
+            anchors.fill: parent
+            Rectangle {
+                x: glow.margin; y: glow.margin
+                width: glow.diameter; height: glow.diameter; radius: glow.diameter / 2
+                color: glow.color; opacity: glow.circleOpacity
+            }
+        }
+        SoftBlur { anchors.fill: parent; source: shape; radius: 64; live: false }
+    }
     Item {
         id: backdrop
         anchors.fill: parent
@@ -40,33 +62,26 @@ Page {
                 function onFrameSwapped() { circles.visible = true }
             }
             // One turn in ten seconds, moved twenty times a second: under a blur this wide the
-            // steps do not show, and the window is not drawn sixty times a second for them.
+            // steps do not show. Nothing moves while the window is minimised or hidden.
             property real phase: 0
+            readonly property bool onScreen: root.Window.visibility !== Window.Minimized
+                                             && root.Window.visibility !== Window.Hidden
             Timer {
                 interval: 50
                 repeat: true
-                running: circles.visible
+                running: circles.visible && circles.onScreen
                 onTriggered: circles.phase = (circles.phase + 0.005) % 1
             }
-            Rectangle {
-                width: 320; height: 320; radius: 160
-                color: Theme.cyan; opacity: 0.28
-                x: -110 + 60 * Math.sin(circles.phase * 2 * Math.PI)
-                y: -90 + 50 * Math.cos(circles.phase * 2 * Math.PI)
+            BlurredCircle {
+                diameter: 320; color: Theme.cyan; circleOpacity: 0.28
+                x: -110 + 60 * Math.sin(circles.phase * 2 * Math.PI) - margin
+                y: -90 + 50 * Math.cos(circles.phase * 2 * Math.PI) - margin
             }
-            Rectangle {
-                width: 360; height: 360; radius: 180
-                color: "#00695C"; opacity: 0.35
-                x: circles.width - 230 - 60 * Math.cos(circles.phase * 2 * Math.PI)
-                y: circles.height - 260 + 50 * Math.sin(circles.phase * 2 * Math.PI)
+            BlurredCircle {
+                diameter: 360; color: "#00695C"; circleOpacity: 0.35
+                x: circles.width - 230 - 60 * Math.cos(circles.phase * 2 * Math.PI) - margin
+                y: circles.height - 260 + 50 * Math.sin(circles.phase * 2 * Math.PI) - margin
             }
-        }
-        SoftBlur {
-            anchors.fill: parent
-            source: circles
-            radius: 64
-            visible: circles.visible
-            opacity: circles.opacity
         }
     }
 
@@ -135,10 +150,12 @@ Page {
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 Layout.preferredHeight: form.implicitHeight + 56
+                // No backdrop to blur again: behind the card lie only the dark ground and the
+                // already blurred glow, which a second blur would leave as it is, and which would
+                // then be blurred anew for every step of the drift.
                 GlassPanel {
                     width: cardSlot.width
                     height: cardSlot.height
-                    backdrop: backdrop
                     radius: 24
 
                     ColumnLayout {

@@ -21,6 +21,10 @@ void LoginScreen::setUsername(const QString &value) {
   Q_EMIT usernameChanged();
 }
 
+void LoginScreen::componentComplete() {
+  ApiService::prepareConnections();
+}
+
 void LoginScreen::setPassword(const QString &value) {
   if (m_password == value)
     return;
@@ -66,7 +70,7 @@ QCoro::Task<> LoginScreen::_loadSavedCredentials() {
   }
 }
 
-QCoro::Task<> LoginScreen::_handleLogin() {
+QCoro::Task<> LoginScreen::_login() {
   if (m_loading)
     co_return;
   const QString username = m_username.trimmed();

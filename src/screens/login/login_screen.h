@@ -2,12 +2,16 @@
 
 #include "screens/common/screen_backend.h"
 
+#include <QQmlParserStatus>
 #include <QString>
 #include <qcorotask.h>
 
-// The sign-in screen's state and operations; LoginScreenView lays it out.
-class LoginScreen : public ScreenBackend {
+// The sign-in screen's state and operations; LoginScreenView lays it out. Created from QML it
+// opens the service's connections at once, so that the TCP and TLS handshakes happen while the
+// operator types rather than after the press.
+class LoginScreen : public ScreenBackend, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
   Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
@@ -19,6 +23,9 @@ class LoginScreen : public ScreenBackend {
 public:
   explicit LoginScreen(QObject *parent = nullptr);
 
+  void classBegin() override {}
+  void componentComplete() override;
+
   QString username() const { return m_username; }
   void setUsername(const QString &value);
   QString password() const { return m_password; }
@@ -29,19 +36,13 @@ public:
   bool rememberMe() const { return m_rememberMe; }
   void setRememberMe(bool value);
 
-  Q_INVOKABLE void loadSavedCredentials() {
-    auto t = _loadSavedCredentials();
-    (void)t;
-  }
-  Q_INVOKABLE void login() {
-    auto t = _handleLogin();
-    (void)t;
-  }
+  Q_INVOKABLE void loadSavedCredentials() { launch(_loadSavedCredentials()); }
+  Q_INVOKABLE void login() { launch(_login()); }
   Q_INVOKABLE void togglePasswordHidden() { setPasswordHidden(!m_passwordHidden); }
   Q_INVOKABLE void toggleRememberMe() { setRememberMe(!m_rememberMe); }
 
   QCoro::Task<> _loadSavedCredentials();
-  QCoro::Task<> _handleLogin();
+  QCoro::Task<> _login();
 
 Q_SIGNALS:
   void usernameChanged();

@@ -14,44 +14,6 @@ const QColor kSuccessGreen(0x69, 0xF0, 0xAE);
 constexpr int kConnectedNoticeMs = 4000;
 } // namespace
 
-int PrinterDeviceList::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_devices.size());
-}
-
-QVariant PrinterDeviceList::data(const QModelIndex &index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const PairedPrinter &device = m_devices.at(index.row());
-  switch (role) {
-  case NameRole:
-    return device.name.value_or(QStringLiteral("Unknown"));
-  case AddressRole:
-    return device.address.value_or(QString());
-  case ProblemRole:
-    return device.address && m_noPermission.contains(*device.address)
-               ? PrinterSelectionDialog::noPermissionText()
-               : QString();
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> PrinterDeviceList::roleNames() const {
-  return {{NameRole, "name"}, {AddressRole, "address"}, {ProblemRole, "problem"}};
-}
-
-void PrinterDeviceList::setNoPermission(const QSet<QString> &addresses) {
-  m_noPermission = addresses;
-  if (!m_devices.isEmpty())
-    Q_EMIT dataChanged(index(0), index(int(m_devices.size()) - 1), {ProblemRole});
-}
-
-void PrinterDeviceList::setDevices(QList<PairedPrinter> devices) {
-  beginResetModel();
-  m_devices = std::move(devices);
-  endResetModel();
-}
-
 PrinterSelectionDialog::PrinterSelectionDialog(QObject *parent)
     : ScreenBackend(parent), m_devices(new PrinterDeviceList(this)),
       m_usb(new PrinterDeviceList(this)), m_network(new PrinterDeviceList(this)) {}
@@ -119,8 +81,7 @@ void PrinterSelectionDialog::connectInSection(int section, int row) {
                                                        : m_devices;
   if (row < 0 || row >= list->rowCount())
     return;
-  auto t = _connectToPrinter(list->devices().at(row));
-  (void)t;
+  launch(_connectToPrinter(list->devices().at(row)));
 }
 
 void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, const QString &port) {
@@ -133,8 +94,7 @@ void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, con
     notifyFailure(QStringLiteral("عنوان الطابعة أو المنفذ غير صحيح"));
     return;
   }
-  auto t = _connectToPrinter(NetworkPrinters::fromAddress(parsed->text()));
-  (void)t;
+  launch(_connectToPrinter(NetworkPrinters::fromAddress(parsed->text())));
 }
 
 void PrinterSelectionDialog::forgetNetworkPrinter(int row) {

@@ -1,39 +1,10 @@
 #pragma once
 
-#include "core/printer/paired_printer.h"
 #include "screens/common/screen_backend.h"
+#include "screens/printer_selection/printer_device_list.h"
 
 #include <QAbstractListModel>
-#include <QSet>
 #include <qcorotask.h>
-
-// One section of the printer chooser: paired Bluetooth devices, USB printers or network
-// printers.
-class PrinterDeviceList : public QAbstractListModel {
-  Q_OBJECT
-
-public:
-  enum Role {
-    NameRole = Qt::UserRole + 1, // the name, or "Unknown"
-    AddressRole,                 // the address, or empty
-    ProblemRole,                 // why it cannot be used as it is, or empty
-  };
-
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex &index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  const QList<PairedPrinter> &devices() const { return m_devices; }
-  void setDevices(QList<PairedPrinter> devices);
-  // A USB device file this user may not open: the row says how to get the permission.
-  void setNoPermission(const QSet<QString> &addresses);
-
-private:
-  QList<PairedPrinter> m_devices;
-  QSet<QString> m_noPermission;
-};
 
 // The printer chooser: lists the printers in three sections (paired Bluetooth devices, USB
 // printers, network printers used before), takes a network printer's address, and connects to
@@ -71,10 +42,7 @@ public:
   // Each opening starts afresh: nothing is kept from an earlier one.
   Q_INVOKABLE void dialogOpened();
   Q_INVOKABLE void dialogClosed();
-  Q_INVOKABLE void loadDevices() {
-    auto t = _loadDevices();
-    (void)t;
-  }
+  Q_INVOKABLE void loadDevices() { launch(_loadDevices()); }
   Q_INVOKABLE void connectToDevice(int row) { connectInSection(Bluetooth, row); }
   Q_INVOKABLE void connectInSection(int section, int row);
   // The address and port as typed; an empty port means 9100.

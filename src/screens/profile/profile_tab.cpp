@@ -5,112 +5,6 @@
 
 #include <QUrl>
 
-// ---- the password sheet -------------------------------------------------------------------------
-
-void ChangePasswordSheet::setOldPassword(const QString &value) {
-  if (m_oldPassword == value)
-    return;
-  m_oldPassword = value;
-  Q_EMIT oldPasswordChanged();
-}
-
-void ChangePasswordSheet::setNewPassword(const QString &value) {
-  if (m_newPassword == value)
-    return;
-  m_newPassword = value;
-  Q_EMIT newPasswordChanged();
-}
-
-void ChangePasswordSheet::setConfirmation(const QString &value) {
-  if (m_confirmation == value)
-    return;
-  m_confirmation = value;
-  Q_EMIT confirmationChanged();
-}
-
-void ChangePasswordSheet::setSaving(bool value) {
-  if (m_saving == value)
-    return;
-  m_saving = value;
-  Q_EMIT savingChanged();
-}
-
-QCoro::Task<> ChangePasswordSheet::_save() {
-  if (m_saving)
-    co_return;
-  // Compared exactly: a trailing blank is a different password.
-  if (m_newPassword != m_confirmation) {
-    notifyFailure(QStringLiteral("كلمات المرور الجديدة غير متطابقة"));
-    co_return;
-  }
-  // The server decides what a valid password is; empty fields go as they are.
-  const QString oldPassword = m_oldPassword;
-  const QString newPassword = m_newPassword;
-  const QString confirmation = m_confirmation;
-  QPointer<ChangePasswordSheet> self(this);
-  setSaving(true);
-  const ApiResult result =
-      co_await ApiService::changePassword(oldPassword, newPassword, confirmation);
-  // A sheet closed meanwhile takes the answer silently.
-  if (!self)
-    co_return;
-  setSaving(false);
-  const QString message = Results::message(result);
-  if (Results::isSuccess(result)) {
-    NoticeCenter *center = notices();
-    Q_EMIT accepted(); // closes the sheet, which may delete this object
-    if (center)
-      center->show(message.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : message,
-                   QColor(0x69, 0xF0, 0xAE));
-    co_return;
-  }
-  notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ") : message);
-}
-
-// ---- the option rows ----------------------------------------------------------------------------
-
-int ProfileOptionsModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_options.size());
-}
-
-QVariant ProfileOptionsModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || index.row() >= m_options.size())
-    return {};
-  const Option &option = m_options.at(index.row());
-  switch (role) {
-  case AccentRole:
-    return option.accent;
-  case IconRole:
-    return option.icon;
-  case TitleRole:
-    return option.title;
-  case SubtitleRole:
-    return option.subtitle;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> ProfileOptionsModel::roleNames() const {
-  return {{AccentRole, "accent"},
-          {IconRole, "iconName"},
-          {TitleRole, "title"},
-          {SubtitleRole, "subtitle"}};
-}
-
-void ProfileOptionsModel::append(Option option) {
-  beginInsertRows({}, int(m_options.size()), int(m_options.size()));
-  m_options.append(std::move(option));
-  endInsertRows();
-}
-
-void ProfileOptionsModel::activate(int row) const {
-  if (row >= 0 && row < m_options.size() && m_options.at(row).action)
-    m_options.at(row).action();
-}
-
-// ---- the tab ------------------------------------------------------------------------------------
-
 ProfileTab::ProfileTab(QObject *parent)
     : ScreenBackend(parent), m_options(new ProfileOptionsModel(this)) {
   m_options->append(_buildProfileOption(
@@ -163,9 +57,6 @@ void ProfileTab::closePasswordSheet() {
   Q_EMIT passwordSheetChanged();
 }
 
-QCoro::Task<> ProfileTab::_handleLogout() {
-  QPointer<ProfileTab> self(this);
-  co_await ApiService::removeToken();
-  if (self)
-    Q_EMIT self->loggedOut();
+void ProfileTab::logout() {
+  QCoro::connect(ApiService::removeToken(), this, [this] { Q_EMIT loggedOut(); });
 }

@@ -9,55 +9,6 @@
 #include <exception>
 #include <utility>
 
-namespace {
-const QString kIpPrefix = QStringLiteral("الآي بي: ");
-const QString kRouterPrefix = QStringLiteral("الراوتر: ");
-} // namespace
-
-// ---- the cards ----------------------------------------------------------------------------------
-
-int RemoteDevicesModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : int(m_devices.size());
-}
-
-QVariant RemoteDevicesModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || index.row() >= m_devices.size())
-    return {};
-  const RemoteDeviceRecord &device = m_devices.at(index.row());
-  switch (role) {
-  case DeviceIdRole:
-    return device.id ? QVariant::fromValue(*device.id) : QVariant::fromValue(qint64(-1));
-  case HasIdRole:
-    return device.id.has_value();
-  case NameRole:
-    return device.name;
-  case IpLineRole:
-    return kIpPrefix + device.localIp + u':' + device.localPort;
-  case RouterLineRole:
-    return device.routerName ? kRouterPrefix + *device.routerName : QString();
-  case UrlRole:
-    return device.url.value_or(QString());
-  case HasUrlRole:
-    return device.url.has_value();
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> RemoteDevicesModel::roleNames() const {
-  return {{DeviceIdRole, "deviceId"}, {HasIdRole, "hasId"},           {NameRole, "name"},
-          {IpLineRole, "ipLine"},     {RouterLineRole, "routerLine"}, {UrlRole, "url"},
-          {HasUrlRole, "hasUrl"}};
-}
-
-void RemoteDevicesModel::replace(QList<RemoteDeviceRecord> devices) {
-  beginResetModel();
-  m_devices = std::move(devices);
-  endResetModel();
-}
-
-// ---- the screen ---------------------------------------------------------------------------------
-
 RemoteDevicesScreen::RemoteDevicesScreen(QObject *parent)
     : ScreenBackend(parent), m_devices(new RemoteDevicesModel(this)) {}
 
@@ -144,7 +95,7 @@ void RemoteDevicesScreen::replaceRouters(const nlohmann::ordered_json &data) {
   }
 }
 
-QCoro::Task<> RemoteDevicesScreen::_loadData() {
+QCoro::Task<> RemoteDevicesScreen::_load() {
   QPointer<RemoteDevicesScreen> self(this);
   setLoading(true);
   try {
@@ -154,7 +105,7 @@ QCoro::Task<> RemoteDevicesScreen::_loadData() {
     const ApiResult routers = co_await ApiService::getRouters();
     if (!self)
       co_return;
-    m_devices->replace(RemoteDeviceRecord::readList(devices));
+    m_devices->replace(readList<RemoteDeviceRecord>(devices));
     Q_EMIT devicesChanged();
     if (Results::isSuccess(routers)) {
       const auto data = routers.find("data");
@@ -202,7 +153,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
     setIpText(QString());
     setPortText(QStringLiteral("80"));
     setAddDialogOpen(false);
-    co_await _loadData();
+    co_await _load();
     if (self)
       notify(QStringLiteral("تمت إضافة الجهاز بنجاح!"), QColor(0x69, 0xF0, 0xAE));
     co_return;
@@ -232,7 +183,7 @@ QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    co_await _loadData();
+    co_await _load();
     co_return;
   }
   setLoading(false);

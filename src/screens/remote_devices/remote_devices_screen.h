@@ -1,44 +1,13 @@
 #pragma once
 
-#include "core/records/remote_device_record.h"
 #include "screens/common/screen_backend.h"
+#include "screens/remote_devices/remote_devices_model.h"
 
-#include <QAbstractListModel>
 #include <QVariantList>
 #include <qcorotask.h>
 
 #include <coroutine>
 #include <optional>
-
-// The devices as cards: each role is what one line of a card shows.
-class RemoteDevicesModel : public QAbstractListModel {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Owned by RemoteDevicesScreen")
-
-public:
-  enum Role {
-    DeviceIdRole = Qt::UserRole + 1,
-    HasIdRole,
-    NameRole,
-    IpLineRole,
-    RouterLineRole, // empty when the device names no router
-    UrlRole,
-    HasUrlRole,
-  };
-
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex &parent = {}) const override;
-  QVariant data(const QModelIndex &index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  void replace(QList<RemoteDeviceRecord> devices);
-  const QList<RemoteDeviceRecord> &devices() const { return m_devices; }
-
-private:
-  QList<RemoteDeviceRecord> m_devices;
-};
 
 // The remote-devices tab: devices behind the account's routers, reachable from outside through
 // addresses the server assigns. Adds and deletes devices; copies and opens their addresses.
@@ -84,25 +53,16 @@ public:
   bool deleteQuestionOpen() const { return m_pendingDelete.has_value(); }
   bool adding() const { return m_adding; }
 
-  Q_INVOKABLE void load() {
-    auto t = _loadData();
-    (void)t;
-  }
+  Q_INVOKABLE void load() { launch(_load()); }
   Q_INVOKABLE void showAddDialog() { _showAddDialog(); }
-  Q_INVOKABLE void addDevice() {
-    auto t = _addDevice();
-    (void)t;
-  }
-  Q_INVOKABLE void deleteDevice(qint64 id) {
-    auto t = _deleteDevice(id);
-    (void)t;
-  }
+  Q_INVOKABLE void addDevice() { launch(_addDevice()); }
+  Q_INVOKABLE void deleteDevice(qint64 id) { launch(_deleteDevice(id)); }
   // The answer to the delete confirmation; closing it any other way is no.
   Q_INVOKABLE void answerDeleteQuestion(bool yes);
   Q_INVOKABLE void openUrl(const QString &url) { _openUrl(url); }
   Q_INVOKABLE void copyUrl(const QString &url);
 
-  QCoro::Task<> _loadData();
+  QCoro::Task<> _load();
   void _showAddDialog();
   QCoro::Task<> _addDevice();
   QCoro::Task<> _deleteDevice(qint64 id);

@@ -1,6 +1,7 @@
+#include "screens/cards/generate_cards_form.h"
+
 #include "core/api_service.h"
 #include "core/records/card_generation_request.h"
-#include "screens/cards/cards_tab.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -99,7 +100,7 @@ std::optional<nlohmann::ordered_json> GenerateCardsForm::request() const {
   return request.toJson();
 }
 
-QCoro::Task<> GenerateCardsForm::_handleGenerate() {
+QCoro::Task<> GenerateCardsForm::_generate() {
   if (m_generating || m_loading)
     co_return;
   const std::optional<nlohmann::ordered_json> body = request();

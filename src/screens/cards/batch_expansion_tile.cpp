@@ -1,3 +1,5 @@
+#include "screens/cards/batch_expansion_tile.h"
+
 #include "core/api_service.h"
 #include "core/records/card_page.h"
 #include "screens/cards/cards_tab.h"

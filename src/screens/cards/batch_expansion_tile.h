@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/records/batch_record.h"
+#include "core/records/card_record.h"
+#include "screens/cards/cards_printing.h"
+#include "screens/common/screen_backend.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <qcorotask.h>
+
+class CardsTab;
+
+// One batch row: collapsed it names the batch; expanded it lists the batch's cards, fetched a
+// page at a time, each printable on the thermal printer.
+class BatchExpansionTile : public ScreenBackend {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The cards tab makes its rows.")
+  Q_PROPERTY(QString batchNumber READ batchNumber CONSTANT)
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+  Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+  Q_PROPERTY(int cardCount READ cardCount NOTIFY cardsAppended)
+
+public:
+  BatchExpansionTile(BatchRecord batch, CardsTab *tab, QObject *parent = nullptr);
+
+  const BatchRecord &batch() const { return m_batch; }
+  QString batchNumber() const { return m_batch.batchNumber; }
+  QString title() const;
+  QString subtitle() const;
+  bool expanded() const { return m_expanded; }
+  bool loading() const { return m_loading; }
+  bool hasMore() const { return m_hasMore; }
+  qint64 nextPage() const { return m_nextPage; }
+  int cardCount() const { return int(m_cards.size()); }
+  const CardRecord &cardAt(int index) const { return m_cards.at(index); }
+  void setPrinting(CardPrinting printing) { m_printing = std::move(printing); }
+
+  Q_INVOKABLE void toggleExpanded();
+  Q_INVOKABLE void fetchCards() { launch(_fetchCards()); }
+  Q_INVOKABLE void printCard(int index) { launch(_printCard(index)); }
+  Q_INVOKABLE void requestDelete() { Q_EMIT deleteRequested(m_batch.batchNumber); }
+  // The answer of the PDF options dialog for this batch (see CardsTab::downloadPdf).
+  Q_INVOKABLE void downloadPdf(const QString &columnsText, const QString &rowsText);
+
+  QCoro::Task<> _fetchCards();
+  QCoro::Task<> _printCard(int index);
+  QCoro::Task<> _downloadPdf(qint64 columns, qint64 rows);
+
+Q_SIGNALS:
+  void expandedChanged();
+  void loadingChanged();
+  void hasMoreChanged();
+  void cardsAppended(int first, int count);
+  void deleteRequested(const QString &batchNumber);
+
+private:
+  void setLoading(bool value);
+  void setHasMore(bool value);
+
+  BatchRecord m_batch;
+  QPointer<CardsTab> m_tab;
+  CardPrinting m_printing;
+  QList<CardRecord> m_cards;
+  bool m_loading = false;
+  bool m_hasMore = false;
+  bool m_expanded = false;
+  qint64 m_nextPage = 1;
+};
