@@ -1,6 +1,7 @@
 // The cards tab against a scripted server: the batch list, deleting a batch, and what follows an
 // accepted generation.
 #include "core/api_service.h"
+#include "screens/cards/batch_expansion_tile.h"
 #include "screens/cards/cards_rows_model.h"
 #include "screens/cards/cards_tab.h"
 #include "support/screen/screen_fixture.h"
@@ -41,16 +42,15 @@ private Q_SLOTS:
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
-  // A failed fetch shows the previous list again, its rows made anew and closed.
   // A wide window lists the batches as headers beside the batch opened last: closing that one
   // shows the one opened before it, and a reload starts with none chosen.
   void chosenBatchIsTheOneOpenedLast() {
-    m_server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
+    m_fixture.server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
     const QByteArray oneCard = R"({"success":true,"data":{"data":[{"username":"u1",)"
                                R"("password":"p1","status":"new"}],"next_page_url":null}})";
-    m_server.enqueue(ScriptedResponse::json(200, oneCard));
-    m_server.enqueue(ScriptedResponse::json(200, oneCard));
-    auto tab = makeTab();
+    m_fixture.server.enqueue(ScriptedResponse::json(200, oneCard));
+    m_fixture.server.enqueue(ScriptedResponse::json(200, oneCard));
+    auto tab = m_fixture.make<CardsTab>();
     awaitTask(tab->_fetchBatches());
     BatchExpansionTile *first = tab->tileAt(0);
     BatchExpansionTile *second = tab->tileAt(1);
@@ -99,6 +99,7 @@ private Q_SLOTS:
     QCOMPARE(tab->headerRows()->rowCount(), 2);
   }
 
+  // A failed fetch shows the previous list again, its rows made anew and closed.
   void failedFetchKeepsPreviousList() {
     m_fixture.server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
     auto tab = m_fixture.make<CardsTab>();
