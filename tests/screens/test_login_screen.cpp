@@ -1,5 +1,6 @@
 // The login screen's logic against a scripted server: validation, remembered fields, what is
 // stored after success and failure, and the loading guard.
+#include "core/api/api_config.h"
 #include "core/api_service.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
