@@ -26,6 +26,21 @@ FALSE_ALARMS = [
     (r'^Cannot defer property assignment to "(contentItem|background|popup)"', 'anywhere',
      'a note, not a fault: a popup frame or control whose part carries an id is built at once '
      'instead of on first use; ours are small, and popups are themselves made only when opened'),
+    (r'^Unqualified access$', 'StandardKey',
+     'the key-sequence enumeration (StandardKey.New, .Refresh) is not in the type information the '
+     'linter reads'),
+    (r'^Property "\w+" not found on type "QObject"$', 'anywhere',
+     "a Loader's item, a lazily made popup and Qt.inputMethod are typed QObject; the linter cannot "
+     'know the item each holds'),
+    (r'^Property "\w+" not found on type "QQuickItem"$', 'a check for the property',
+     'the line asks whether the item has that property at all (`!== undefined`) before using it'),
+    (r'^Property "count" not found on type "QAbstractListModel"$', 'anywhere',
+     'the screens hand their list models to QML through the base type; each of ours adds a count'),
+    (r'^Property "callLater" is a QJSValue property', 'anywhere', 'Qt.callLater is a method'),
+    (r'^Cannot assign binding of type QSizeF to QSize$', 'anywhere',
+     'Qt.size() makes a size of reals, which QML converts to whole numbers on assignment'),
+    (r'^Property "font" not found on type "QQmlApplication"$', 'anywhere',
+     "Qt.application is QtQuick's application object at run time, which has the font"),
     (r'^Property "toString" not found on type "QUrl"', 'anywhere',
      'a url is a JavaScript object with toString(); 6.4 looks only at the C++ type'),
 ]
@@ -58,6 +73,11 @@ def main():
                 if where == 'an id of the same file':
                     ids = ids if ids is not None else declared_ids(path)
                     excused = token_at(path, warning['line'], warning['column']) in ids
+                elif where == 'a check for the property':
+                    with open(path, encoding='utf-8') as f:
+                        excused = 'undefined' in f.read().split('\n')[warning['line'] - 1]
+                elif where == 'StandardKey':
+                    excused = token_at(path, warning['line'], warning['column']) == 'StandardKey'
                 elif where == 'chart axes':
                     excused = 'Chart' in path
                 else:

@@ -34,7 +34,11 @@ private Q_SLOTS:
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(url));
-    std::unique_ptr<QObject> object(component.create());
+    // A delegate's required properties come from its view; standing alone it gets them here.
+    QVariantMap required;
+    if (url.endsWith(QLatin1String("/ChoiceDelegate.qml")))
+      required.insert(QStringLiteral("index"), 0);
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(required));
     QVERIFY2(object, qPrintable(component.errorString()));
   }
 };

@@ -39,6 +39,7 @@ ColumnLayout {
             border.color: Qt.rgba(1, 1, 1, 0.12)
         }
         delegate: ItemDelegate {
+            id: choice
             required property int index
             required property string modelData
             objectName: "choice" + index
@@ -47,13 +48,13 @@ ColumnLayout {
             font.family: Fonts.cairo
             highlighted: combo.highlightedIndex === index
             contentItem: Label {
-                text: parent.text
-                font: parent.font
+                text: choice.text
+                font: choice.font
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
-                color: parent.index === combo.currentIndex ? Theme.cyan : "white"
+                color: choice.index === combo.currentIndex ? Theme.cyan : "white"
             }
-            background: Rectangle { color: parent.highlighted || parent.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent" }
+            background: Rectangle { color: choice.highlighted || choice.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent" }
             Accessible.role: Accessible.ListItem
             Accessible.name: text
             Accessible.selected: index === combo.currentIndex

@@ -44,6 +44,7 @@ DialogFrame {
                   value: root.cardLimit }
             ]
             RowLayout {
+                id: fact
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 14
@@ -51,15 +52,15 @@ DialogFrame {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
                     radius: 12
-                    color: Qt.rgba(Qt.color(parent.modelData.tint).r, Qt.color(parent.modelData.tint).g,
-                                   Qt.color(parent.modelData.tint).b, 0.15)
-                    Icon { anchors.centerIn: parent; name: parent.parent.modelData.icon; size: 22; color: parent.parent.modelData.tint }
+                    color: Qt.rgba(Qt.color(fact.modelData.tint).r, Qt.color(fact.modelData.tint).g,
+                                   Qt.color(fact.modelData.tint).b, 0.15)
+                    Icon { anchors.centerIn: parent; name: fact.modelData.icon; size: 22; color: fact.modelData.tint }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
-                        text: modelData.label
+                        text: fact.modelData.label
                         font.pixelSize: Theme.fontCaption
                         color: Theme.onSurface
                         opacity: 0.65
@@ -69,7 +70,7 @@ DialogFrame {
                     }
                     Label {
                         objectName: "packageValue"
-                        text: modelData.value
+                        text: fact.modelData.value
                         font.pixelSize: Theme.fontButton
                         font.weight: Font.Bold
                         color: Theme.onSurface
@@ -77,7 +78,7 @@ DialogFrame {
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.label + ": " + text
+                        Accessible.name: fact.modelData.label + ": " + text
                     }
                 }
             }

@@ -227,6 +227,7 @@ Page {
                                     { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
                                 ]
                                 Entrance {
+                                    id: figure
                                     required property var modelData
                                     delay: modelData.delay
                                     round: root.dataRound
@@ -237,10 +238,10 @@ Page {
                                         id: statCard
                                         objectName: "statCard"
                                         width: parent.width
-                                        title: modelData.title
-                                        value: dashboard[modelData.key]
-                                        iconName: modelData.icon
-                                        tint: modelData.tint
+                                        title: figure.modelData.title
+                                        value: dashboard[figure.modelData.key]
+                                        iconName: figure.modelData.icon
+                                        tint: figure.modelData.tint
                                     }
                                 }
                             }

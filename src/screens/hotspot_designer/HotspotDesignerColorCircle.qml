@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyte
 
 // One colour choice: a circle of the colour, ringed in white with a check mark while chosen.

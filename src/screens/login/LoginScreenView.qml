@@ -61,16 +61,18 @@ Page {
                 enabled: !circles.visible
                 function onFrameSwapped() { circles.visible = true }
             }
-            // One turn in ten seconds, moved twenty times a second: under a blur this wide the
-            // steps do not show. Nothing moves while the window is minimised or hidden.
+            // One slow turn in forty seconds, moved four times a second: each step shifts a circle by
+            // about two points, which under a blur this wide does not show, and an idle sign-in
+            // screen draws four frames a second instead of twenty. Nothing moves while the window
+            // is minimised or hidden.
             property real phase: 0
             readonly property bool onScreen: root.Window.visibility !== Window.Minimized
                                              && root.Window.visibility !== Window.Hidden
             Timer {
-                interval: 50
+                interval: 250
                 repeat: true
                 running: circles.visible && circles.onScreen
-                onTriggered: circles.phase = (circles.phase + 0.005) % 1
+                onTriggered: circles.phase = (circles.phase + 0.00625) % 1
             }
             BlurredCircle {
                 diameter: 320; color: Theme.cyan; circleOpacity: 0.28

@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Halcyte
 
 // The five tabs, all created at once and kept alive, under a floating frosted tab bar; on a wide

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyte
 
 // The navigation rail of wide windows: the tab bar's five items stacked on the leading edge.

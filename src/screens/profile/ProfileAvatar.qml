@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyte
 
 // The fixed avatar: a person in a ring with a small check badge. It shows no account data.

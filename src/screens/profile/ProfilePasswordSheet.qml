@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Halcyte
 
 // The password change: three hidden fields and the save button over the blurred tab.

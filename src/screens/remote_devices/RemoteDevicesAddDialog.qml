@@ -70,7 +70,7 @@ Dialog {
                     return -1
                 }
                 onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
-                delegate: ChoiceDelegate { box: routerBox; choiceIndex: index }
+                delegate: ChoiceDelegate { box: routerBox }
                 Accessible.name: "الراوتر"
                 // The field inside shows the choice; it reads as the box's name, not as a nameless text.
                 Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }

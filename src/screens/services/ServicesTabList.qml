@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Halcyte
 
 // The plan cards, one under another on a phone-shaped window and as a grid on a wide one;

@@ -8,8 +8,9 @@ import Halcyte
 // can be found by its place ("choice0", "choice1", ...).
 ItemDelegate {
     id: row
-    // The row's place in the list (the delegate's `index`) and the drop-down it belongs to.
-    property int choiceIndex: -1
+    // The row's place in the list and the drop-down it belongs to.
+    required property int index
+    readonly property int choiceIndex: index
     property ComboBox box
     objectName: "choice" + choiceIndex
     width: ListView.view ? ListView.view.width : implicitWidth
