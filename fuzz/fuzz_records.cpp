@@ -9,6 +9,7 @@
 #include "core/records/dashboard_stats.h"
 #include "core/records/hotspot_settings.h"
 #include "core/records/print_settings.h"
+#include "core/records/record_list.h"
 #include "core/records/remote_device_record.h"
 #include "core/records/router_record.h"
 #include "core/records/service_record.h"
@@ -69,7 +70,7 @@ void cards(const json &answer) {
 
 void services(const json &answer) {
   for (const json *value : {&answer, &dataOf(answer)}) {
-    for (const ServiceRecord &service : ServiceRecord::readList(*value)) {
+    for (const ServiceRecord &service : readList<ServiceRecord>(*value)) {
       FUZZ_CHECK(service.nameString().has_value() == service.name.is_string());
       // What an edit form sends back from a record it read.
       ServiceBody body;
@@ -87,13 +88,13 @@ void services(const json &answer) {
 
 void routers(const json &answer) {
   for (const json *value : {&answer, &dataOf(answer)})
-    for (const RouterRecord &router : RouterRecord::readList(*value))
+    for (const RouterRecord &router : readList<RouterRecord>(*value))
       FUZZ_CHECK(router.nameString().has_value() == router.name.is_string());
 }
 
 void devices(const json &answer) {
   for (const json *value : {&answer, &dataOf(answer)})
-    for (const RemoteDeviceRecord &device : RemoteDeviceRecord::readList(*value)) {
+    for (const RemoteDeviceRecord &device : readList<RemoteDeviceRecord>(*value)) {
       FUZZ_CHECK(!device.id || *device.id >= std::numeric_limits<qint64>::min());
       // Adding the same device again: the body is always sendable JSON.
       const json body = remoteDeviceBody(device.routerName.value_or(QString()), device.name,
