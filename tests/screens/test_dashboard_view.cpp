@@ -1,7 +1,7 @@
 // The dashboard's view: router cards are created only as they scroll into view, the lines that
 // stand in for missing routers, and logout handing over to the login screen.
-#include "core/api_service.h"
 #include "app/size_class.h"
+#include "core/api_service.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -168,8 +168,8 @@ private Q_SLOTS:
   // with the first card; a short list still leaves room for the whole chart inside the page.
   void anExpandedWindowShowsTheChartBesideTheRouters() {
     show(dashboard(1, 0, true), QSize(1120, 880));
-    auto *sizeClass = m_view.engine()->singletonInstance<SizeClass *>(
-        qmlTypeId("Halcyte", 1, 0, "SizeClass"));
+    auto *sizeClass =
+        m_view.engine()->singletonInstance<SizeClass *>(qmlTypeId("Halcyte", 1, 0, "SizeClass"));
     QVERIFY(sizeClass);
     sizeClass->setWindowWidth(1120);
     const auto compact = qScopeGuard([sizeClass] { sizeClass->setWindowWidth(0); });
