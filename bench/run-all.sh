@@ -10,7 +10,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset bench -B "$build" >/dev/null || exit 1
 fi
 nice ninja -C "$build" halcyte halcyte-server halcyte-server-bench halcyte-startup-floor \
-  halcyte-request-probe halcyte-big-lists bench_printer bench_api_answers >/dev/null || exit 1
+  halcyte-request-probe halcyte-big-lists halcyte-batch-print-probe bench_printer bench_api_answers >/dev/null || exit 1
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 ApplicationWindow {
+    // Placed and shown by main.cpp at the client's first-start size.
     width: 460
     height: 880
-    visible: true
     title: "floor"
     Material.theme: Material.Dark
 
