@@ -1,5 +1,6 @@
 // The dashboard's view: router cards are created only as they scroll into view, the lines that
 // stand in for missing routers, and logout handing over to the login screen.
+#include "app/size_class.h"
 #include "core/api_service.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/screen/screen_fixture.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -62,9 +64,9 @@ class DashboardViewTest : public QObject {
   }
 
   // Shows the dashboard once the server answered with `body`.
-  void show(const QByteArray &body) {
+  void show(const QByteArray &body, QSize size = ViewFixture::kAppSize) {
     m_fixture.server.route("GET", "/api/mobile/v1/dashboard", ScriptedResponse::json(200, body));
-    QVERIFY(m_view.showFile(QStringLiteral("screens/dashboard/DashboardScreenView.qml")));
+    QVERIFY(m_view.showFile(QStringLiteral("screens/dashboard/DashboardScreenView.qml"), {}, size));
     QVERIFY(backend());
     QTRY_VERIFY(!backend()->loading());
     QTRY_VERIFY(!m_view.items(QStringLiteral("statCard")).isEmpty());
@@ -160,6 +162,41 @@ private Q_SLOTS:
     // Without chart points the section has no chart.
     QVERIFY(person::find(m_view.window(), QStringLiteral("profitsSection")));
     QVERIFY(m_view.items(QStringLiteral("profitChart")).isEmpty());
+  }
+
+  // An expanded window: the profit chart leaves the profits and stands beside the routers, level
+  // with the first card; a short list still leaves room for the whole chart inside the page.
+  void anExpandedWindowShowsTheChartBesideTheRouters() {
+    show(dashboard(1, 0, true), QSize(1120, 880));
+    auto *sizeClass =
+        m_view.engine()->singletonInstance<SizeClass *>(qmlTypeId("Halcyte", 1, 0, "SizeClass"));
+    QVERIFY(sizeClass);
+    sizeClass->setWindowWidth(1120);
+    const auto compact = qScopeGuard([sizeClass] { sizeClass->setWindowWidth(0); });
+    QTRY_COMPARE(m_view.items(QStringLiteral("profitChart")).size(), 1);
+    QQuickItem *chart = m_view.item(QStringLiteral("profitChart"));
+    QQuickItem *card = m_view.item(QStringLiteral("routerCard"));
+    QVERIFY(chart && card);
+    // Both enter sliding; where they come to rest counts.
+    const auto box = [this](QQuickItem *item) {
+      return item->mapRectToItem(page(), item->boundingRect());
+    };
+    QTRY_VERIFY2(qAbs(box(chart).top() - box(card).top()) < 1,
+                 qPrintable(QStringLiteral("chart top %1, card top %2")
+                                .arg(box(chart).top())
+                                .arg(box(card).top())));
+    const QRectF chartBox = box(chart);
+    const QRectF cardBox = box(card);
+    QVERIFY2(!chartBox.intersects(cardBox) && chartBox.left() > cardBox.right(),
+             qPrintable(QStringLiteral("chart at %1, card ending at %2")
+                            .arg(chartBox.left())
+                            .arg(cardBox.right())));
+    QVERIFY(chartBox.right() <= page()->width());
+
+    QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+    QTRY_VERIFY(list()->property("atYEnd").toBool());
+    const QRectF atEnd = chart->mapRectToItem(list(), chart->boundingRect());
+    QVERIFY2(atEnd.bottom() <= list()->height(), qPrintable(QString::number(atEnd.bottom())));
   }
 
   void logoutShowsTheLoginScreen() {

@@ -8,6 +8,8 @@ ColumnLayout {
     id: root
     property DashboardScreen backend
     property bool animate: true
+    // The chart closes the section, unless the page shows it elsewhere (beside the routers).
+    property bool showsChart: true
     // Raised each time the section appears again: the entrances play again.
     property int round: 0
     signal resetRequested()
@@ -134,8 +136,13 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: active ? 220 : 0
         visible: active
-        active: root.backend !== null && root.backend.chart.hasPoints
-        sourceComponent: Entrance {
+        active: root.showsChart && root.backend !== null && root.backend.chart.hasPoints
+        sourceComponent: chartComponent
+    }
+
+    // The chart as it enters; also used by the page where it stands beside the routers.
+    readonly property Component chartComponent: Component {
+        Entrance {
             animate: root.animate
             round: root.round
             delay: 300

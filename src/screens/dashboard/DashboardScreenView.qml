@@ -17,6 +17,14 @@ Page {
     // How many times the data view has appeared. Its figures are made once and kept (hidden while
     // loading), and each appearance plays their entrance again.
     property int dataRound: 0
+    // An expanded window shows the profit chart beside the routers' column instead of above it.
+    readonly property bool chartBesideRouters: SizeClass.expanded
+    readonly property real routerColumnWidth: (list.width - 40 - 15) / 2
+    // About how tall the router rows are (their cards have one height; one heading before the
+    // first offline router): enough to keep the chart beside them inside the page.
+    readonly property real routerRowsHeight: (dashboard.routers.connectedCount
+                                              + dashboard.routers.offlineCount) * (76 + 12)
+                                             + (dashboard.routers.offlineCount > 0 ? 40 : 0)
     onShowDataChanged: if (showData) {
         dataShownAt = Date.now()
         ++dataRound
@@ -248,36 +256,60 @@ Page {
                         }
 
                         DashboardProfitsSection {
+                            id: profits
                             objectName: "profitsSection"
                             visible: dashboard.hasProfits
                             Layout.fillWidth: true
                             Layout.preferredHeight: visible ? implicitHeight : 0
                             backend: dashboard
                             round: root.dataRound
+                            showsChart: !root.chartBesideRouters
                             onResetRequested: resetDialog.open()
                         }
 
-                        Label {
-                            Layout.topMargin: 10
-                            text: "حالة الراوترات"
-                            font.pixelSize: Theme.fontTitleLarge
-                            font.weight: Font.Bold
-                            color: Theme.bodyText
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        Label {
-                            objectName: "noConnectedRouters"
-                            visible: dashboard.routers.connectedCount === 0
+                        // The routers' heading; on an expanded window the profit chart stands
+                        // beside the routers, level with the first of them, reaching below this
+                        // heading into the list's rows (which leave that side free).
+                        Item {
                             Layout.fillWidth: true
-                            Layout.topMargin: 6
-                            Layout.bottomMargin: 6
-                            horizontalAlignment: Text.AlignHCenter
-                            text: "لا توجد راوترات متصلة"
-                            font.pixelSize: Theme.fontBody
-                            color: Theme.bodyText
-                            opacity: 0.6
-                            Accessible.name: text
+                            Layout.topMargin: 10
+                            Layout.preferredHeight: routersHeading.implicitHeight
+                            ColumnLayout {
+                                id: routersHeading
+                                width: root.chartBesideRouters ? root.routerColumnWidth : parent.width
+                                spacing: 0
+                                Label {
+                                    text: "حالة الراوترات"
+                                    font.pixelSize: Theme.fontTitleLarge
+                                    font.weight: Font.Bold
+                                    color: Theme.bodyText
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
+                                }
+                                Label {
+                                    objectName: "noConnectedRouters"
+                                    visible: dashboard.routers.connectedCount === 0
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 21
+                                    Layout.bottomMargin: 6
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: "لا توجد راوترات متصلة"
+                                    font.pixelSize: Theme.fontBody
+                                    color: Theme.bodyText
+                                    opacity: 0.6
+                                    Accessible.name: text
+                                }
+                            }
+                            Loader {
+                                objectName: "sideChartLoader"
+                                active: root.chartBesideRouters && dashboard.hasProfits
+                                        && dashboard.chart.hasPoints
+                                x: parent.width - width
+                                y: routersHeading.implicitHeight + head.bottomPadding
+                                width: root.routerColumnWidth
+                                height: 220
+                                sourceComponent: profits.chartComponent
+                            }
                         }
                     }
                 }
@@ -306,7 +338,7 @@ Page {
                 }
                 Entrance {
                     x: 20
-                    width: row.width - 40
+                    width: root.chartBesideRouters ? root.routerColumnWidth : row.width - 40
                     height: card.implicitHeight
                     animate: Date.now() - root.dataShownAt < 1500
                     DashboardRouterCard {
@@ -322,8 +354,12 @@ Page {
                 }
             }
 
-            // Room for the last card to scroll clear of the tab bar.
-            footer: Item { width: list.width; height: 100 }
+            // Room for the last card to scroll clear of the tab bar, and for the chart beside a
+            // short list of routers.
+            footer: Item {
+                width: list.width
+                height: root.chartBesideRouters ? Math.max(100, 220 + 40 - root.routerRowsHeight) : 100
+            }
         }
     }
 
