@@ -28,10 +28,12 @@ done
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset fuzz -B "$build" >/dev/null
 fi
-nice ninja -C "$build" -j "$(nproc)" "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
-for t in "${targets[@]}"; do
-  [[ -x "$build/fuzz/fuzz_$t" ]] || { echo "fuzz_$t did not build" >&2; exit 1; }
-done
+# A failed build stops here, also when an older binary of a target is still in the folder.
+if ! nice ninja -C "$build" -j "$(nproc)" "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log" 2>&1; then
+  grep -v '^\[' "$build/fuzz-build.log" >&2 || true
+  echo "fuzz: the targets did not build (log $build/fuzz-build.log)" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

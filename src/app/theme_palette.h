@@ -26,6 +26,10 @@ class ThemePalette : public QObject {
   // Secondary text (captions) and the faintest text and icons (hints, field icons).
   Q_PROPERTY(QColor mutedText READ mutedText NOTIFY changed)
   Q_PROPERTY(QColor faintText READ faintText NOTIFY changed)
+  // Cyan as text and icons on the theme's background: deeper on light, where pure cyan is faint.
+  Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+  // The thin border of cards and rows.
+  Q_PROPERTY(QColor outline READ outline NOTIFY changed)
   // Fixed colours shared by several screens.
   Q_PROPERTY(QColor frameBackground READ frameBackground CONSTANT)
   Q_PROPERTY(QColor cyan READ cyan CONSTANT)
@@ -33,6 +37,9 @@ class ThemePalette : public QObject {
   Q_PROPERTY(QColor success READ success CONSTANT)
   Q_PROPERTY(QColor successDark READ successDark CONSTANT)
   Q_PROPERTY(QColor orange READ orange CONSTANT)
+  Q_PROPERTY(QColor amber READ amber CONSTANT)
+  Q_PROPERTY(QColor gold READ gold CONSTANT)
+  Q_PROPERTY(QColor pink READ pink CONSTANT)
   // What dims the page behind a dialog or sheet.
   Q_PROPERTY(QColor scrim READ scrim CONSTANT)
   // The type scale, in pixels, smallest first.
@@ -75,12 +82,19 @@ public:
   QColor faintText() const {
     return isLight() ? QColor("#94A3B8") : QColor::fromRgbF(1.0F, 1.0F, 1.0F, 0.6F);
   }
+  QColor accent() const { return pick("#0097A7", "#18FFFF"); }
+  QColor outline() const {
+    return isLight() ? QColor("#E2E8F0") : QColor::fromRgbF(1.0F, 1.0F, 1.0F, 0.08F);
+  }
   QColor frameBackground() const { return QColor("#020E12"); }
   QColor cyan() const { return QColor("#18FFFF"); }
   QColor failure() const { return QColor("#FF5252"); }
   QColor success() const { return QColor("#69F0AE"); }
   QColor successDark() const { return QColor("#388E3C"); }
   QColor orange() const { return QColor("#FF9800"); }
+  QColor amber() const { return QColor("#FFAB40"); }
+  QColor gold() const { return QColor("#FFD740"); }
+  QColor pink() const { return QColor("#FF4081"); }
   QColor scrim() const { return QColor::fromRgbF(0.0F, 0.0F, 0.0F, 0.45F); }
   int changeDuration() const { return 200; }
 

@@ -314,6 +314,9 @@ def open_and_close(root, where, button_name, dialog_name, close_with=None):
     else:
         key("Escape")
     wait_for(f"'{dialog_name}' to close", lambda: not find(root, pyatspi.ROLE_DIALOG, dialog_name), 10)
+    # The dialog leaves the tree as it starts to go; until its exit has played, its dimmed
+    # backdrop still takes the pointer (and has no node of its own that reach() could see).
+    time.sleep(0.6)
 
 
 def main():

@@ -11,7 +11,7 @@ Item {
     property bool lastInBatch: true
     signal shareRequested()
     signal printRequested()
-    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    readonly property color cyan: Theme.accent
     readonly property bool expanded: tile ? tile.expanded : false
     implicitHeight: Math.max(76, content.implicitHeight + 20)
 

@@ -56,7 +56,7 @@ DialogFrame {
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.weight: Font.DemiBold
-            color: Theme.isLight ? "#0097A7" : Theme.cyan
+            color: Theme.accent
             Accessible.name: text
         }
 

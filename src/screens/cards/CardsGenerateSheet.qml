@@ -11,7 +11,7 @@ BottomSheet {
     property GenerateCardsForm form
     readonly property bool loading: form ? form.loading : true
     readonly property bool generating: form ? form.generating : false
-    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    readonly property color cyan: Theme.accent
     maxHeightRatio: 1.0
     title: "إنشاء كروت جديدة"
 

@@ -21,7 +21,7 @@ Item {
         anchors.centerIn: parent
         flat: true
         text: "عرض المزيد.."
-        Material.foreground: Theme.isLight ? "#0097A7" : Theme.cyan
+        Material.foreground: Theme.accent
         onClicked: if (root.tile) root.tile.fetchCards()
         contentItem: Item {
             implicitWidth: moreLabel.implicitWidth

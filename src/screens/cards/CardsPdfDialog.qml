@@ -113,7 +113,7 @@ DialogFrame {
         ActionButton {
             objectName: "pdfDownloadButton"
             text: "تحميل و مشاركة"
-            Material.background: Theme.isLight ? "#0097A7" : Theme.cyan
+            Material.background: Theme.accent
             Material.foreground: Theme.isLight ? "white" : "black"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8

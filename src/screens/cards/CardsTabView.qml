@@ -12,7 +12,7 @@ Page {
     property NoticeCenter notices
     property var navigator
     readonly property alias backend: backend
-    readonly property color cyan: Theme.isLight ? "#0097A7" : Theme.cyan
+    readonly property color cyan: Theme.accent
     readonly property color orange: Theme.orange
     // On an expanded window the batches stand in a list beside the cards of the one opened last.
     readonly property bool twoPanes: SizeClass.expanded

@@ -57,7 +57,7 @@ RowLayout {
                 objectName: "packageButton"
                 text: "تفاصيل الباقة"
                 iconName: "calendar_today"
-                tint: "#FFD740"
+                tint: Theme.gold
                 onClicked: root.packageRequested()
             }
             IconButton {

@@ -20,7 +20,7 @@ DialogFrame {
             Layout.topMargin: 22
             name: "calendar_today"
             size: 24
-            color: "#FFD740"
+            color: Theme.gold
         }
         Label {
             Layout.topMargin: 22
@@ -39,22 +39,22 @@ DialogFrame {
         spacing: 18
         Repeater {
             model: [
-                { icon: "date_range", tint: "#69F0AE", label: "تاريخ الانتهاء", value: root.expiry },
-                { icon: "group", tint: "#18FFFF", label: "الكروت المسموحة",
+                { icon: "date_range", tint: Theme.success, label: "تاريخ الانتهاء", value: root.expiry },
+                { icon: "group", tint: Theme.cyan, label: "الكروت المسموحة",
                   value: root.cardLimit }
             ]
             RowLayout {
                 id: fact
                 required property var modelData
+                readonly property color tint: modelData.tint
                 Layout.fillWidth: true
                 spacing: 14
                 Rectangle {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
                     radius: 12
-                    color: Qt.rgba(Qt.color(fact.modelData.tint).r, Qt.color(fact.modelData.tint).g,
-                                   Qt.color(fact.modelData.tint).b, 0.15)
-                    Icon { anchors.centerIn: parent; name: fact.modelData.icon; size: 22; color: fact.modelData.tint }
+                    color: Qt.rgba(fact.tint.r, fact.tint.g, fact.tint.b, 0.15)
+                    Icon { anchors.centerIn: parent; name: fact.modelData.icon; size: 22; color: fact.tint }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -19,7 +19,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 10
         spacing: 10
-        Rectangle { Layout.preferredWidth: 4; Layout.preferredHeight: 22; radius: 2; color: "#FF4081" }
+        Rectangle { Layout.preferredWidth: 4; Layout.preferredHeight: 22; radius: 2; color: Theme.pink }
         Label {
             text: "ملخص الأرباح"
             font.pixelSize: Theme.fontTitleLarge
@@ -96,7 +96,7 @@ ColumnLayout {
                 title: "أرباح الشهر"
                 value: root.backend ? root.backend.monthProfit : ""
                 iconName: "account_balance_wallet"
-                tint: "#FF4081"
+                tint: Theme.pink
             }
         }
         Entrance {
@@ -137,7 +137,7 @@ ColumnLayout {
         Layout.preferredHeight: active ? 220 : 0
         visible: active
         active: root.showsChart && root.backend !== null && root.backend.chart.hasPoints
-        sourceComponent: chartComponent
+        sourceComponent: root.chartComponent
     }
 
     // The chart as it enters; also used by the page where it stands beside the routers.

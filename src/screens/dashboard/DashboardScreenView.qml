@@ -230,9 +230,9 @@ Page {
                             // making the cards again.
                             Repeater {
                                 model: [
-                                    { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: "#FFAB40", delay: 200 },
-                                    { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: "#69F0AE", delay: 400 },
-                                    { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: "#18FFFF", delay: 600 }
+                                    { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: Theme.amber, delay: 200 },
+                                    { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: Theme.success, delay: 400 },
+                                    { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: Theme.cyan, delay: 600 }
                                 ]
                                 Entrance {
                                     id: figure
@@ -411,7 +411,7 @@ Page {
             Overlay.modal: BlurredBackdrop { source: pageLayer; live: false }
             header: RowLayout {
                 spacing: 10
-                Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: "#FFAB40" }
+                Icon { Layout.leftMargin: 24; Layout.topMargin: 22; name: "warning"; size: 24; color: Theme.amber }
                 Label {
                     Layout.topMargin: 22
                     Layout.fillWidth: true

@@ -29,7 +29,7 @@ Item {
         color: Qt.rgba(0.094, 1, 1, 0.14)
         opacity: Math.max(0, Math.min(1, root.t))
         scale: 0.7 + 0.3 * root.t
-        border.color: root.activeFocus ? "#18FFFF" : "transparent"
+        border.color: root.activeFocus ? Theme.cyan : "transparent"
     }
     Icon {
         id: glyph

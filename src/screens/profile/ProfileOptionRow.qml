@@ -24,7 +24,7 @@ Pressable {
         radius: 18
         color: root.down ? Qt.darker(Theme.surface, Theme.isLight ? 1.05 : 1.2) : Theme.surface
         border.color: root.visualFocus ? root.shade
-                                       : (Theme.isLight ? "#E2E8F0" : Qt.rgba(1, 1, 1, 0.08))
+                                       : Theme.outline
         border.width: root.visualFocus ? 2 : 1
     }
 

@@ -10,6 +10,6 @@ Label {
     horizontalAlignment: Text.AlignRight
     font.family: Fonts.cairo
     font.pixelSize: Theme.fontCaption
-    color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.7)
+    color: Theme.mutedText
     Accessible.ignored: true
 }

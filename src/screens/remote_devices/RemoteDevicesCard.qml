@@ -22,7 +22,7 @@ Rectangle {
     implicitHeight: row.implicitHeight + 28
     radius: 16
     color: Theme.surface
-    border.color: Theme.isLight ? "#E2E8F0" : Qt.rgba(1, 1, 1, 0.08)
+    border.color: Theme.outline
     border.width: 1
     Accessible.role: Accessible.ListItem
     Accessible.name: name
