@@ -74,11 +74,11 @@ private Q_SLOTS:
     QVERIFY(!screen->loadingRouters());
     QCOMPARE(screen->selectedRouterIndex(), 0);
     QCOMPARE(screen->selectedRouterId(), std::optional<qint64>(3));
-    HotspotRouterModel *routers = screen->routers();
+    RouterChoices *routers = screen->routers();
     QCOMPARE(routers->rowCount(), 2);
-    QCOMPARE(routers->data(routers->index(0), HotspotRouterModel::LabelRole).toString(),
+    QCOMPARE(routers->data(routers->index(0), RouterChoices::LabelRole).toString(),
              QStringLiteral("Main"));
-    QCOMPARE(routers->data(routers->index(1), HotspotRouterModel::LabelRole).toString(),
+    QCOMPARE(routers->data(routers->index(1), RouterChoices::LabelRole).toString(),
              QStringLiteral("Unknown Router"));
     QVERIFY(m_fixture.notices.history().isEmpty());
 

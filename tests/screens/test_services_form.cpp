@@ -265,7 +265,7 @@ private Q_SLOTS:
     QStringList shown;
     for (int row = 0; row < form->routers()->rowCount(); ++row)
       shown << form->routers()
-                   ->data(form->routers()->index(row, 0), RouterListModel::NameRole)
+                   ->data(form->routers()->index(row, 0), RouterChoices::LabelRole)
                    .toString();
     QCOMPARE(shown, names);
     QVERIFY(m_fixture.notices.history().isEmpty()); // a failed router load is silent

@@ -41,6 +41,34 @@ class ServicesViewTest : public QObject {
     QVERIFY(backend());
   }
 
+  // Opens the tab on ten plans and the edit sheet of the third (id 3) as a person does; the
+  // routers answer with `routers`.
+  void openThirdPlansSheet(const QByteArray &routers, QObject *&sheet) {
+    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/routers",
+        ScriptedResponse::json(200, R"({"success":true,"data":)" + routers + "}"));
+    m_fixture.server.route("PUT", kServicesPath + "/3",
+                           ScriptedResponse::json(200, R"({"success":true})"));
+    open();
+    QTRY_VERIFY(!backend()->loading());
+    QQuickWindow *window = m_view.window();
+    QVERIFY(window);
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = view()->findChild<QQuickItem *>(QStringLiteral("servicesList"))));
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
+                                          Q_ARG(int, 2)) &&
+                card);
+    QQuickItem *edit = person::find(card, QStringLiteral("editServiceButton"));
+    QTRY_VERIFY(person::whyUnreachable(edit).isEmpty()); // once the card has entered
+    PERSON_CLICK(edit);
+    QTRY_VERIFY_WITH_TIMEOUT((sheet = view()->findChild<QObject *>(QStringLiteral("serviceSheet"))),
+                             15000);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QCOMPARE(sheet->property("title").toString(), QString("تعديل الباقة"));
+  }
+
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(m_fixture.start());
@@ -84,29 +112,10 @@ private Q_SLOTS:
   }
 
   void sheetSavesClosesAndLetsGo() {
-    m_fixture.server.route("GET", kServicesPath, ScriptedResponse::json(200, tenPlans()));
-    m_fixture.server.route("GET", "/api/mobile/v1/routers",
-                           ScriptedResponse::json(200, R"({"success":true,"data":[]})"));
-    m_fixture.server.route("PUT", kServicesPath + "/3",
-                           ScriptedResponse::json(200, R"({"success":true})"));
-    open();
-    QTRY_VERIFY(!backend()->loading());
-    QQuickWindow *window = m_view.window();
-    QVERIFY(window);
-    QQuickItem *list = nullptr;
-    QTRY_VERIFY((list = view()->findChild<QQuickItem *>(QStringLiteral("servicesList"))));
-    QQuickItem *card = nullptr;
-    QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
-                                          Q_ARG(int, 2)) &&
-                card);
-    QQuickItem *edit = person::find(card, QStringLiteral("editServiceButton"));
-    QTRY_VERIFY(person::whyUnreachable(edit).isEmpty()); // once the card has entered
-    PERSON_CLICK(edit);
     QObject *sheet = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((sheet = view()->findChild<QObject *>(QStringLiteral("serviceSheet"))),
-                             15000);
-    QTRY_VERIFY(sheet->property("opened").toBool());
-    QCOMPARE(sheet->property("title").toString(), QString("تعديل الباقة"));
+    openThirdPlansSheet("[]", sheet);
+    if (QTest::currentTestFailed())
+      return;
     QPointer<ServiceFormWidget> form = sheet->property("form").value<ServiceFormWidget *>();
     QVERIFY(form);
     QCOMPARE(form->nameText(), QString("plan 2"));
@@ -127,6 +136,37 @@ private Q_SLOTS:
     }
     QVERIFY(putSeen);
     QVERIFY(reloaded);
+  }
+  // The router drop-down lists the routers by their labels; a person picks one by what it
+  // reads, and the plan is saved with that router.
+  void sheetPicksRouterByItsLabel() {
+    QObject *sheet = nullptr;
+    openThirdPlansSheet(R"([{"id":5,"name":"Main"},{"id":6,"name":null}])", sheet);
+    if (QTest::currentTestFailed())
+      return;
+    QPointer<ServiceFormWidget> form = sheet->property("form").value<ServiceFormWidget *>();
+    QVERIFY(form);
+    QTRY_COMPARE(form->routers()->rowCount(), 2);
+    auto *routers = sheet->findChild<QQuickItem *>(QStringLiteral("routerChoice"));
+    QVERIFY(routers);
+    QVERIFY(person::scrollIntoView(routers));
+    PERSON_CLICK(routers->property("box").value<QQuickItem *>());
+    QQuickItem *unnamed = nullptr;
+    QTRY_VERIFY((unnamed = person::findText(m_view.window(), QStringLiteral("Unknown Router"))) &&
+                person::whyUnreachable(unnamed).isEmpty());
+    PERSON_CLICK(unnamed);
+    QTRY_COMPARE(form->routerIndex(), 1);
+    QCOMPARE(routers->property("box").value<QQuickItem *>()->property("displayText").toString(),
+             QStringLiteral("Unknown Router"));
+
+    auto *save = sheet->findChild<QQuickItem *>(QStringLiteral("saveButton"));
+    QVERIFY(save && person::scrollIntoView(save));
+    PERSON_CLICK(save);
+    QTRY_VERIFY(!form);
+    bool sent = false;
+    for (const RecordedRequest &request : m_fixture.server.requests())
+      sent = sent || (request.method == "PUT" && request.body.endsWith(R"("router_ids":[6]})"));
+    QVERIFY(sent);
   }
 };
 

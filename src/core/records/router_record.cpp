@@ -16,8 +16,10 @@ RouterRecord RouterRecord::read(const json &value) {
   RouterRecord record;
   if (!value.is_object())
     return record;
-  if (const auto it = value.find("id"); it != value.end())
+  if (const auto it = value.find("id"); it != value.end()) {
     record.id = jsonInteger(*it);
+    record.sentId = *it;
+  }
   if (const auto it = value.find("name"); it != value.end())
     record.name = *it;
   return record;

@@ -13,7 +13,14 @@ constexpr qint64 kDefaultLength = 8;
 } // namespace
 
 GenerateCardsForm::GenerateCardsForm(std::function<void()> onSuccess, QObject *parent)
-    : ScreenBackend(parent), m_onSuccess(std::move(onSuccess)) {}
+    : ScreenBackend(parent), m_onSuccess(std::move(onSuccess)),
+      // Only routers with an integer id can be sent; a name that is not text shows empty.
+      m_routers(new RouterChoices({RouterChoices::Listing::IntegerId,
+                                   RouterChoices::Label::StringNameOnly,
+                                   RouterChoices::OnReload::ChooseFirst},
+                                  this)) {
+  connect(m_routers, &RouterChoices::choiceChanged, this, &GenerateCardsForm::choicesChanged);
+}
 
 QStringList GenerateCardsForm::usernameTypeLabels() {
   return {QStringLiteral("أرقام فقط"), QStringLiteral("حروف فقط"), QStringLiteral("أرقام وحروف"),
@@ -25,41 +32,12 @@ QStringList GenerateCardsForm::usernameTypeValues() {
           QStringLiteral("mixed_caps")};
 }
 
+// A plan's name that is not text shows empty.
 QStringList GenerateCardsForm::serviceNames() const {
   QStringList names;
-  for (const Choice &choice : m_services)
-    names << choice.name;
+  for (const ServiceRecord &service : m_services)
+    names << service.nameString().value_or(QString());
   return names;
-}
-
-QStringList GenerateCardsForm::routerNames() const {
-  QStringList names;
-  for (const Choice &choice : m_routers)
-    names << choice.name;
-  return names;
-}
-
-// Only "id" and "name" are read. An entry without an integer id cannot be sent, so it is not
-// offered; a name that is not text shows empty.
-QList<GenerateCardsForm::Choice> GenerateCardsForm::readChoices(const ApiResult &result) {
-  QList<Choice> choices;
-  const auto data = result.find("data");
-  if (data == result.end() || !data->is_array())
-    return choices;
-  for (const auto &item : *data) {
-    if (!item.is_object())
-      continue;
-    const auto id = item.find("id");
-    if (id == item.end() || !id->is_number_integer())
-      continue;
-    Choice choice;
-    choice.id = id->get<qint64>();
-    const auto name = item.find("name");
-    if (name != item.end() && name->is_string())
-      choice.name = QString::fromStdString(name->get<std::string>());
-    choices.append(choice);
-  }
-  return choices;
 }
 
 QCoro::Task<> GenerateCardsForm::_fetchDependencies() {
@@ -74,11 +52,11 @@ QCoro::Task<> GenerateCardsForm::_fetchDependencies() {
     Q_EMIT closeRequested(false);
     co_return;
   }
-  m_services = readChoices(services);
-  m_routers = readChoices(routers);
+  const auto data = services.find("data");
+  m_services = readList<ServiceRecord>(data == services.end() ? ApiResult() : *data);
+  m_services.removeIf([](const ServiceRecord &service) { return !service.id; });
   m_serviceIndex = m_services.isEmpty() ? -1 : 0;
-  m_routerIndex = m_routers.isEmpty() ? -1 : 0;
-  Q_EMIT choicesChanged();
+  m_routers->replaceFromAnswer(routers);
   m_loading = false;
   Q_EMIT loadingChanged();
 }
@@ -88,8 +66,7 @@ std::optional<nlohmann::ordered_json> GenerateCardsForm::request() const {
   request.count = readWholeNumber(m_countText, 0);
   if (request.count < kMinCount || request.count > kMaxCount)
     return std::nullopt;
-  if (m_routerIndex >= 0 && m_routerIndex < m_routers.size())
-    request.routerId = m_routers[m_routerIndex].id;
+  request.routerId = m_routers->chosenId();
   if (m_serviceIndex >= 0 && m_serviceIndex < m_services.size())
     request.serviceId = m_services[m_serviceIndex].id;
   request.usernameLength = readWholeNumber(m_usernameLengthText, kDefaultLength);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/api_result.h"
+#include "core/records/service_record.h"
+#include "screens/common/router_choices.h"
 #include "screens/common/screen_backend.h"
 
 #include <QList>
@@ -23,7 +25,7 @@ class GenerateCardsForm : public ScreenBackend {
   Q_PROPERTY(QStringList serviceNames READ serviceNames NOTIFY choicesChanged)
   Q_PROPERTY(QStringList routerNames READ routerNames NOTIFY choicesChanged)
   Q_PROPERTY(int serviceIndex MEMBER m_serviceIndex NOTIFY choicesChanged)
-  Q_PROPERTY(int routerIndex MEMBER m_routerIndex NOTIFY choicesChanged)
+  Q_PROPERTY(int routerIndex READ routerIndex WRITE setRouterIndex NOTIFY choicesChanged)
   Q_PROPERTY(QStringList usernameTypeLabels READ usernameTypeLabels CONSTANT)
   Q_PROPERTY(int usernameTypeIndex MEMBER m_usernameTypeIndex NOTIFY fieldsChanged)
   Q_PROPERTY(bool usernameOnly MEMBER m_usernameOnly NOTIFY fieldsChanged)
@@ -31,15 +33,12 @@ class GenerateCardsForm : public ScreenBackend {
   Q_PROPERTY(bool generating READ generating NOTIFY generatingChanged)
 
 public:
-  struct Choice {
-    qint64 id = 0;
-    QString name;
-  };
-
   explicit GenerateCardsForm(std::function<void()> onSuccess, QObject *parent = nullptr);
 
   QStringList serviceNames() const;
-  QStringList routerNames() const;
+  QStringList routerNames() const { return m_routers->labels(); }
+  int routerIndex() const { return m_routers->chosenRow(); }
+  void setRouterIndex(int index) { m_routers->chooseRow(index); }
   static QStringList usernameTypeLabels();
   static QStringList usernameTypeValues();
   bool loading() const { return m_loading; }
@@ -65,17 +64,15 @@ Q_SIGNALS:
   void closeRequested(bool accepted);
 
 private:
-  static QList<Choice> readChoices(const ApiResult &result);
-
   std::function<void()> m_onSuccess;
   QString m_countText = QStringLiteral("10");
   QString m_prefixText;
   QString m_usernameLengthText = QStringLiteral("8");
   QString m_passwordLengthText = QStringLiteral("8");
-  QList<Choice> m_services;
-  QList<Choice> m_routers;
+  // Only plans with an integer id: the body carries integers.
+  QList<ServiceRecord> m_services;
+  RouterChoices *m_routers;
   int m_serviceIndex = -1;
-  int m_routerIndex = -1;
   int m_usernameTypeIndex = 0;
   bool m_usernameOnly = true;
   bool m_loading = true;

@@ -28,6 +28,8 @@ QString reasonOf(const ApiResult &result) {
 HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
   // This screen speaks in the font of the login pages it designs.
   setNoticeFont(FontLoader().tajawal());
+  connect(&m_routers, &RouterChoices::choiceChanged, this,
+          &HotspotDesignerScreen::selectedRouterChanged);
 }
 
 void HotspotDesignerScreen::setTemplateId(int value) {
@@ -95,21 +97,6 @@ void HotspotDesignerScreen::setLogoUrl(const QString &value) {
   Q_EMIT logoUrlChanged();
 }
 
-void HotspotDesignerScreen::selectRouterAt(int index) {
-  if (index < 0 || index >= m_routers.count())
-    index = -1;
-  if (m_selectedRouter == index)
-    return;
-  m_selectedRouter = index;
-  Q_EMIT selectedRouterChanged();
-}
-
-std::optional<qint64> HotspotDesignerScreen::selectedRouterId() const {
-  if (m_selectedRouter < 0 || m_selectedRouter >= m_routers.count())
-    return std::nullopt;
-  return m_routers.routers().at(m_selectedRouter).id;
-}
-
 void HotspotDesignerScreen::setFlipped(bool value) {
   if (m_flipped == value)
     return;
@@ -148,11 +135,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    const auto data = result.find("data");
-    m_routers.replace(readList<RouterRecord>(data == result.end() ? ApiResult() : *data));
-    // The list was replaced wholesale, so an earlier choice no longer points anywhere.
-    m_selectedRouter = m_routers.count() > 0 ? 0 : -1;
-    Q_EMIT selectedRouterChanged();
+    m_routers.replaceFromAnswer(result);
     setLoadingRouters(false);
     co_return;
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/hotspot_settings.h"
+#include "screens/common/router_choices.h"
 #include "screens/common/screen_backend.h"
-#include "screens/hotspot_designer/hotspot_router_model.h"
 
 #include <QColor>
 #include <QString>
@@ -27,7 +27,7 @@ class HotspotDesignerScreen : public ScreenBackend {
   Q_PROPERTY(
       QString contactPhone READ contactPhone WRITE setContactPhone NOTIFY contactPhoneChanged)
   Q_PROPERTY(QString logoUrl READ logoUrl WRITE setLogoUrl NOTIFY logoUrlChanged)
-  Q_PROPERTY(HotspotRouterModel *routers READ routers CONSTANT)
+  Q_PROPERTY(RouterChoices *routers READ routers CONSTANT)
   Q_PROPERTY(int selectedRouterIndex READ selectedRouterIndex WRITE selectRouterAt NOTIFY
                  selectedRouterChanged)
   Q_PROPERTY(bool loadingRouters READ loadingRouters NOTIFY loadingRoutersChanged)
@@ -52,10 +52,10 @@ public:
   void setContactPhone(const QString &value);
   QString logoUrl() const { return m_design.logoUrl; }
   void setLogoUrl(const QString &value);
-  HotspotRouterModel *routers() { return &m_routers; }
-  int selectedRouterIndex() const { return m_selectedRouter; }
-  void selectRouterAt(int index);
-  std::optional<qint64> selectedRouterId() const;
+  RouterChoices *routers() { return &m_routers; }
+  int selectedRouterIndex() const { return m_routers.chosenRow(); }
+  void selectRouterAt(int index) { m_routers.chooseRow(index); }
+  std::optional<qint64> selectedRouterId() const { return m_routers.chosenId(); }
   bool loadingRouters() const { return m_loadingRouters; }
   bool saving() const { return m_saving; }
   bool flipped() const { return m_flipped; }
@@ -94,8 +94,9 @@ private:
   void setSaving(bool value);
 
   HotspotSettings m_design;
-  HotspotRouterModel m_routers;
-  int m_selectedRouter = -1;
+  // Every router is offered, also one without an id: choosing that one leaves none to install on.
+  RouterChoices m_routers{{RouterChoices::Listing::Every, RouterChoices::Label::NameOrUnknown,
+                           RouterChoices::OnReload::ChooseFirst}};
   bool m_loadingRouters = true;
   bool m_saving = false;
   bool m_flipped = false;

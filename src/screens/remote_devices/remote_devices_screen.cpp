@@ -1,7 +1,6 @@
 #include "screens/remote_devices/remote_devices_screen.h"
 
 #include "core/api_service.h"
-#include "core/json_text.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -10,26 +9,21 @@
 #include <utility>
 
 RemoteDevicesScreen::RemoteDevicesScreen(QObject *parent)
-    : ScreenBackend(parent), m_devices(new RemoteDevicesModel(this)) {}
+    : ScreenBackend(parent), m_devices(new RemoteDevicesModel(this)),
+      // Any router with an id can hold a device: the body carries the id's text form. Each
+      // reload chooses the first router again.
+      m_routers(
+          new RouterChoices({RouterChoices::Listing::AnyId, RouterChoices::Label::NameOrHashId,
+                             RouterChoices::OnReload::ChooseFirst},
+                            this)) {
+  connect(m_routers, &RouterChoices::modelReset, this, &RemoteDevicesScreen::routersChanged);
+  connect(m_routers, &RouterChoices::choiceChanged, this,
+          &RemoteDevicesScreen::routerChoiceChanged);
+}
 
 RemoteDevicesScreen::~RemoteDevicesScreen() {
   // A delete still waiting for its answer ends as a "no" instead of waiting forever.
   answerDeleteQuestion(false);
-}
-
-QVariantList RemoteDevicesScreen::routers() const {
-  QVariantList list;
-  for (const RouterChoice &router : m_routers)
-    list.append(QVariantMap{{QStringLiteral("label"), router.label},
-                            {QStringLiteral("value"), router.value}});
-  return list;
-}
-
-void RemoteDevicesScreen::setRouterChoice(const QString &value) {
-  if (m_routerChoice == value)
-    return;
-  m_routerChoice = value;
-  Q_EMIT routerChoiceChanged();
 }
 
 void RemoteDevicesScreen::setNameText(const QString &value) {
@@ -67,34 +61,6 @@ void RemoteDevicesScreen::setLoading(bool value) {
   Q_EMIT loadingChanged();
 }
 
-void RemoteDevicesScreen::replaceRouters(const nlohmann::ordered_json &data) {
-  QList<RouterChoice> routers;
-  if (data.is_array()) {
-    for (const auto &router : data) {
-      if (!router.is_object())
-        continue;
-      const auto id = router.find("id");
-      // Without an id there is nothing to send as the device's router.
-      if (id == router.end() || id->is_null())
-        continue;
-      const QString value = textForm(*id);
-      const auto name = router.find("name");
-      const bool named = name != router.end() && !name->is_null();
-      routers.append({named ? textForm(*name) : u'#' + value, value});
-    }
-  }
-  m_routers = routers;
-  Q_EMIT routersChanged();
-  // An empty list leaves no router to choose; a choice kept from an earlier list would name a
-  // router the account no longer has.
-  const std::optional<QString> choice =
-      m_routers.isEmpty() ? std::nullopt : std::optional<QString>(m_routers.first().value);
-  if (choice != m_routerChoice) {
-    m_routerChoice = choice;
-    Q_EMIT routerChoiceChanged();
-  }
-}
-
 QCoro::Task<> RemoteDevicesScreen::_load() {
   QPointer<RemoteDevicesScreen> self(this);
   setLoading(true);
@@ -107,10 +73,8 @@ QCoro::Task<> RemoteDevicesScreen::_load() {
       co_return;
     m_devices->replace(readList<RemoteDeviceRecord>(devices));
     Q_EMIT devicesChanged();
-    if (Results::isSuccess(routers)) {
-      const auto data = routers.find("data");
-      replaceRouters(data == routers.end() ? nlohmann::ordered_json() : *data);
-    }
+    if (Results::isSuccess(routers))
+      m_routers->replaceFromAnswer(routers);
   } catch (const std::exception &error) {
     if (self)
       notifyFailure(QStringLiteral("خطأ في تحميل البيانات: ") + QString::fromUtf8(error.what()));
@@ -134,7 +98,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
   if (m_adding)
     co_return;
   // Blanks count as filled here; the body carries the trimmed texts.
-  if (m_nameText.isEmpty() || m_ipText.isEmpty() || !m_routerChoice) {
+  if (m_nameText.isEmpty() || m_ipText.isEmpty() || !m_routers->hasChoice()) {
     notifyFailure(QStringLiteral("يرجى تعبئة الحقول المطلوبة"));
     co_return;
   }
@@ -142,7 +106,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
   setLoading(true);
   setAdding(true);
   const nlohmann::ordered_json body =
-      remoteDeviceBody(*m_routerChoice, m_nameText, m_ipText, m_portText);
+      remoteDeviceBody(m_routers->chosenValue(), m_nameText, m_ipText, m_portText);
   const ApiResult result = co_await ApiService::addRemoteDevice(body);
   if (!self)
     co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/router_choices.h"
 #include "screens/common/screen_backend.h"
 #include "screens/remote_devices/remote_devices_model.h"
 
@@ -37,11 +38,12 @@ public:
   bool loading() const { return m_loading; }
   RemoteDevicesModel *devices() const { return m_devices; }
   int deviceCount() const { return m_devices->rowCount(); }
-  QVariantList routers() const;
+  QVariantList routers() const { return m_routers->labelsAndValues(); }
   // Empty when there is no choice.
-  QString routerChoice() const { return m_routerChoice.value_or(QString()); }
-  bool hasRouterChoice() const { return m_routerChoice.has_value(); }
-  void setRouterChoice(const QString &value);
+  QString routerChoice() const { return m_routers->chosenValue(); }
+  bool hasRouterChoice() const { return m_routers->hasChoice(); }
+  // A value that names no listed router is ignored.
+  void setRouterChoice(const QString &value) { m_routers->chooseValue(value); }
   QString nameText() const { return m_nameText; }
   void setNameText(const QString &value);
   QString ipText() const { return m_ipText; }
@@ -81,11 +83,6 @@ Q_SIGNALS:
   void addingChanged();
 
 private:
-  struct RouterChoice {
-    QString label;
-    QString value;
-  };
-
   // Suspends _deleteDevice until answerDeleteQuestion; resumes it right away, on the same stack.
   struct DeleteAnswer {
     RemoteDevicesScreen *screen;
@@ -96,13 +93,11 @@ private:
 
   void setLoading(bool value);
   void setAdding(bool value);
-  void replaceRouters(const nlohmann::ordered_json &data);
 
   bool m_loading = true;
   bool m_adding = false;
   RemoteDevicesModel *m_devices;
-  QList<RouterChoice> m_routers;
-  std::optional<QString> m_routerChoice;
+  RouterChoices *m_routers;
   QString m_nameText;
   QString m_ipText;
   QString m_portText = QStringLiteral("80");

@@ -88,7 +88,7 @@ BottomSheet {
         width: parent.width
         caption: "الروتر المرتبط"
         model: root.form ? root.form.routers : null
-        textRole: "name"
+        textRole: "label"
         selectedIndex: root.form ? root.form.routerIndex : -1
         onFocused: item => root.reveal(item)
         onPicked: index => root.form.chooseRouter(index)

@@ -11,7 +11,6 @@
 
 namespace {
 using json = nlohmann::ordered_json;
-using ServiceJson::dataOf;
 using ServiceJson::textOr;
 
 // Typed numbers are read leniently: anything that is not a whole number gives nothing.
@@ -58,7 +57,14 @@ QString withRateUnit(const QString &rate) {
 } // namespace
 
 ServiceFormWidget::ServiceFormWidget(std::optional<ServiceRecord> service, QObject *parent)
-    : ScreenBackend(parent), m_service(std::move(service)), m_routers(new RouterListModel(this)) {
+    : ScreenBackend(parent), m_service(std::move(service)),
+      // A plan carries integer router ids only; the plan's own router stays chosen even when the
+      // list does not hold it.
+      m_routers(
+          new RouterChoices({RouterChoices::Listing::IntegerId, RouterChoices::Label::NameOrUnknown,
+                             RouterChoices::OnReload::KeepChosenId},
+                            this)) {
+  connect(m_routers, &RouterChoices::choiceChanged, this, &ServiceFormWidget::routerChoiceChanged);
   if (m_service)
     prefill(*m_service);
 }
@@ -92,7 +98,7 @@ void ServiceFormWidget::prefill(const ServiceRecord &service) {
     }
   }
 
-  m_routerChoice = service.firstRouterId;
+  m_routers->chooseId(service.firstRouterId);
 }
 
 void ServiceFormWidget::setField(QString &field, const QString &value) {
@@ -109,14 +115,6 @@ void ServiceFormWidget::setSaving(bool value) {
   Q_EMIT savingChanged();
 }
 
-void ServiceFormWidget::chooseRouter(int row) {
-  const QList<RouterRecord> &routers = m_routers->routers();
-  if (row < 0 || row >= routers.size() || m_routerChoice == routers.at(row).id)
-    return;
-  m_routerChoice = routers.at(row).id;
-  Q_EMIT routerChoiceChanged();
-}
-
 QCoro::Task<> ServiceFormWidget::_fetchRouters() {
   QPointer<ServiceFormWidget> self(this);
   const ApiResult result = co_await ApiService::getRouters();
@@ -124,9 +122,7 @@ QCoro::Task<> ServiceFormWidget::_fetchRouters() {
     co_return;
   if (!Results::isSuccess(result))
     co_return;
-  m_routers->replace(readList<RouterRecord>(dataOf(result)));
-  // The choice is kept as it was; only where it sits in the list may have moved.
-  Q_EMIT routerChoiceChanged();
+  m_routers->replaceFromAnswer(result);
 }
 
 ServiceBody ServiceFormWidget::body() const {
@@ -154,7 +150,7 @@ ServiceBody ServiceFormWidget::body() const {
   body.validityUnit = m_validityUnit;
   body.validityType = m_validityType;
   body.price = realNumber(m_priceText).value_or(0.0);
-  body.routerId = m_routerChoice;
+  body.routerId = m_routers->chosenId();
   return body;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/service_record.h"
+#include "screens/common/router_choices.h"
 #include "screens/common/screen_backend.h"
-#include "screens/services/router_list_model.h"
 
 #include <QString>
 #include <qcorotask.h>
@@ -56,13 +56,13 @@ public:
   QString validityType() const { return m_validityType; }
   void setValidityType(const QString &value) { setField(m_validityType, value); }
 
-  RouterListModel *routers() const { return m_routers; }
-  std::optional<qint64> routerChoice() const { return m_routerChoice; }
-  int routerIndex() const { return m_routers->rowOf(m_routerChoice); }
+  RouterChoices *routers() const { return m_routers; }
+  std::optional<qint64> routerChoice() const { return m_routers->chosenId(); }
+  int routerIndex() const { return m_routers->chosenRow(); }
   bool saving() const { return m_saving; }
 
   // Picking an entry sets the choice; there is no way back to none.
-  Q_INVOKABLE void chooseRouter(int row);
+  Q_INVOKABLE void chooseRouter(int row) { m_routers->chooseRow(row); }
   Q_INVOKABLE void save() { launch(_save()); }
 
   // Starts loading the routers; the fields are already filled.
@@ -96,7 +96,6 @@ private:
   QString m_validityUnit = QStringLiteral("days");
   QString m_dataUnit = QStringLiteral("MB");
   QString m_validityType = QStringLiteral("uptime");
-  RouterListModel *m_routers;
-  std::optional<qint64> m_routerChoice;
+  RouterChoices *m_routers;
   bool m_saving = false;
 };

@@ -32,7 +32,7 @@ ColumnLayout {
         id: box
         Layout.fillWidth: true
         onActivated: index => root.picked(index)
-        delegate: ChoiceDelegate { box: box }
+        delegate: ChoiceDelegate { box: root.box }
         onActiveFocusChanged: if (activeFocus) root.focused(root)
         Accessible.name: root.caption
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
