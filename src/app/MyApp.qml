@@ -11,7 +11,9 @@ ApplicationWindow {
     height: 880
     minimumWidth: 380
     minimumHeight: 640
-    visible: true
+    // Shown once it has its place (app_start.cpp): mapped at its final size, it is laid out and
+    // drawn once instead of at this size first.
+    visible: false
     color: Theme.frameBackground
 
     Material.theme: Theme.isLight ? Material.Light : Material.Dark

@@ -71,7 +71,9 @@ int runHalcyte(int argc, char *argv[]) {
   engine.load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
   // The window opens where it was left, or sized to the screen on a first start.
   if (!engine.rootObjects().isEmpty())
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
       new WindowKeeper(window);
+      window->show();
+    }
   return app.exec();
 }

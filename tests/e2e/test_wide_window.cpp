@@ -82,6 +82,7 @@ private Q_SLOTS:
     QCOMPARE(m_engine->rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     QVERIFY(m_window);
+    m_window->show(); // the application shows its window once it is placed
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     PERSON_RETYPE(reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
     PERSON_RETYPE(person::find(m_window, QStringLiteral("passwordField")), kPassword);

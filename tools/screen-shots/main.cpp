@@ -65,6 +65,7 @@ public:
       return 1;
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     m_window->resize(m_size);
+    m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
       return 1;
 

@@ -22,6 +22,7 @@ bool AppFixture::open(QSize size) {
   if (!m_window)
     return false;
   m_window->resize(size);
+  m_window->show(); // the application shows its window once it is placed
   return QTest::qWaitForWindowExposed(m_window);
 }
 
