@@ -61,18 +61,18 @@ Page {
                 enabled: !circles.visible
                 function onFrameSwapped() { circles.visible = true }
             }
-            // One slow turn in forty seconds, moved four times a second: each step shifts a circle by
-            // about two points, which under a blur this wide does not show, and an idle sign-in
-            // screen draws four frames a second instead of twenty. Nothing moves while the window
-            // is minimised or hidden.
+            // One slow turn a minute, moved twice a second: each step shifts a circle by about
+            // three points, which under a blur this wide does not show, and an idle sign-in screen
+            // draws two frames a second instead of twenty (on a large window under software
+            // rendering each frame is dear). Nothing moves while the window is minimised or hidden.
             property real phase: 0
             readonly property bool onScreen: root.Window.visibility !== Window.Minimized
                                              && root.Window.visibility !== Window.Hidden
             Timer {
-                interval: 250
+                interval: 500
                 repeat: true
                 running: circles.visible && circles.onScreen
-                onTriggered: circles.phase = (circles.phase + 0.00625) % 1
+                onTriggered: circles.phase = (circles.phase + 1 / 120) % 1
             }
             BlurredCircle {
                 diameter: 320; color: Theme.cyan; circleOpacity: 0.28
