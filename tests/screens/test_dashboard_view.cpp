@@ -195,8 +195,14 @@ private Q_SLOTS:
 
     QMetaObject::invokeMethod(list(), "positionViewAtEnd");
     QTRY_VERIFY(list()->property("atYEnd").toBool());
-    const QRectF atEnd = chart->mapRectToItem(list(), chart->boundingRect());
-    QVERIFY2(atEnd.bottom() <= list()->height(), qPrintable(QString::number(atEnd.bottom())));
+    // Once the list has come to rest (the chart may still be sliding in on a slow machine).
+    const auto bottomAtEnd = [this, chart] {
+      return chart->mapRectToItem(list(), chart->boundingRect()).bottom();
+    };
+    QTRY_VERIFY2(
+        bottomAtEnd() <= list()->height(),
+        qPrintable(
+            QStringLiteral("chart ends at %1 of %2").arg(bottomAtEnd()).arg(list()->height())));
   }
 
   void logoutShowsTheLoginScreen() {
