@@ -7,9 +7,8 @@
 #include "screens/login/login_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
+#include "support/view/view_fixture.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +37,7 @@ class LoginScreenTest : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    ViewFixture::start();
     QVERIFY(m_fixture.start());
     m_cert = makeSelfSignedCert(m_certDir.path());
     QVERIFY(m_cert.isValid());
@@ -237,19 +237,24 @@ private Q_SLOTS:
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
-  // Shown, the screen opens its connections to the service before anything is pressed, so the
-  // TCP and TLS handshakes are done while the operator types.
-  void theShownScreenOpensItsConnectionsAhead() {
+  // Once the form is on screen, and not before (the first frame waits for neither), it fills
+  // the remembered fields from the keyring and opens its connections to the service, so the TCP
+  // and TLS handshakes are done while the operator types.
+  void theShownFormFillsItsFieldsAndOpensItsConnections() {
     TestHttpServer service;
     QVERIFY(service.listenTls(m_cert.certFile, m_cert.keyFile));
     ApiConfig::overrideBaseUrl(service.baseUrl());
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("remember_me"), true);
+    prefs.setString(QStringLiteral("saved_username"), QStringLiteral("demo"));
+    awaitTask(SecureStore::write(QStringLiteral("saved_password"), QStringLiteral("pw")));
 
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import Halcyte\nLoginScreen {}", QUrl(QStringLiteral("qrc:/login.qml")));
-    std::unique_ptr<QObject> screen(component.create());
-    QVERIFY2(screen, qPrintable(component.errorString()));
-
+    ViewFixture view;
+    QVERIFY(view.show(QStringLiteral("LoginScreenView")));
+    QTRY_COMPARE(view.item(QStringLiteral("usernameField"))->property("text").toString(),
+                 QStringLiteral("demo"));
+    QCOMPARE(view.item(QStringLiteral("passwordField"))->property("text").toString(),
+             QStringLiteral("pw"));
     QTRY_VERIFY(service.connectionCount() > 0);
     QVERIFY(service.requests().isEmpty());
   }

@@ -4,6 +4,7 @@
 #include "core/logging.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,6 +23,38 @@ qint64 readWholeNumber(const QString &text, qint64 fallback) {
   bool ok = false;
   const qint64 value = text.trimmed().toLongLong(&ok);
   return ok ? value : fallback;
+}
+
+// The printing system's library is opened when the first sheet is sent, not at start-up: it
+// brings a dozen libraries of its own (TLS, Kerberos, service discovery) that every start would
+// otherwise load and link before the first frame.
+struct CupsCalls {
+  decltype(&cupsAddOption) addOption = nullptr;
+  decltype(&cupsPrintFile2) printFile = nullptr;
+  decltype(&cupsFreeOptions) freeOptions = nullptr;
+  decltype(&cupsLastErrorString) lastError = nullptr;
+  bool ready() const { return addOption && printFile && freeOptions && lastError; }
+};
+
+const CupsCalls &cups() {
+  static const CupsCalls calls = [] {
+    CupsCalls found;
+    QLibrary library(QStringLiteral("cups"), 2);
+    if (!library.load()) {
+      qCWarning(lcPrinter) << "The printing system's library did not load:"
+                           << library.errorString();
+      return found;
+    }
+    found.addOption = reinterpret_cast<decltype(found.addOption)>(library.resolve("cupsAddOption"));
+    found.printFile =
+        reinterpret_cast<decltype(found.printFile)>(library.resolve("cupsPrintFile2"));
+    found.freeOptions =
+        reinterpret_cast<decltype(found.freeOptions)>(library.resolve("cupsFreeOptions"));
+    found.lastError =
+        reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastErrorString"));
+    return found;
+  }();
+  return calls;
 }
 
 QString rangesText(const QPrinter &printer) {
@@ -110,18 +143,22 @@ QString CardsSheetPrinter::submit(const QString &path, const QString &title,
     return QFile::copy(path, choice.toFile) ? QString()
                                             : QStringLiteral("Could not write ") + choice.toFile;
   }
+  const CupsCalls &calls = cups();
+  if (!calls.ready())
+    return QStringLiteral("The printing system (CUPS) is not available");
   cups_option_t *options = nullptr;
   int count = 0;
   if (!choice.pageRanges.isEmpty())
-    count = cupsAddOption("page-ranges", choice.pageRanges.toUtf8().constData(), count, &options);
+    count = calls.addOption("page-ranges", choice.pageRanges.toUtf8().constData(), count, &options);
   if (choice.copies > 1)
-    count = cupsAddOption("copies", QByteArray::number(choice.copies).constData(), count, &options);
+    count =
+        calls.addOption("copies", QByteArray::number(choice.copies).constData(), count, &options);
   const int job =
-      cupsPrintFile2(CUPS_HTTP_DEFAULT, choice.printer.toUtf8().constData(),
-                     path.toLocal8Bit().constData(), title.toUtf8().constData(), count, options);
-  cupsFreeOptions(count, options);
+      calls.printFile(CUPS_HTTP_DEFAULT, choice.printer.toUtf8().constData(),
+                      path.toLocal8Bit().constData(), title.toUtf8().constData(), count, options);
+  calls.freeOptions(count, options);
   if (job == 0)
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(calls.lastError());
   qCInfo(lcPrinter) << "Sheet sent to" << choice.printer << "as job" << job;
   return {};
 }

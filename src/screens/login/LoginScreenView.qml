@@ -19,7 +19,17 @@ Page {
         objectName: "loginBackend"
         onLoggedIn: root.loggedIn()
     }
-    Component.onCompleted: backend.loadSavedCredentials()
+    // Set once the first frame is on screen. What is not needed to draw it waits for it: the
+    // keyring, the connections to the service and the blurred circles.
+    property bool shown: false
+    Connections {
+        target: root.Window.window
+        enabled: !root.shown
+        function onFrameSwapped() {
+            root.shown = true
+            backend.screenShown()
+        }
+    }
 
     // ---- the moving background -------------------------------------------------------------
     // Each circle is blurred once into a small texture that is then only moved: a frame of the
@@ -53,14 +63,9 @@ Page {
             anchors.fill: parent
             // Blurring the circles is the dearest part of the first frame: they join from the
             // second frame on and fade in with the form's entrance.
-            visible: false
+            visible: root.shown
             opacity: visible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 400 } }
-            Connections {
-                target: root.Window.window
-                enabled: !circles.visible
-                function onFrameSwapped() { circles.visible = true }
-            }
             // One slow turn a minute, moved twice a second: each step shifts a circle by about
             // three points, which under a blur this wide does not show, and an idle sign-in screen
             // draws two frames a second instead of twenty (on a large window under software

@@ -21,7 +21,8 @@ void LoginScreen::setUsername(const QString &value) {
   Q_EMIT usernameChanged();
 }
 
-void LoginScreen::componentComplete() {
+void LoginScreen::screenShown() {
+  loadSavedCredentials();
   ApiService::prepareConnections();
 }
 
@@ -58,13 +59,18 @@ QCoro::Task<> LoginScreen::_loadSavedCredentials() {
   Preferences preferences;
   const QString savedUsername = preferences.stringValue(kSavedUsername);
   const bool remember = preferences.boolValue(kRememberMe, true);
+  // Without a remembered name there is nothing to fill: the keyring is left alone.
+  if (!remember || savedUsername.isEmpty()) {
+    setRememberMe(remember);
+    co_return;
+  }
   const std::optional<QString> savedPassword = co_await SecureStore::read(kSavedPassword);
   if (!self)
     co_return;
   setRememberMe(remember);
   // The keyring may answer after the operator started typing: what was typed wins.
   const bool typed = !m_username.isEmpty() || !m_password.isEmpty();
-  if (remember && !savedUsername.isEmpty() && !typed) {
+  if (!typed) {
     setUsername(savedUsername);
     setPassword(savedPassword.value_or(QString()));
   }

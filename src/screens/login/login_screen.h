@@ -2,16 +2,12 @@
 
 #include "screens/common/screen_backend.h"
 
-#include <QQmlParserStatus>
 #include <QString>
 #include <qcorotask.h>
 
-// The sign-in screen's state and operations; LoginScreenView lays it out. Created from QML it
-// opens the service's connections at once, so that the TCP and TLS handshakes happen while the
-// operator types rather than after the press.
-class LoginScreen : public ScreenBackend, public QQmlParserStatus {
+// The sign-in screen's state and operations; LoginScreenView lays it out.
+class LoginScreen : public ScreenBackend {
   Q_OBJECT
-  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
   Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
@@ -23,9 +19,6 @@ class LoginScreen : public ScreenBackend, public QQmlParserStatus {
 public:
   explicit LoginScreen(QObject *parent = nullptr);
 
-  void classBegin() override {}
-  void componentComplete() override;
-
   QString username() const { return m_username; }
   void setUsername(const QString &value);
   QString password() const { return m_password; }
@@ -36,6 +29,10 @@ public:
   bool rememberMe() const { return m_rememberMe; }
   void setRememberMe(bool value);
 
+  // The form is on screen: the remembered fields are read from the keyring, and the service's
+  // connections open, so that the TCP and TLS handshakes happen while the operator types rather
+  // than after the press. Neither holds up the first frame.
+  Q_INVOKABLE void screenShown();
   Q_INVOKABLE void loadSavedCredentials() { launch(_loadSavedCredentials()); }
   Q_INVOKABLE void login() { launch(_login()); }
   Q_INVOKABLE void togglePasswordHidden() { setPasswordHidden(!m_passwordHidden); }
