@@ -219,7 +219,7 @@ Page {
                                 Accessible.ignored: true
                                 MouseArea { anchors.fill: parent; onClicked: backend.toggleRememberMe() }
                             }
-                            CheckBox {
+                            TickBox {
                                 id: rememberBox
                                 objectName: "rememberBox"
                                 checked: backend.rememberMe
