@@ -2,15 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Halcyte
 
-// Material's check box, its tick drawn from the icon font instead of a picture: a screen with no
+// Material's check box, its tick drawn as two strokes instead of from a picture: a screen with no
 // other picture (the sign-in form) then loads no image decoders and keeps no texture atlas.
 CheckBox {
     id: control
 
     indicator: Rectangle {
-        id: box
         readonly property int checkState: control.checkState
         x: control.text ? (control.mirrored ? control.width - width - control.rightPadding
                                             : control.leftPadding)
@@ -27,13 +25,24 @@ CheckBox {
         Behavior on border.width { NumberAnimation { duration: 100; easing.type: Easing.OutCubic } }
         Behavior on border.color { ColorAnimation { duration: 100; easing.type: Easing.OutCubic } }
 
-        Icon {
-            anchors.centerIn: parent
-            name: "check"
-            size: 16
-            color: "white"
-            scale: box.checkState === Qt.Checked ? 1 : 0
+        // The tick of Material's picture, in the box's 18-point square: a short stroke down to
+        // (7, 12) and a long one up to (15, 4).
+        Item {
+            anchors.fill: parent
+            scale: control.checkState === Qt.Checked ? 1 : 0
             Behavior on scale { NumberAnimation { duration: 100 } }
+            component Stroke: Rectangle {
+                height: 2.4
+                y: -height / 2
+                transformOrigin: Item.Left
+                antialiasing: true
+                color: "white"
+            }
+            Item {
+                x: 7; y: 12
+                Stroke { width: 5.2; rotation: -135 }
+                Stroke { width: 11.3; rotation: -45; x: -0.8 }
+            }
         }
         Ripple {
             x: (parent.width - width) / 2

@@ -1,0 +1,56 @@
+// The compiled-in fonts draw the texts they are chosen for: Arabic and Latin alike, in every weight
+// the views use, without a system font standing in for any of it.
+#include "app/font_loader.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <QtTest>
+
+class FontsTest : public QObject {
+  Q_OBJECT
+
+  static QStringList drawingFamilies(const QFont &font, const QString &text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns())
+      families << run.rawFont().familyName();
+    families.removeDuplicates();
+    return families;
+  }
+
+private Q_SLOTS:
+  void initTestCase() { FontLoader::loadAll(); }
+
+  void everyScriptIsDrawnByTheChosenFamily_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QString>("text");
+    FontLoader fonts;
+    const QString arabic = QStringLiteral("تسجيل الدخول");
+    const QString latin = QStringLiteral("Reset 730.0 GB…");
+    for (int weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
+      QTest::addRow("Cairo %d Arabic", weight) << fonts.cairo() << weight << arabic;
+      QTest::addRow("Cairo %d Latin", weight) << fonts.cairo() << weight << latin;
+      QTest::addRow("Tajawal %d Arabic", weight) << fonts.tajawal() << weight << arabic;
+      QTest::addRow("Tajawal %d Latin", weight) << fonts.tajawal() << weight << latin;
+    }
+    QTest::newRow("the application's font, Arabic") << QString() << int(QFont::Normal) << arabic;
+  }
+  void everyScriptIsDrawnByTheChosenFamily() {
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(QString, text);
+    QFont font = family.isEmpty() ? QGuiApplication::font() : QFont(family);
+    font.setWeight(QFont::Weight(weight));
+    const QString expected = family.isEmpty() ? FontLoader().cairo() : family;
+    QCOMPARE(drawingFamilies(font, text), QStringList{expected});
+  }
+};
+
+QTEST_MAIN(FontsTest)
+#include "test_fonts.moc"
