@@ -39,8 +39,13 @@ void FontLoader::loadAll() {
     if (!names.isEmpty() && !families().contains(folder))
       families().insert(folder, names.first());
   }
-  QFont base(families().value(QStringLiteral("cairo"), QStringLiteral("Cairo")));
-  QGuiApplication::setFont(base);
+  const QString cairo = families().value(QStringLiteral("cairo"), QStringLiteral("Cairo"));
+  // The Latin-only families take what they lack (an Arabic currency or word beside a figure)
+  // from Cairo, not from whatever system font would come first.
+  for (const QString &latinOnly : {QStringLiteral("outfit"), QStringLiteral("orbitron")})
+    if (families().contains(latinOnly))
+      QFont::insertSubstitution(families().value(latinOnly), cairo);
+  QGuiApplication::setFont(QFont(cairo));
 }
 
 QString FontLoader::cairo() const {

@@ -1,5 +1,6 @@
 // The compiled-in fonts draw the texts they are chosen for: Arabic and Latin alike, in every weight
-// the views use, without a system font standing in for any of it.
+// the views use, without a system font standing in for any of it. The Latin-only families take
+// Arabic from Cairo.
 #include "app/font_loader.h"
 
 #include <QFont>
@@ -20,6 +21,7 @@ class FontsTest : public QObject {
     for (const QGlyphRun &run : layout.glyphRuns())
       families << run.rawFont().familyName();
     families.removeDuplicates();
+    families.sort();
     return families;
   }
 
@@ -40,6 +42,10 @@ private Q_SLOTS:
       QTest::addRow("Tajawal %d Latin", weight) << fonts.tajawal() << weight << latin;
     }
     QTest::newRow("the application's font, Arabic") << QString() << int(QFont::Normal) << arabic;
+    QTest::newRow("Outfit figure with an Arabic unit")
+        << fonts.outfit() << int(QFont::Bold) << QStringLiteral("ج.م 730.0");
+    QTest::newRow("Orbitron figure with an Arabic unit")
+        << fonts.orbitron() << int(QFont::Normal) << QStringLiteral("ج.م 730.0");
   }
   void everyScriptIsDrawnByTheChosenFamily() {
     QFETCH(QString, family);
@@ -47,8 +53,12 @@ private Q_SLOTS:
     QFETCH(QString, text);
     QFont font = family.isEmpty() ? QGuiApplication::font() : QFont(family);
     font.setWeight(QFont::Weight(weight));
-    const QString expected = family.isEmpty() ? FontLoader().cairo() : family;
-    QCOMPARE(drawingFamilies(font, text), QStringList{expected});
+    FontLoader fonts;
+    QStringList expected{family.isEmpty() ? fonts.cairo() : family};
+    if (family == fonts.outfit() || family == fonts.orbitron())
+      expected << fonts.cairo();
+    expected.sort();
+    QCOMPARE(drawingFamilies(font, text), expected);
   }
 };
 
