@@ -48,12 +48,23 @@ def settle(pid, quiet_seconds=2.0, limit=20.0):
 
 
 def client_peak(standin, cache):
+    """Peak RSS of one client signed in with its tabs loaded. Now and then the keys typed into a
+    window that has only just appeared are lost; such a launch is stopped and made again."""
+    for _ in range(3):
+        peak = client_launch(standin, cache)
+        if peak is not None:
+            return peak
+    sys.exit('the tabs did not load; requests seen:\n' + '\n'.join(standin.seen()))
+
+
+def client_launch(standin, cache):
     # A fresh settings folder: no remembered login fields from the previous launch.
     settings = tempfile.TemporaryDirectory(prefix='halcyte-settings.')
     env = dict(os.environ, XDG_CACHE_HOME=cache, XDG_CONFIG_HOME=settings.name,
                XDG_DATA_HOME=settings.name, **standin.client_env())
     client = subprocess.Popen([benchlib.program('bin', 'halcyte')], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    logins_before = sum('POST /api/mobile/v1/login' in line for line in standin.seen())
     try:
         window = wait_window('HALCYTE')
         time.sleep(1.5)  # the form's entrance
@@ -64,16 +75,18 @@ def client_peak(standin, cache):
         xdotool('key', '--delay', '60', 'Tab')
         xdotool('type', '--delay', '40', standin.password)
         xdotool('key', '--delay', '60', 'Tab', 'Tab', 'Tab', 'Return')
+        signed_in_by = time.monotonic() + 10
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             seen = standin.seen()
+            logins = sum('POST /api/mobile/v1/login' in line for line in seen)
+            if logins == logins_before and time.monotonic() > signed_in_by:
+                return None
             if all(any(f'GET /api/mobile/v1{path} 200' in line for line in seen)
                    for path in TAB_FETCHES):
-                break
+                return settle(client.pid)
             time.sleep(0.1)
-        else:
-            sys.exit('the tabs did not load; requests seen:\n' + '\n'.join(standin.seen()))
-        return settle(client.pid)
+        sys.exit('the tabs did not load; requests seen:\n' + '\n'.join(standin.seen()))
     finally:
         benchlib.stop(client)
         settings.cleanup()
