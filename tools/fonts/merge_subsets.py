@@ -12,8 +12,11 @@ build.
 import os
 import sys
 
-from fontTools.merge import Merger
-from fontTools.ttLib import TTFont
+try:
+    from fontTools.merge import Merger
+    from fontTools.ttLib import TTFont
+except ImportError:
+    sys.exit('needs fontTools: sudo apt-get install python3-fonttools')
 
 
 def main():
