@@ -29,7 +29,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset fuzz -B "$build" >/dev/null
 fi
 # A failed build stops here, also when an older binary of a target is still in the folder.
-if ! nice ninja -C "$build" -j "$(nproc)" "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log" 2>&1; then
+if ! nice ninja -C "$build" -j "${HALCYTE_JOBS:-$(nproc)}" "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log" 2>&1; then
   grep -v '^\[' "$build/fuzz-build.log" >&2 || true
   echo "fuzz: the targets did not build (log $build/fuzz-build.log)" >&2
   exit 1

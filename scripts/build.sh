@@ -9,7 +9,7 @@ dir=build
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake --preset "$preset" >/dev/null
 fi
-jobs=$(nproc)
+jobs=${HALCYTE_JOBS:-$(nproc)}
 if (($# > 0)); then
   cmake --build "$dir" -j "$jobs" --target "$@"
 else
