@@ -1,7 +1,8 @@
 // The signed-in window on a desktop: resized across the compact, medium and expanded widths with a
 // sheet open it keeps every screen as it was (the sheet, its typed text, the scrolled dashboard)
 // and every control it is used through stays inside the window; and the desktop shortcuts act
-// when pressed as real keys.
+// when pressed as real keys. On a laptop's short window every sheet and dialog keeps its action
+// row in view.
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
@@ -92,11 +93,37 @@ private Q_SLOTS:
   void cleanupTestCase() { m_engine.reset(); }
   void cleanup() {
     while (find(QStringLiteral("generateButton")) || find(QStringLiteral("nameField")) ||
-           find(QStringLiteral("routerBox"))) {
+           find(QStringLiteral("routerBox")) || openPopup()) {
       press(Qt::Key_Escape);
       QTest::qWait(300);
     }
     resize(QSize(460, 880));
+  }
+  // The popup item (sheet or dialog) on screen, if any.
+  QQuickItem *openPopup() {
+    for (QQuickItem *child : m_window->contentItem()->childItems()) {
+      if (!child->inherits("QQuickOverlay"))
+        continue;
+      for (QQuickItem *popup : child->childItems())
+        if (popup->isVisible() && popup->inherits("QQuickPopupItem"))
+          return popup;
+    }
+    return nullptr;
+  }
+  // Empty when `item` lies wholly in the visible part of the scrolling body that holds it.
+  static QString whyOutOfView(QQuickItem *item) {
+    for (QQuickItem *area = item->parentItem(); area; area = area->parentItem()) {
+      if (!area->inherits("QQuickFlickable"))
+        continue;
+      const QRectF rect = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()));
+      if (rect.top() < -0.5 || rect.bottom() > area->height() + 0.5)
+        return QStringLiteral("%1 at %2–%3 of a body %4 high")
+            .arg(item->objectName())
+            .arg(rect.top())
+            .arg(rect.bottom())
+            .arg(area->height());
+    }
+    return {};
   }
 
   void resizingKeepsEveryScreensState() {
@@ -177,6 +204,82 @@ private Q_SLOTS:
     }
     selectTab(0);
     QTRY_COMPARE(list->property("contentY").toReal(), scrolled);
+  }
+
+  // The window a first start makes on the commonest laptop screens (80 % of 1366 × 768 and of
+  // 1280 × 720): each sheet and dialog opens with its main action where a person can press it
+  // at once, without scrolling; and Tab through a sheet's fields keeps the focused one in view.
+  void shortWindowShowsEveryMainAction() {
+    const struct {
+      int tab;
+      const char *opener;
+      const char *action; // its objectName, or else
+      const char *shown;  // the text it shows
+    } rows[] = {
+        {1, "generateCardsButton", "generateButton", nullptr},
+        {1, "printBatchButton", "batchPrintStart", nullptr},
+        {1, "printerButton", "printerRefreshButton", nullptr},
+        {2, "addServiceButton", "saveButton", nullptr},
+        {3, "addButton", "confirmAddButton", nullptr},
+        {4, "profileOption1", "savePasswordButton", nullptr},
+        {0, "packageButton", nullptr, "حسناً"},
+        {0, "resetChip", nullptr, "تأكيد Reset"},
+    };
+    for (const QSize size : {QSize(1093, 614), QSize(1024, 576)}) {
+      resize(size);
+      for (const auto &row : rows) {
+        const QString action = QString::fromUtf8(row.action ? row.action : row.shown);
+        const QString at = QStringLiteral("%1×%2 %3: ").arg(size.width()).arg(size.height()).arg(action);
+        selectTab(row.tab);
+        PERSON_CLICK(reachable(QString::fromLatin1(row.opener)));
+        // A shown text belongs to its button.
+        const auto shownAction = [&] {
+          QQuickItem *item = row.action ? find(action) : person::findText(m_window, action);
+          while (item && item->metaObject()->indexOfSignal("clicked()") < 0)
+            item = item->parentItem();
+          return item;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return shownAction() && openPopup(); }, 5000),
+                 qPrintable(at + QStringLiteral("did not open")));
+        // Risen and settled, the action is where a person can press it.
+        QQuickItem *button = shownAction();
+        QTest::qWaitFor([&] { return person::whyUnreachable(button).isEmpty(); }, 3000);
+        QVERIFY2(person::whyUnreachable(button).isEmpty(),
+                 qPrintable(at + person::whyUnreachable(button)));
+        QSignalSpy clicked(button, SIGNAL(clicked()));
+        PERSON_CLICK(button);
+        QCOMPARE(clicked.count(), 1);
+        for (int tries = 0; tries < 5 && openPopup(); ++tries) {
+          QTest::qWait(300);
+          if (openPopup())
+            press(Qt::Key_Escape);
+        }
+        QTRY_VERIFY2(!openPopup(), qPrintable(at + QStringLiteral("stays open")));
+      }
+    }
+
+    // Tab from the first field of the generation sheet to its button.
+    selectTab(1);
+    PERSON_CLICK(reachable(QStringLiteral("generateCardsButton")));
+    QQuickItem *count = reachable(QStringLiteral("countField"));
+    PERSON_CLICK(count);
+    QStringList visited;
+    for (int presses = 0; presses < 20; ++presses) {
+      press(Qt::Key_Tab);
+      QQuickItem *focused = m_window->activeFocusItem();
+      QVERIFY(focused);
+      QTRY_VERIFY2(whyOutOfView(focused).isEmpty(), qPrintable(whyOutOfView(focused)));
+      QVERIFY2(person::whyUnreachable(focused).isEmpty(),
+               qPrintable(person::whyUnreachable(focused)));
+      QQuickItem *named = focused;
+      while (named && named->objectName().isEmpty())
+        named = named->parentItem();
+      visited << (named ? named->objectName() : QString());
+      if (visited.last() == QStringLiteral("generateButton"))
+        break;
+    }
+    QVERIFY2(visited.contains(QStringLiteral("usernameOnlySwitch")), qPrintable(visited.join(u' ')));
+    QCOMPARE(visited.last(), QStringLiteral("generateButton"));
   }
 
   void shortcutsByRealKeys() {

@@ -48,7 +48,7 @@ DialogFrame {
         Accessible.name: text
     }
 
-    contentItem: ColumnLayout {
+    body: ColumnLayout {
         spacing: 12
         Label {
             Layout.fillWidth: true

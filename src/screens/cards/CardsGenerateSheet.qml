@@ -175,33 +175,35 @@ BottomSheet {
             }
         }
 
-        ActionButton {
-            id: generateButton
-            objectName: "generateButton"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 60
-            text: "بدء التوليد ⚡"
-            font.pixelSize: Theme.fontButton
-            font.weight: Font.Bold
-            Material.background: root.cyan
-            Material.foreground: Theme.isLight ? "white" : "black"
-            onClicked: if (root.form && !root.generating) root.form.generate()
-            contentItem: Item {
-                implicitHeight: 28
-                Label {
-                    anchors.centerIn: parent
-                    visible: !root.generating
-                    text: generateButton.text
-                    font: generateButton.font
-                    color: generateButton.Material.foreground
-                }
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    width: 30; height: 30
-                    running: root.generating
-                    visible: running
-                    Material.accent: generateButton.Material.foreground
-                }
+    }
+
+    footer: ActionButton {
+        id: generateButton
+        objectName: "generateButton"
+        visible: !root.loading
+        width: parent ? parent.width : 0
+        height: 60
+        text: "بدء التوليد ⚡"
+        font.pixelSize: Theme.fontButton
+        font.weight: Font.Bold
+        Material.background: root.cyan
+        Material.foreground: Theme.isLight ? "white" : "black"
+        onClicked: if (root.form && !root.generating) root.form.generate()
+        contentItem: Item {
+            implicitHeight: 28
+            Label {
+                anchors.centerIn: parent
+                visible: !root.generating
+                text: generateButton.text
+                font: generateButton.font
+                color: generateButton.Material.foreground
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 30; height: 30
+                running: root.generating
+                visible: running
+                Material.accent: generateButton.Material.foreground
             }
         }
     }

@@ -33,7 +33,7 @@ DialogFrame {
         Accessible.name: text
     }
 
-    contentItem: ColumnLayout {
+    body: ColumnLayout {
         spacing: 14
         Label {
             Layout.fillWidth: true

@@ -6,18 +6,18 @@ import Halcyte
 
 // Shown while a PDF sheet is being prepared; a tap outside does not close it, so a second export
 // cannot start meanwhile.
-Dialog {
+DialogFrame {
     id: root
     title: "جاري تجهيز ملف PDF..."
-    modal: true
-    anchors.centerIn: Overlay.overlay
+    // As wide as what it says.
+    width: implicitWidth
     closePolicy: Popup.NoAutoClose
     // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
     focus: true
     header: null
-    Material.background: Theme.surface
+    Overlay.modal: Rectangle { color: root.Material.backgroundDimColor }
 
-    contentItem: ColumnLayout {
+    body: ColumnLayout {
         spacing: 16
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter

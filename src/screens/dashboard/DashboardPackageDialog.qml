@@ -35,7 +35,7 @@ DialogFrame {
         }
     }
 
-    contentItem: ColumnLayout {
+    body: ColumnLayout {
         spacing: 18
         Repeater {
             model: [

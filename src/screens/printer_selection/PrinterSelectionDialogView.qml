@@ -8,22 +8,14 @@ import Halcyte
 // printers, in three sections, and a connection to the one the operator picks. Open it with
 // open(); each opening loads the lists afresh.
 //   PrinterSelectionDialogView { id: printers; notices: root.notices; blurSource: page }
-Dialog {
+DialogFrame {
     id: root
     property alias notices: backend.notices
-    // The page behind the dialog, shown blurred while the dialog is open.
-    property Item blurSource: null
     readonly property color orange: Theme.orange
 
     title: "الطابعات المقترنة"
-    modal: true
     parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min((parent ? parent.width : 420) - 48, 420)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
-    focus: true
-    // A Dialog gives its title to screen readers itself.
 
     PrinterSelectionDialog {
         id: backend
@@ -35,8 +27,6 @@ Dialog {
         backend.dialogOpened()
     }
     onClosed: backend.dialogClosed()
-
-    Overlay.modal: BlurredBackdrop { source: root.blurSource }
 
     header: RowLayout {
         spacing: 10
@@ -74,16 +64,13 @@ Dialog {
             Accessible.name: "جاري التحميل"
         }
 
-        Flickable {
+        ScrollBody {
             id: flick
             objectName: "printerSections"
             anchors.fill: parent
             visible: !backend.loading
-            contentWidth: width
-            contentHeight: sections.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            keepsFocusInView: root.opened
+            barGap: (root.rightPadding - 8) / 2
 
             ColumnLayout {
                 id: sections

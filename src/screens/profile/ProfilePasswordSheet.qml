@@ -49,7 +49,7 @@ BottomSheet {
         onTextEdited: if (root.sheet) root.sheet.confirmation = text
         onAccepted: saveButton.clicked()
     }
-    ActionButton {
+    footer: ActionButton {
         id: saveButton
         objectName: "savePasswordButton"
         width: parent.width
@@ -82,5 +82,4 @@ BottomSheet {
             }
         }
     }
-    Item { width: 1; height: 8 }
 }

@@ -6,18 +6,11 @@ import Halcyte
 
 // The add dialog. Its texts live in the screen, so what was typed is still there when it opens
 // again; only a successful add empties them.
-Dialog {
+DialogFrame {
     id: root
     property RemoteDevicesScreen backend
     title: "إضافة جهاز محلي جديد"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 40 : 380, 420)
-    height: Math.min(implicitHeight, parent ? parent.height - 60 : 600)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
-    focus: true
-    Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
@@ -35,78 +28,67 @@ Dialog {
         }
     }
 
-    contentItem: Flickable {
-        id: flick
-        implicitHeight: form.implicitHeight
-        contentHeight: form.implicitHeight
-        contentWidth: width
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+    body: ColumnLayout {
+        id: form
+        spacing: 10
 
-        ColumnLayout {
-            id: form
-            width: flick.width
-            spacing: 10
-
-            RemoteDevicesCaption { visible: root.hasRouters; text: "الراوتر" }
-            ComboBox {
-                id: routerBox
-                objectName: "routerBox"
-                visible: root.hasRouters
-                Layout.fillWidth: true
-                model: root.backend ? root.backend.routers : []
-                textRole: "label"
-                valueRole: "value"
-                // Follows the choice and the list alike: a reload may reorder or replace routers.
-                currentIndex: {
-                    if (!root.backend)
-                        return -1
-                    const list = root.backend.routers
-                    for (let i = 0; i < list.length; ++i) {
-                        if (list[i].value === root.backend.routerChoice)
-                            return i
-                    }
+        RemoteDevicesCaption { visible: root.hasRouters; text: "الراوتر" }
+        ComboBox {
+            id: routerBox
+            objectName: "routerBox"
+            visible: root.hasRouters
+            Layout.fillWidth: true
+            model: root.backend ? root.backend.routers : []
+            textRole: "label"
+            valueRole: "value"
+            // Follows the choice and the list alike: a reload may reorder or replace routers.
+            currentIndex: {
+                if (!root.backend)
                     return -1
+                const list = root.backend.routers
+                for (let i = 0; i < list.length; ++i) {
+                    if (list[i].value === root.backend.routerChoice)
+                        return i
                 }
-                onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
-                delegate: ChoiceDelegate { box: routerBox }
-                Accessible.name: "الراوتر"
-                // The field inside shows the choice; it reads as the box's name, not as a nameless text.
-                Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }
+                return -1
             }
-            RemoteDevicesCaption { text: "اسم الجهاز (مثال: كاميرا 1)" }
-            TextField {
-                id: nameField
-                objectName: "nameField"
-                Layout.fillWidth: true
-                text: root.backend ? root.backend.nameText : ""
-                onTextEdited: if (root.backend) root.backend.nameText = text
-                horizontalAlignment: TextInput.AlignRight
-                Accessible.name: "اسم الجهاز (مثال: كاميرا 1)"
-            }
-            RemoteDevicesCaption { text: "الآي بي المحلي (Local IP)" }
-            TextField {
-                objectName: "ipField"
-                Layout.fillWidth: true
-                text: root.backend ? root.backend.ipText : ""
-                onTextEdited: if (root.backend) root.backend.ipText = text
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
-                horizontalAlignment: TextInput.AlignRight
-                Accessible.name: "الآي بي المحلي (Local IP)"
-            }
-            RemoteDevicesCaption { text: "البورت (غالباً 80)" }
-            TextField {
-                objectName: "portField"
-                Layout.fillWidth: true
-                text: root.backend ? root.backend.portText : ""
-                onTextEdited: if (root.backend) root.backend.portText = text
-                inputMethodHints: Qt.ImhDigitsOnly
-                horizontalAlignment: TextInput.AlignRight
-                Accessible.name: "البورت (غالباً 80)"
-                Keys.onReturnPressed: addButton.clicked()
-                Keys.onEnterPressed: addButton.clicked()
-            }
+            onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
+            delegate: ChoiceDelegate { box: routerBox }
+            Accessible.name: "الراوتر"
+            // The field inside shows the choice; it reads as the box's name, not as a nameless text.
+            Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }
+        }
+        RemoteDevicesCaption { text: "اسم الجهاز (مثال: كاميرا 1)" }
+        TextField {
+            id: nameField
+            objectName: "nameField"
+            Layout.fillWidth: true
+            text: root.backend ? root.backend.nameText : ""
+            onTextEdited: if (root.backend) root.backend.nameText = text
+            horizontalAlignment: TextInput.AlignRight
+            Accessible.name: "اسم الجهاز (مثال: كاميرا 1)"
+        }
+        RemoteDevicesCaption { text: "الآي بي المحلي (Local IP)" }
+        TextField {
+            objectName: "ipField"
+            Layout.fillWidth: true
+            text: root.backend ? root.backend.ipText : ""
+            onTextEdited: if (root.backend) root.backend.ipText = text
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            horizontalAlignment: TextInput.AlignRight
+            Accessible.name: "الآي بي المحلي (Local IP)"
+        }
+        RemoteDevicesCaption { text: "البورت (غالباً 80)" }
+        TextField {
+            objectName: "portField"
+            Layout.fillWidth: true
+            text: root.backend ? root.backend.portText : ""
+            onTextEdited: if (root.backend) root.backend.portText = text
+            inputMethodHints: Qt.ImhDigitsOnly
+            horizontalAlignment: TextInput.AlignRight
+            Accessible.name: "البورت (غالباً 80)"
+            Keys.onReturnPressed: addButton.clicked()
+            Keys.onEnterPressed: addButton.clicked()
         }
     }
 

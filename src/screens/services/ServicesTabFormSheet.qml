@@ -34,17 +34,6 @@ BottomSheet {
                 return i
         return -1
     }
-    // Keeps the focused field inside the visible part of the sheet.
-    function reveal(item) {
-        const flick = root.contentItem
-        if (!item || !flick || flick.contentY === undefined)
-            return
-        const top = item.mapToItem(flick.contentItem, 0, 0).y
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 12)
-        else if (top + item.height > flick.contentY + flick.height)
-            flick.contentY = Math.min(flick.contentHeight - flick.height, top + item.height - flick.height + 12)
-    }
     Connections {
         target: root.form
         function onCloseRequested() { root.close() }
@@ -79,7 +68,6 @@ BottomSheet {
         width: parent.width
         caption: "اسم الباقة (مثلاً: ساعة التنين)"
         text: root.form ? root.form.nameText : ""
-        onFocused: item => root.reveal(item)
         onEdited: text => root.form.nameText = text
     }
 
@@ -90,7 +78,6 @@ BottomSheet {
         model: root.form ? root.form.routers : null
         textRole: "label"
         selectedIndex: root.form ? root.form.routerIndex : -1
-        onFocused: item => root.reveal(item)
         onPicked: index => root.form.chooseRouter(index)
     }
 
@@ -101,7 +88,6 @@ BottomSheet {
         model: root.typeChoices
         textRole: "text"
         selectedIndex: root.form ? root.indexOf(root.typeChoices, root.form.validityType) : 0
-        onFocused: item => root.reveal(item)
         onPicked: index => root.form.validityType = root.typeChoices[index].value
     }
 
@@ -111,7 +97,6 @@ BottomSheet {
         caption: "السعر (بالجنيه)"
         numeric: true
         text: root.form ? root.form.priceText : "0"
-        onFocused: item => root.reveal(item)
         onEdited: text => root.form.priceText = text
     }
 
@@ -125,8 +110,7 @@ BottomSheet {
             caption: "المدة"
             numeric: true
             text: root.form ? root.form.durationText : "30"
-            onFocused: item => root.reveal(item)
-        onEdited: text => root.form.durationText = text
+            onEdited: text => root.form.durationText = text
         }
         PlanChoice {
             objectName: "unitChoice"
@@ -136,8 +120,7 @@ BottomSheet {
             model: root.unitChoices
             textRole: "text"
             selectedIndex: root.form ? root.indexOf(root.unitChoices, root.form.validityUnit) : 2
-            onFocused: item => root.reveal(item)
-        onPicked: index => root.form.validityUnit = root.unitChoices[index].value
+            onPicked: index => root.form.validityUnit = root.unitChoices[index].value
         }
     }
 
@@ -151,8 +134,7 @@ BottomSheet {
             caption: "الرفع (Upload)"
             numeric: true
             text: root.form ? root.form.uploadText : ""
-            onFocused: item => root.reveal(item)
-        onEdited: text => root.form.uploadText = text
+            onEdited: text => root.form.uploadText = text
         }
         PlanField {
             objectName: "downloadField"
@@ -161,8 +143,7 @@ BottomSheet {
             caption: "التحميل (Download)"
             numeric: true
             text: root.form ? root.form.downloadText : ""
-            onFocused: item => root.reveal(item)
-        onEdited: text => root.form.downloadText = text
+            onEdited: text => root.form.downloadText = text
         }
     }
 
@@ -176,8 +157,7 @@ BottomSheet {
             caption: "حد الداتا"
             numeric: true
             text: root.form ? root.form.dataLimitText : ""
-            onFocused: item => root.reveal(item)
-        onEdited: text => root.form.dataLimitText = text
+            onEdited: text => root.form.dataLimitText = text
         }
         PlanChoice {
             objectName: "dataUnitChoice"
@@ -187,12 +167,11 @@ BottomSheet {
             model: root.dataUnitChoices
             textRole: "text"
             selectedIndex: root.form ? root.indexOf(root.dataUnitChoices, root.form.dataUnit) : 0
-            onFocused: item => root.reveal(item)
-        onPicked: index => root.form.dataUnit = root.dataUnitChoices[index].value
+            onPicked: index => root.form.dataUnit = root.dataUnitChoices[index].value
         }
     }
 
-    ActionButton {
+    footer: ActionButton {
         id: saveButton
         objectName: "saveButton"
         width: parent.width
@@ -205,7 +184,6 @@ BottomSheet {
         font.pixelSize: Theme.fontSubtitle
         font.weight: Font.Bold
         onClicked: if (root.form && !saving) root.form.save()
-        onActiveFocusChanged: if (activeFocus) root.reveal(saveButton)
         contentItem: Item {
             implicitHeight: 26
             Label {

@@ -3,14 +3,17 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
 
-// A sheet that rises from the bottom over a dimmed, blurred page. Scrolls when its content does
-// not fit. A tap outside, Escape or dragging it down by its top closes it.
+// A sheet that rises from the bottom over a dimmed, blurred page. It never grows past the
+// window: its body scrolls when it does not fit, while its action row (`footer`) stays in view
+// at the bottom. A tap outside, Escape or dragging it down by its top closes it.
 Popup {
     id: root
     property Item blurSource
     property real maxHeightRatio: 0.9
-    default property alias sheetContent: column.data
-    property alias sheetSpacing: column.spacing
+    default property alias sheetContent: body.content
+    property alias sheetSpacing: body.spacing
+    // The action row, below the body, always in view; its items span it (`width: parent.width`).
+    property alias footer: actionRow.data
     // What a screen reader announces when the sheet opens.
     property string title
     // How far the sheet is lowered below its resting place, as a share of its height: 1 while it
@@ -35,7 +38,7 @@ Popup {
     // Full width on a phone-shaped window; on a wider one at most 640, centred at the bottom edge.
     width: parent ? Math.min(parent.width, SizeClass.sheetMaxWidth) : 400
     x: parent ? (parent.width - width) / 2 : 0
-    height: Math.min(flick.contentHeight + topPadding + bottomPadding,
+    height: Math.min(body.contentHeight + actionRow.room + topPadding + bottomPadding,
                      (parent ? parent.height : 800) * maxHeightRatio)
     y: (parent ? parent.height : 800) - height + lowered * height + dragOffset
     padding: 20
@@ -94,17 +97,37 @@ Popup {
         }
     }
 
-    contentItem: Flickable {
-        id: flick
-        contentWidth: width
-        contentHeight: column.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-        Column {
-            id: column
-            width: flick.width
+    contentItem: Item {
+        ScrollBody {
+            id: body
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: actionRow.top
+            anchors.bottomMargin: actionRow.room - actionRow.height
+            keepsFocusInView: root.opened
+            barGap: (root.rightPadding - 8) / 2
             spacing: 14
+        }
+        // A hairline over the action row while the body scrolls beneath it.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: actionRow.top
+            anchors.bottomMargin: (actionRow.room - actionRow.height) / 2
+            height: 1
+            visible: body.overflows && actionRow.height > 0
+            color: Theme.bodyText
+            opacity: 0.15
+        }
+        Column {
+            id: actionRow
+            // Its height and the gap above it, nothing while it is empty or hidden.
+            readonly property real room: height > 0 ? height + body.spacing : 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            spacing: 8
         }
     }
 }

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Halcyte
 
 // A yes/no question. A tap outside or Escape counts as no.
-Dialog {
+DialogFrame {
     id: root
     property string message
     property string confirmText: "نعم"
@@ -13,17 +13,11 @@ Dialog {
     property color confirmColor: Theme.failure
     signal answered(bool yes)
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(parent ? parent.width - 48 : 360, 380)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard on opening, so Tab stays inside and Escape reaches it.
-    focus: true
     property bool _answered: false
     onAboutToShow: _answered = false
     onClosed: if (!_answered) answered(false)
 
-    contentItem: Label {
+    body: Label {
         text: root.message
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignRight
