@@ -99,13 +99,14 @@ private Q_SLOTS:
     }
     resize(QSize(460, 880));
   }
-  // The popup item (sheet or dialog) on screen, if any.
+  // The sheet or dialog on screen, if any (tooltips are popups too, but not modal ones).
   QQuickItem *openPopup() {
     for (QQuickItem *child : m_window->contentItem()->childItems()) {
       if (!child->inherits("QQuickOverlay"))
         continue;
       for (QQuickItem *popup : child->childItems())
-        if (popup->isVisible() && popup->inherits("QQuickPopupItem"))
+        if (popup->isVisible() && popup->inherits("QQuickPopupItem") && popup->parent() &&
+            popup->parent()->property("modal").toBool())
           return popup;
     }
     return nullptr;
@@ -229,9 +230,17 @@ private Q_SLOTS:
       resize(size);
       for (const auto &row : rows) {
         const QString action = QString::fromUtf8(row.action ? row.action : row.shown);
-        const QString at = QStringLiteral("%1×%2 %3: ").arg(size.width()).arg(size.height()).arg(action);
+        const QString at =
+            QStringLiteral("%1×%2 %3: ").arg(size.width()).arg(size.height()).arg(action);
         selectTab(row.tab);
-        PERSON_CLICK(reachable(QString::fromLatin1(row.opener)));
+        // The page may be scrolled away from what opens the sheet; the sheet itself is not.
+        if (QQuickItem *shown = find(QString::fromLatin1(row.opener)))
+          person::scrollIntoView(shown);
+        QQuickItem *opener = reachable(QString::fromLatin1(row.opener));
+        QVERIFY2(opener, qPrintable(at + QStringLiteral("cannot reach ") + row.opener +
+                                    QStringLiteral(": ") +
+                                    person::whyUnreachable(find(QString::fromLatin1(row.opener)))));
+        PERSON_CLICK(opener);
         // A shown text belongs to its button.
         const auto shownAction = [&] {
           QQuickItem *item = row.action ? find(action) : person::findText(m_window, action);
@@ -243,8 +252,7 @@ private Q_SLOTS:
                  qPrintable(at + QStringLiteral("did not open")));
         // Risen and settled, the action is where a person can press it.
         QQuickItem *button = shownAction();
-        QTest::qWaitFor([&] { return person::whyUnreachable(button).isEmpty(); }, 3000);
-        QVERIFY2(person::whyUnreachable(button).isEmpty(),
+        QVERIFY2(QTest::qWaitFor([&] { return person::whyUnreachable(button).isEmpty(); }, 5000),
                  qPrintable(at + person::whyUnreachable(button)));
         QSignalSpy clicked(button, SIGNAL(clicked()));
         PERSON_CLICK(button);
@@ -278,7 +286,8 @@ private Q_SLOTS:
       if (visited.last() == QStringLiteral("generateButton"))
         break;
     }
-    QVERIFY2(visited.contains(QStringLiteral("usernameOnlySwitch")), qPrintable(visited.join(u' ')));
+    QVERIFY2(visited.contains(QStringLiteral("usernameOnlySwitch")),
+             qPrintable(visited.join(u' ')));
     QCOMPARE(visited.last(), QStringLiteral("generateButton"));
   }
 

@@ -3,7 +3,12 @@
 // drives it (real clicks at reachable controls); nothing is changed on the server.
 //
 //   xvfb-run -a -s '-screen 0 1400x1000x24' build/bin/screen-shots OUT_DIR
-//       [--size 460x880 --size 1280x880 ...] [--theme dark|light] [--data SNAPSHOT_DIR]
+//       [--size 460x880 --size 1280x880 --size first-start ...] [--theme dark|light]
+//       [--scale 1.25] [--data SNAPSHOT_DIR]
+//
+// `--size first-start` takes the size a first start gives the window on this screen (run it on
+// an Xvfb screen of the size wanted, 1366x768 say); `--scale` sets Qt's scale factor, as
+// QT_SCALE_FACTOR does, and the folders' names then end in @<factor>.
 //
 // The demo account's figures are drawn at random when it is seeded. For pictures that can be
 // compared across runs, pass --data: the first run seeds SNAPSHOT_DIR, later runs start the
@@ -12,6 +17,7 @@
 #include "core/platform/platform_services.h"
 #include "core/secure_store.h"
 #include "core/theme_notifier.h"
+#include "core/window_placement.h"
 #include "support/stand_in_server.h"
 #include "view/person.h"
 
@@ -23,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSet>
 #include <QSize>
 #include <QTest>
@@ -76,6 +83,22 @@ public:
       press(QStringLiteral("themeButton"));
     QTest::qWait(800);
     shot(QStringLiteral("dashboard"), [&] { return reach(QStringLiteral("statCard")); });
+    shot(QStringLiteral("package-dialog"), [&] {
+      return press(QStringLiteral("packageButton")) && reachText(QStringLiteral("حسناً"));
+    });
+    closePopups();
+    shot(QStringLiteral("country-sheet"), [&] {
+      return press(QStringLiteral("currencyButton")) && reach(QStringLiteral("countryRow"));
+    });
+    closePopups();
+    shot(QStringLiteral("reset-dialog"), [&] {
+      return press(QStringLiteral("resetChip")) && reachText(QStringLiteral("تأكيد Reset"));
+    });
+    closePopups();
+    shot(QStringLiteral("logout-dialog"), [&] {
+      return press(QStringLiteral("logoutButton")) && reachText(QStringLiteral("خروج"));
+    });
+    closePopups();
 
     tab(1);
     shot(QStringLiteral("cards"), [&] { return reach(QStringLiteral("batchHeader")); });
@@ -84,7 +107,7 @@ public:
     });
     closePopups();
     shot(QStringLiteral("batch-open"), [&] {
-      return press(QStringLiteral("batchHeader")) && reach(QStringLiteral("printButton"));
+      return pressStart(QStringLiteral("batchHeader")) && reach(QStringLiteral("printButton"));
     });
     shot(QStringLiteral("printer-dialog"), [&] {
       return press(QStringLiteral("printerButton")) && reach(QStringLiteral("printerCloseButton"));
@@ -93,6 +116,13 @@ public:
     shot(QStringLiteral("pdf-dialog"), [&] {
       return press(QStringLiteral("shareButton")) && reach(QStringLiteral("pdfDownloadButton"));
     });
+    closePopups();
+    shot(QStringLiteral("batch-print-dialog"), [&] {
+      return press(QStringLiteral("printBatchButton")) && reach(QStringLiteral("batchPrintStart"));
+    });
+    closePopups();
+    shot(QStringLiteral("batch-delete-dialog"),
+         [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
     closePopups();
 
     tab(2);
@@ -112,6 +142,9 @@ public:
       return press(QStringLiteral("addButton")) && reach(QStringLiteral("confirmAddButton"));
     });
     closePopups();
+    shot(QStringLiteral("device-delete-dialog"),
+         [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
+    closePopups();
 
     tab(4);
     shot(QStringLiteral("profile"), [&] { return reach(QStringLiteral("profileOption1")); });
@@ -130,6 +163,9 @@ public:
 
 private:
   QQuickItem *reach(const QString &name) { return person::waitReachable(m_window, name, kWait); }
+  QQuickItem *reachText(const QString &shown) {
+    return person::waitReachableText(m_window, shown, kWait);
+  }
 
   bool press(const QString &name) {
     QQuickItem *item = reach(name);
@@ -139,6 +175,18 @@ private:
     std::fprintf(stderr, "  could not press %s: %s\n", qPrintable(name),
                  item ? qPrintable(why) : "not found");
     return false;
+  }
+
+  // Presses a row at its leading picture, away from the buttons at its centre in a wide window.
+  bool pressStart(const QString &name) {
+    QQuickItem *item = reach(name);
+    if (!item)
+      return false;
+    const QPointF at = item->mapToScene(QPointF(30, item->height() / 2));
+    if (QQuickItem *top = person::topmostAt(m_window, at); top != item && !item->isAncestorOf(top))
+      return press(name);
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    return true;
   }
 
   bool signIn() {
@@ -200,6 +248,10 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
+  // Qt reads its scale factor when the application starts.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (qstrcmp(argv[i], "--scale") == 0)
+      qputenv("QT_SCALE_FACTOR", argv[i + 1]);
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("halcyte-screen-shots"));
   QApplication::setApplicationName(QStringLiteral("halcyte-screen-shots"));
@@ -211,8 +263,18 @@ int main(int argc, char **argv) {
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
     if (arg == QLatin1String("--size") && !args.isEmpty()) {
-      const QStringList wh = args.takeFirst().split(u'x');
+      const QString size = args.takeFirst();
+      if (size == QLatin1String("first-start")) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        sizes << WindowPlacement::place(std::nullopt,
+                                        {{screen->name(), screen->availableGeometry()}}, QSize())
+                     .geometry.size();
+        continue;
+      }
+      const QStringList wh = size.split(u'x');
       sizes << QSize(wh.value(0).toInt(), wh.value(1).toInt());
+    } else if (arg == QLatin1String("--scale") && !args.isEmpty()) {
+      args.takeFirst(); // taken before the application started
     } else if (arg == QLatin1String("--theme") && !args.isEmpty()) {
       themes << args.takeFirst();
     } else if (arg == QLatin1String("--data") && !args.isEmpty()) {
@@ -220,8 +282,8 @@ int main(int argc, char **argv) {
     } else if (outDir.isEmpty() && !arg.startsWith(u'-')) {
       outDir = arg;
     } else {
-      std::fprintf(stderr, "usage: screen-shots OUT_DIR [--size WxH]... [--theme dark|light]... "
-                           "[--data SNAPSHOT_DIR]\n");
+      std::fprintf(stderr, "usage: screen-shots OUT_DIR [--size WxH|first-start]... "
+                           "[--theme dark|light]... [--scale FACTOR] [--data SNAPSHOT_DIR]\n");
       return 2;
     }
   }
@@ -259,11 +321,13 @@ int main(int argc, char **argv) {
   int failed = 0;
   for (const QSize size : sizes) {
     for (const QString &theme : themes) {
-      const QDir out(QStringLiteral("%1/%2x%3-%4")
+      const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+      const QDir out(QStringLiteral("%1/%2x%3-%4%5")
                          .arg(outDir)
                          .arg(size.width())
                          .arg(size.height())
-                         .arg(theme));
+                         .arg(theme)
+                         .arg(scale.isEmpty() ? QString() : QStringLiteral("@") + scale));
       QDir().mkpath(out.path());
       std::printf("%dx%d %s\n", size.width(), size.height(), qPrintable(theme));
       failed += Session(size, theme == QLatin1String("light"), out).run();
