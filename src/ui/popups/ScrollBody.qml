@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
 
 // The body of a sheet or dialog: as tall as its content until the window is too short for it,
 // then it scrolls, with its scroll bar shown for as long as there is more than fits. A control
