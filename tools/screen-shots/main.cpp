@@ -76,7 +76,7 @@ public:
     if (!QTest::qWaitForWindowExposed(m_window))
       return 1;
 
-    shot(QStringLiteral("sign-in"), [&] { return reach(QStringLiteral("loginButton")); });
+    shot(QStringLiteral("sign-in"), [&] { return reach(QStringLiteral("usernameField")); });
     if (!signIn())
       return m_failed + 1;
     if ((ThemeNotifier::themeMode() == ThemeNotifier::ThemeMode::Light) != m_light)
@@ -189,12 +189,23 @@ private:
     return true;
   }
 
+  // As reach, after turning the wheel over its page until it is wholly in view.
+  QQuickItem *scrolledTo(const QString &name) {
+    QQuickItem *item = nullptr;
+    if (QTest::qWaitFor([&] { return (item = person::find(m_window, name)) != nullptr; }, kWait))
+      person::scrollIntoView(item);
+    return reach(name);
+  }
+
   bool signIn() {
-    QQuickItem *user = reach(QStringLiteral("usernameField"));
-    QQuickItem *password = reach(QStringLiteral("passwordField"));
-    return user && password && person::retype(user, QStringLiteral("demo")) &&
-           person::retype(password, kPassword) && press(QStringLiteral("loginButton")) &&
-           reach(QStringLiteral("navTab0"));
+    QQuickItem *user = scrolledTo(QStringLiteral("usernameField"));
+    if (!user || !person::retype(user, QStringLiteral("demo")))
+      return false;
+    QQuickItem *password = scrolledTo(QStringLiteral("passwordField"));
+    if (!password || !person::retype(password, kPassword) ||
+        !scrolledTo(QStringLiteral("loginButton")))
+      return false;
+    return press(QStringLiteral("loginButton")) && reach(QStringLiteral("navTab0"));
   }
 
   void tab(int index) {
