@@ -55,7 +55,8 @@ Item {
         hoverEnabled: root.shortcut !== ""
         onClicked: root.pressed()
     }
-    ToolTip.visible: mouse.containsMouse
-    ToolTip.delay: 500
-    ToolTip.text: root.label + " (" + root.shortcut + ")"
+    Tip {
+        visible: mouse.containsMouse
+        text: root.label + " (" + root.shortcut + ")"
+    }
 }
