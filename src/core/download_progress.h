@@ -6,9 +6,10 @@
 // serves one download at a time; begin() makes it ready for the next.
 class DownloadProgress : public QObject {
   Q_OBJECT
-  Q_PROPERTY(qint64 received READ received NOTIFY changed)
+  // As numbers for the views (QML knows no 64-bit integers).
+  Q_PROPERTY(double received READ received NOTIFY changed)
   // -1 while the size is not known (no length announced).
-  Q_PROPERTY(qint64 total READ total NOTIFY changed)
+  Q_PROPERTY(double total READ total NOTIFY changed)
   Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
 
 public:

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyte
 
 // One tab-bar item: larger, cyan, with a dot and a pale background when selected.
