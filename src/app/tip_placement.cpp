@@ -25,13 +25,15 @@ bool isToolTip(const QQuickItem *item) {
 }
 
 // The parts of controls in view, in window coordinates: what lies outside a clipping parent is
-// not shown, and a control's own parts are not counted twice.
-void collectControls(const QQuickItem *item, const QQuickItem *owner, const QRectF &shown,
-                     QList<QRectF> &found) {
+// not shown, and a control's own parts are not counted twice. Something a person can press or
+// reach with Tab counts; what stands around the owner (a row that opens when pressed) does not.
+void collectControls(const QQuickItem *item, const QQuickItem *owner, const QRectF &ownArea,
+                     const QRectF &shown, QList<QRectF> &found) {
   if (item == owner || !item->isVisible() || item->opacity() <= 0.01 || isToolTip(item))
     return;
   const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-  if (isControl(item) && !item->isAncestorOf(owner)) {
+  if ((isControl(item) || item->activeFocusOnTab()) && !item->isAncestorOf(owner) &&
+      !area.contains(ownArea)) {
     const QRectF part = area.intersected(shown);
     if (part.width() > 1 && part.height() > 1)
       found.append(part);
@@ -41,7 +43,7 @@ void collectControls(const QQuickItem *item, const QQuickItem *owner, const QRec
   if (inner.isEmpty())
     return;
   for (const QQuickItem *child : item->childItems())
-    collectControls(child, owner, inner, found);
+    collectControls(child, owner, ownArea, inner, found);
 }
 
 // Where the owner stands: in its popup when it is in one (what lies beneath is out of reach),
@@ -62,7 +64,8 @@ QRectF TipPlacement::placeInScene(QQuickItem *owner, qreal width, qreal height) 
   const QRectF inside = QRectF(0, 0, window->width(), window->height())
                             .adjusted(kMargin, kMargin, -kMargin, -kMargin);
   QList<QRectF> controls;
-  collectControls(scopeOf(owner), owner, QRectF(0, 0, window->width(), window->height()), controls);
+  collectControls(scopeOf(owner), owner, own, QRectF(0, 0, window->width(), window->height()),
+                  controls);
 
   const auto centredX = [&] {
     return std::clamp(own.center().x() - width / 2, inside.left(),
@@ -72,8 +75,9 @@ QRectF TipPlacement::placeInScene(QQuickItem *owner, qreal width, qreal height) 
   const std::array candidates{
       QRectF(centredX(), own.top() - kGap - height, width, height),
       QRectF(centredX(), own.bottom() + kGap, width, height),
-      QRectF(own.right() + kGap, middleY, width, height),
+      // Before the control first: a row's buttons stand at its end, after its text.
       QRectF(own.left() - kGap - width, middleY, width, height),
+      QRectF(own.right() + kGap, middleY, width, height),
   };
   QRectF best = candidates.front();
   int fewest = -1;

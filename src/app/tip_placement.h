@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
-// Where a control's tooltip goes: beside the control (above, below, after or before it) where it
+// Where a control's tooltip goes: beside the control (above, below, before or after it) where it
 // covers no other control that is in view, and wholly inside the window; where every place
 // covers some, the one that covers fewest.
 class TipPlacement : public QObject {
