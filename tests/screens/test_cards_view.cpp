@@ -187,9 +187,15 @@ private Q_SLOTS:
     m_fixture.server.clear();
   }
 
-  // Over a slow link the export shows how much of the sheet has arrived, and "إلغاء" stops it:
-  // no save dialog, no notice.
+  // Over a slow link the export shows how much of the sheet has arrived, and "إلغاء" (or Escape)
+  // stops it: no save dialog, no notice.
+  void aSlowExportShowsProgressAndCanBeStopped_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("إلغاء") << false;
+    QTest::newRow("Escape") << true;
+  }
   void aSlowExportShowsProgressAndCanBeStopped() {
+    QFETCH(bool, byKey);
     m_fixture.server.route(
         "GET", "/api/mobile/v1/batches",
         ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
@@ -214,7 +220,10 @@ private Q_SLOTS:
     QVERIFY(bar);
     QTRY_VERIFY(bar->property("position").toDouble() > 0);
     QVERIFY(!bar->property("indeterminate").toBool());
-    PERSON_CLICK(person::waitReachable(window, QStringLiteral("pdfProgressCancel")));
+    if (byKey)
+      person::key(window, Qt::Key_Escape);
+    else
+      PERSON_CLICK(person::waitReachable(window, QStringLiteral("pdfProgressCancel")));
     QTRY_VERIFY(!tab->exportingPdf());
     QTRY_VERIFY(!person::find(window, QStringLiteral("pdfProgressAmount")));
     QVERIFY(m_fixture.platform.saveRequests.isEmpty());

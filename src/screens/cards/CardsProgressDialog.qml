@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Halcyte
 
 // Shown while a PDF sheet is being prepared: how much has arrived (of how much, once the
-// server has said), and a way to stop it. A tap outside does not close it, so a second export
-// cannot start meanwhile.
+// server has said), and a way to stop it ("إلغاء" or Escape). A tap outside does not close it, so
+// a second export cannot start meanwhile.
 Dialog {
     id: root
     // The download under way.
@@ -19,7 +19,8 @@ Dialog {
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 340, 340)
-    closePolicy: Popup.NoAutoClose
+    closePolicy: Popup.CloseOnEscape
+    onRejected: if (root.progress) root.progress.cancel()
     // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
     focus: true
     header: null
