@@ -93,7 +93,7 @@ set(CPACK_COMPONENT_CLIENT_DESCRIPTION
 # QML modules are loaded at run time, so dpkg-shlibdeps cannot see them; QtKeychain opens
 # libsecret the same way.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qt5compat-graphicaleffects, qml6-module-qtcharts, libsecret-1-0")
+    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qt5compat-graphicaleffects, qml6-module-qtcharts, libsecret-1-0, qt6-translations-l10n")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS
     "gnome-keyring | kwalletmanager, fonts-noto-color-emoji, qt6-gtk-platformtheme | qt6-xdgdesktopportal-platformtheme, bluez")
 

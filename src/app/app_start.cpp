@@ -2,6 +2,7 @@
 
 #include "app/desktop_platform.h"
 #include "app/font_loader.h"
+#include "app/qt_translations.h"
 #include "app/startup_probe.h"
 #include "app/text_field_accessible.h"
 #include "app/window_keeper.h"
@@ -38,6 +39,7 @@ int runHalcyte(int argc, char *argv[]) {
   parser.process(app);
 
   TextFieldAccessible::install();
+  QtTranslations::install();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   FontLoader::loadAll();

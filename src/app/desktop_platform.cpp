@@ -1,21 +1,28 @@
 #include "app/desktop_platform.h"
 
+#include "core/preferences.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWindow>
 #include <qcorosignal.h>
 
 namespace {
+const QString kSaveFolder = QStringLiteral("save_folder");
+
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
   std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> guard(
       dialog, [](QFileDialog *d) { d->deleteLater(); });
   // Modal to the whole program and kept above its window: nothing else (a second export, say)
   // can start while the operator chooses.
   dialog->setWindowModality(Qt::ApplicationModal);
+  // Qt's texts are Arabic here (QtTranslations): the dialog reads right to left.
+  dialog->setLayoutDirection(Qt::RightToLeft);
   dialog->winId();
   if (QWindow *handle = dialog->windowHandle()) {
     QWindow *owner = QGuiApplication::focusWindow();
@@ -52,12 +59,25 @@ DesktopPlatform::chooseSaveFile(QString suggestedName, QString filterName, QStri
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(filterName + QStringLiteral(" (") + pattern + QStringLiteral(")"));
-  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog->setDirectory(saveFolder());
   // A name typed without its ending gets it.
   if (pattern.startsWith(QStringLiteral("*.")))
     dialog->setDefaultSuffix(pattern.mid(2));
   dialog->selectFile(suggestedName);
-  co_return co_await runDialog(dialog);
+  const std::optional<QString> chosen = co_await runDialog(dialog);
+  if (chosen)
+    Preferences().setString(kSaveFolder, QFileInfo(*chosen).absolutePath());
+  co_return chosen;
+}
+
+QString DesktopPlatform::saveFolder() {
+  const QString last = Preferences().stringValue(kSaveFolder);
+  if (!last.isEmpty() && QFileInfo(last).isDir())
+    return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir())
+    return documents;
+  return QDir::homePath();
 }
 
 QCoro::Task<std::optional<QString>> DesktopPlatform::chooseImageFile() {

@@ -12,4 +12,8 @@ public:
   QCoro::Task<std::optional<QString>> chooseSaveFile(QString suggestedName, QString filterName,
                                                      QString pattern) override;
   QCoro::Task<std::optional<QString>> chooseImageFile() override;
+
+  // Where the save dialog opens: the folder last saved to, else the documents folder, else home
+  // (never the folder the program was started from).
+  static QString saveFolder();
 };

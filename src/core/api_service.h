@@ -13,6 +13,13 @@ class DownloadError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+// The operator stopped the download (DownloadProgress::cancel); no file was left.
+class DownloadCancelled : public DownloadError {
+public:
+  using DownloadError::DownloadError;
+};
+
+class DownloadProgress;
 
 // The only component that talks to the service: one static operation per endpoint. Every
 // operation yields a value; only downloadFile reports failure by throwing.
@@ -34,9 +41,20 @@ public:
   static QCoro::Task<ApiResult> getBatchCards(QString batchNumber, qint64 page);
   static QCoro::Task<ApiResult> generateCards(nlohmann::ordered_json request);
   static QCoro::Task<ApiResult> deleteBatch(QString batchNumber);
-  // Writes the answer to `fileName` in the temporary directory (replacing it) and yields the
-  // path. Throws DownloadError, whose what() is the error's text, on any failure.
+  // Writes the answer to `fileName` in this run's private folder of the temporary directory
+  // (downloadFolder(); the file replaced, readable by this user only) and yields the path.
+  // Throws DownloadError, whose what() is the error's text, on any failure.
   static QCoro::Task<QString> downloadFile(QString url, QString fileName);
+  // The same, reporting what has arrived to `progress` (may be null), which can also stop it:
+  // DownloadCancelled is thrown then.
+  static QCoro::Task<QString> downloadFile(QString url, QString fileName,
+                                           DownloadProgress *progress);
+  // The private folder downloads go to (0700, inside the temporary directory); empty when it
+  // cannot be made.
+  static QString downloadFolder();
+  // Removes a file that downloadFile wrote, once it has been copied or is not wanted; any other
+  // path is left alone.
+  static void discardDownload(const QString &path);
   // The address of a batch's PDF sheet, the token in its query; every value is percent-encoded.
   // Empty when the batch number cannot stand in an address (empty, "." or "..").
   static QString pdfUrl(const QString &batchNumber, const QString &token, qint64 columns,

@@ -5,16 +5,19 @@
 #include "core/api/decoding.h"
 #include "core/api/endpoint.h"
 #include "core/api/request_builder.h"
+#include "core/download_progress.h"
 #include "core/logging.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrlQuery>
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -70,25 +73,18 @@ QString safeFileName(QString name) {
   return name;
 }
 
-// The permissions a file written the ordinary way would get (the temporary file starts at 0600).
-QFileDevice::Permissions ordinaryPermissions() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const mode_t mode = 0666 & ~mask;
-  QFileDevice::Permissions result;
-  if (mode & S_IRUSR)
-    result |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-  if (mode & S_IWUSR)
-    result |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-  if (mode & S_IRGRP)
-    result |= QFileDevice::ReadGroup;
-  if (mode & S_IWGRP)
-    result |= QFileDevice::WriteGroup;
-  if (mode & S_IROTH)
-    result |= QFileDevice::ReadOther;
-  if (mode & S_IWOTH)
-    result |= QFileDevice::WriteOther;
-  return result;
+// This run's downloads: a folder of its own in the temporary directory that only this user can
+// enter (0700), made when first needed (again when something cleared it) and removed at exit.
+QString privateDownloadFolder() {
+  static std::unique_ptr<QTemporaryDir> folder;
+  if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir() ||
+      !folder->path().startsWith(QDir::tempPath() + u'/')) {
+    folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath("halcyte-XXXXXX"));
+    if (!folder->isValid())
+      throw DownloadError(
+          ("Exception: Could not create the folder: " + folder->errorString()).toStdString());
+  }
+  return folder->path();
 }
 
 void logLine(const QString &line) {
@@ -153,11 +149,33 @@ void ApiService::setDownloadTimeLimitMs(int milliseconds) {
   downloadTimeLimitMs() = milliseconds;
 }
 
+QString ApiService::downloadFolder() {
+  try {
+    return privateDownloadFolder();
+  } catch (const DownloadError &) {
+    return {};
+  }
+}
+
+void ApiService::discardDownload(const QString &path) {
+  const QFileInfo file(path);
+  const QString folder = downloadFolder();
+  if (!folder.isEmpty() && file.absolutePath() == folder)
+    QFile::remove(path);
+}
+
 QCoro::Task<QString> ApiService::downloadFile(QString url, QString fileName) {
+  co_return co_await downloadFile(std::move(url), std::move(fileName), nullptr);
+}
+
+QCoro::Task<QString> ApiService::downloadFile(QString url, QString fileName,
+                                              DownloadProgress *progress) {
   const QUrl address(url);
   logLine(QStringLiteral("Downloading from: ") + loggableAddress(address));
+  const QPointer<DownloadProgress> watched(progress);
   try {
-    const QString target = QDir(QDir::tempPath()).filePath(safeFileName(fileName));
+    const QString name = safeFileName(fileName);
+    const QString target = QDir(privateDownloadFolder()).filePath(name);
     const QString refusal = ApiConfig::refusalFor(address);
     if (!refusal.isNull())
       throw DownloadError(("Exception: " + refusal).toStdString());
@@ -170,7 +188,7 @@ QCoro::Task<QString> ApiService::downloadFile(QString url, QString fileName) {
           ("Exception: Could not create the file: " + part.errorString()).toStdString());
     const QNetworkRequest request = RequestBuilder::buildPlain(address);
     const HttpAnswer answer =
-        co_await HttpTransport::fetchInto(request, &part, downloadTimeLimitMs());
+        co_await HttpTransport::fetchInto(request, &part, downloadTimeLimitMs(), progress);
     logLine(QStringLiteral("Download Response Status: ") + QString::number(answer.status));
     if (answer.status != 200) {
       logLine(QStringLiteral("Download failed with status: ") + QString::number(answer.status));
@@ -179,7 +197,7 @@ QCoro::Task<QString> ApiService::downloadFile(QString url, QString fileName) {
     if (!part.flush())
       throw DownloadError(
           ("Exception: Could not write the file: " + part.errorString()).toStdString());
-    part.setPermissions(ordinaryPermissions());
+    // The sheet holds the cards' passwords: the file stays 0600, as the temporary file began.
     std::error_code renameError;
     std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
                             QFile::encodeName(target).toStdString(), renameError);
@@ -194,6 +212,8 @@ QCoro::Task<QString> ApiService::downloadFile(QString url, QString fileName) {
                                           QString::fromUtf8(error.what()),
                                       address);
     logLine(QStringLiteral("Download error detailed: ") + text);
+    if (watched && watched->cancelled())
+      throw DownloadCancelled(text.toStdString());
     throw DownloadError(text.toStdString());
   }
 }

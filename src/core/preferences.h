@@ -5,7 +5,8 @@
 #include <QString>
 
 // The persistent preferences store (QSettings in the XDG config folder). Holds the theme, the
-// remembered user name and where the window was; never a token or a password.
+// remembered user name, where the window was and the folder last saved to; never a token or a
+// password.
 class Preferences {
 public:
   Preferences();

@@ -57,7 +57,8 @@ class ApiDownloadTest : public QObject {
   QString m_target;
 
   QStringList leftovers() const {
-    return QDir(m_tmp.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+    return QDir(ApiService::downloadFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden) +
+           QDir(m_tmp.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden);
   }
 
 private Q_SLOTS:
@@ -70,7 +71,7 @@ private Q_SLOTS:
     QVERIFY(m_server.listen());
     ApiConfig::overrideBaseUrl(m_server.baseUrl());
     m_url = ApiService::pdfUrl("B-1", kToken, 3, 10);
-    m_target = QDir(QDir::tempPath()).filePath("Cards_B-1.pdf");
+    m_target = QDir(ApiService::downloadFolder()).filePath("Cards_B-1.pdf");
     qInstallMessageHandler(collectApiLines);
   }
 
@@ -132,6 +133,30 @@ private Q_SLOTS:
     QCOMPARE(sent.query, "token=s3cr3t%7CToken-77&columns=3&rows=10");
     for (const char *ours : {"Authorization", "Content-Type", "Accept"})
       QVERIFY2(!sent.hasHeader(ours), ours);
+  }
+
+  // The sheet holds every card's password: it keeps its name, in a folder of this run's own
+  // inside the temporary directory that only this user can enter, and only this user can read it.
+  void theFileIsPrivate() {
+    m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "pdf", "application/pdf"));
+    const QString path = download(m_url, "Cards_B-1.pdf").path;
+    const QFileInfo file(path);
+    QCOMPARE(file.fileName(), "Cards_B-1.pdf");
+    const QFileInfo folder(file.absolutePath());
+    QCOMPARE(folder.absolutePath(), QDir::tempPath());
+    QCOMPARE(int(folder.permissions() & 0x0777), 0x0700);
+    QCOMPARE(int(file.permissions() & 0x0777), 0x0600);
+
+    ApiService::discardDownload(path);
+    QVERIFY(!QFile::exists(path));
+    // Nothing outside that folder is ever removed for it.
+    const QString other = m_tmp.filePath("Cards_B-1.pdf");
+    QFile planted(other);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    ApiService::discardDownload(other);
+    QVERIFY(QFile::exists(other));
+    QFile::remove(other);
   }
 
   void aSecondDownloadReplacesTheFile() {
@@ -240,7 +265,7 @@ private Q_SLOTS:
   void theFileNameCannotLeaveTheTemporaryDirectory() {
     m_server.route("GET", kPdfPath, ScriptedResponse::text(200, "pdf", "application/pdf"));
     const Outcome outcome = download(m_url, "Cards_../../x\\y.pdf");
-    QCOMPARE(outcome.path, QDir(QDir::tempPath()).filePath("Cards_.._.._x_y.pdf"));
+    QCOMPARE(outcome.path, QDir(ApiService::downloadFolder()).filePath("Cards_.._.._x_y.pdf"));
     QCOMPARE(contents(outcome.path), "pdf");
     QFile::remove(outcome.path);
   }

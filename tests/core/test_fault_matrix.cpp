@@ -342,7 +342,8 @@ private Q_SLOTS:
     m_server.route(op.method, op.path, response);
     if (op.kind == Login)
       awaitNow(ApiService::saveToken(kOldToken));
-    const QString target = QDir(QDir::tempPath()).filePath(QStringLiteral("Cards_B-17.pdf"));
+    const QString target =
+        QDir(ApiService::downloadFolder()).filePath(QStringLiteral("Cards_B-17.pdf"));
     QFile::remove(target);
     ++g_casesRun;
 

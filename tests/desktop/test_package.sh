@@ -34,7 +34,7 @@ client_depends=$(field "$client" Depends)
 for dep in libqt6quick6 libqt6keychain1 libqt6charts6 qml6-module-qtquick-controls \
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript \
   qml6-module-qt5compat-graphicaleffects qml6-module-qtcharts qml6-module-qtquick-layouts \
-  libsecret-1-0; do
+  libsecret-1-0 qt6-translations-l10n; do
   [[ "$client_depends" == *"$dep"* ]] || fail "client does not depend on $dep"
 done
 server_depends=$(field "$server" Depends)

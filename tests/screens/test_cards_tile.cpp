@@ -5,6 +5,7 @@
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,11 +84,18 @@ private Q_SLOTS:
   void pdfWithoutTokenDoesNothing();
   void pdfWithoutDesktopFailsCleanly();
   void pdfOutlivesTheRow();
+  void pdfLeavesNoCopyBehind_data();
+  void pdfLeavesNoCopyBehind();
+  void pdfShowsProgressAndStopsWhenCancelled();
 };
 
 void CardsTileTest::initTestCase() {
   QVERIFY(m_fixture.start());
   QVERIFY(m_dir.isValid());
+  // A temporary directory of this test's own, so that what the exports leave there is theirs.
+  const QString temporary = m_dir.filePath(QStringLiteral("tmp"));
+  QVERIFY(QDir().mkpath(temporary));
+  qputenv("TMPDIR", QFile::encodeName(temporary));
 }
 
 void CardsTileTest::init() {
@@ -430,6 +438,71 @@ void CardsTileTest::pdfOutlivesTheRow() {
   QTRY_VERIFY(!oldRow);
   QTRY_COMPARE(m_fixture.platform.openedFiles.size(), 1);
   QVERIFY(QFile::exists(*m_fixture.platform.savePath));
+}
+
+namespace {
+// Every file of that name in the temporary directory, in any folder below it.
+QStringList downloadedCopies(const QString &name) {
+  QStringList found;
+  QDirIterator it(QDir::tempPath(), {name}, QDir::Files | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext())
+    found.append(it.next());
+  return found;
+}
+} // namespace
+
+// The downloaded sheet (every card's password) is gone from the temporary directory once it is
+// copied where the operator chose, and also when the save is cancelled.
+void CardsTileTest::pdfLeavesNoCopyBehind_data() {
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("saved") << true;
+  QTest::newRow("cancelled") << false;
+}
+
+void CardsTileTest::pdfLeavesNoCopyBehind() {
+  QFETCH(bool, saved);
+  auto tab = tabWithOneBatch();
+  const QString target = m_dir.filePath(QStringLiteral("kept.pdf"));
+  m_fixture.platform.savePath = saved ? std::optional<QString>(target) : std::nullopt;
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4 secret", "application/pdf"));
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
+  const bool kept = QFile::exists(target);
+  QFile::remove(target);
+  QCOMPARE(kept, saved);
+  QCOMPARE(downloadedCopies(QStringLiteral("Cards_B-1.pdf")), QStringList());
+  QVERIFY(m_fixture.notices.history().isEmpty());
+}
+
+// Over a slow link the export says how much has arrived of how much, and the operator can stop
+// it: no save dialog, no notice, no half file.
+void CardsTileTest::pdfShowsProgressAndStopsWhenCancelled() {
+  auto tab = tabWithOneBatch();
+  ScriptedResponse slow = ScriptedResponse::text(200, QByteArray(6000, 'p'), "application/pdf");
+  slow.trickleBytesPerSecond = 1000;
+  m_fixture.server.route("GET", kPdfPath, slow);
+  DownloadProgress *progress = tab->pdfProgress();
+  QVERIFY(progress);
+  tab->tileAt(0)->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
+  QTRY_VERIFY(progress->received() > 0);
+  QCOMPARE(progress->total(), qint64(6000));
+  QVERIFY(tab->exportingPdf());
+  progress->cancel();
+  QTRY_VERIFY(!tab->exportingPdf());
+  QVERIFY(progress->received() < 6000);
+  QVERIFY(m_fixture.platform.saveRequests.isEmpty());
+  QVERIFY(m_fixture.notices.history().isEmpty());
+  QCOMPARE(downloadedCopies(QStringLiteral("Cards_B-1.pdf*")), QStringList());
+
+  // The next export starts afresh.
+  m_fixture.server.route("GET", kPdfPath,
+                         ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
+  m_fixture.platform.savePath = std::nullopt;
+  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  QVERIFY(!progress->cancelled());
+  QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
 }
 
 QTEST_MAIN(CardsTileTest)

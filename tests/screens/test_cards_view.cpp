@@ -56,6 +56,10 @@ private Q_SLOTS:
   void initTestCase() {
     QVERIFY(m_fixture.start());
     ViewFixture::start();
+    // Tooltips come with hovering, which the off-screen platform leaves off by default.
+    qputenv("QT_QUICK_CONTROLS_HOVER_ENABLED", "1");
+    // No office printer here, whatever this machine has: the printing system is out of reach.
+    qputenv("CUPS_SERVER", QByteArray(HALCYTE_BINARY_DIR "/no-printing-system.sock"));
   }
   void init() { m_fixture.reset(); }
   void cleanup() { m_view.close(); }
@@ -119,6 +123,133 @@ private Q_SLOTS:
     QTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
+    m_fixture.server.clear();
+  }
+
+  // A card's tooltip lies where it covers none of the buttons around its own (the batch's print,
+  // PDF and delete buttons above, the next card's print button below), and a click on a button
+  // while the tooltip shows reaches the button.
+  void aTooltipLeavesTheButtonsAroundItAlone() {
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
+    m_fixture.server.route("GET", "/api/mobile/v1/batches/P1/cards",
+                           ScriptedResponse::json(200, cardsPage(kPages)));
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"));
+    QVERIFY(view);
+    QQuickWindow *window = m_view.window();
+    auto *tab = view->property("backend").value<CardsTab *>();
+    QTRY_COMPARE(tab->batchCount(), 1);
+    tab->tileAt(0)->toggleExpanded();
+    // The print buttons of the card lines in view.
+    QList<QQuickItem *> cardButtons;
+    const auto shownCardButtons = [&] {
+      cardButtons.clear();
+      for (QQuickItem *button : m_view.items(QStringLiteral("printButton")))
+        if (person::whyUnreachable(button).isEmpty())
+          cardButtons.append(button);
+      return cardButtons.size() >= 2;
+    };
+    QTRY_VERIFY(shownCardButtons());
+    std::sort(cardButtons.begin(), cardButtons.end(), [](QQuickItem *a, QQuickItem *b) {
+      return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QQuickItem *first = cardButtons[0];
+    QObject *tip = nullptr;
+    for (QObject *child : first->findChildren<QObject *>())
+      if (child->inherits("QQuickToolTip"))
+        tip = child;
+    QVERIFY(tip);
+    const auto sceneRect = [](QQuickItem *item) {
+      return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    QTest::mouseMove(window, sceneRect(first).center().toPoint());
+    QTRY_VERIFY(tip->property("opened").toBool());
+    auto *tipItem = tip->property("contentItem").value<QQuickItem *>()->parentItem();
+    const QRectF tipRect = sceneRect(tipItem);
+    QList<QQuickItem *> neighbours{cardButtons[1]};
+    for (const char *name : {"printBatchButton", "shareButton", "deleteButton"})
+      neighbours.append(person::find(window, QString::fromLatin1(name)));
+    for (QQuickItem *neighbour : std::as_const(neighbours)) {
+      QVERIFY(neighbour);
+      QVERIFY2(!tipRect.intersects(sceneRect(neighbour)),
+               qPrintable(neighbour->objectName() + QStringLiteral(" lies under the tooltip")));
+    }
+    QVERIFY(!tipRect.intersects(sceneRect(first)));
+
+    // A real click on the PDF button while the tooltip is shown opens the PDF dialog.
+    QTest::mouseClick(
+        window, Qt::LeftButton, Qt::NoModifier,
+        sceneRect(person::find(window, QStringLiteral("shareButton"))).center().toPoint());
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = view->findChild<QObject *>(QStringLiteral("pdfDialog"))) &&
+                dialog->property("opened").toBool());
+    m_fixture.server.clear();
+  }
+
+  // Over a slow link the export shows how much of the sheet has arrived, and "إلغاء" (or Escape)
+  // stops it: no save dialog, no notice.
+  void aSlowExportShowsProgressAndCanBeStopped_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("إلغاء") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void aSlowExportShowsProgressAndCanBeStopped() {
+    QFETCH(bool, byKey);
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
+    ScriptedResponse slow =
+        ScriptedResponse::text(200, QByteArray(200 * 1024, 'p'), "application/pdf");
+    slow.trickleBytesPerSecond = 8 * 1024;
+    m_fixture.server.route("GET", "/api/mobile/v1/batches/P1/pdf", slow);
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"),
+                                   {{"notices", QVariant::fromValue(&m_fixture.notices)}});
+    QVERIFY(view);
+    QQuickWindow *window = m_view.window();
+    auto *tab = view->property("backend").value<CardsTab *>();
+    QTRY_COMPARE(tab->batchCount(), 1);
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("shareButton")));
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("pdfDownloadButton")));
+
+    QQuickItem *amount = person::waitReachable(window, QStringLiteral("pdfProgressAmount"));
+    QVERIFY(amount);
+    QTRY_VERIFY2(amount->property("text").toString().contains(QStringLiteral(" من 200 كيلوبايت")),
+                 qPrintable(amount->property("text").toString()));
+    QQuickItem *bar = person::find(window, QStringLiteral("pdfProgressBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->property("position").toDouble() > 0);
+    QVERIFY(!bar->property("indeterminate").toBool());
+    if (byKey)
+      person::key(window, Qt::Key_Escape);
+    else
+      PERSON_CLICK(person::waitReachable(window, QStringLiteral("pdfProgressCancel")));
+    QTRY_VERIFY(!tab->exportingPdf());
+    QTRY_VERIFY(!person::find(window, QStringLiteral("pdfProgressAmount")));
+    QVERIFY(m_fixture.platform.saveRequests.isEmpty());
+    QVERIFY(m_fixture.notices.history().isEmpty());
+    m_fixture.server.clear();
+  }
+
+  // With no office printer known to the system, "طباعة" says so instead of offering a print
+  // dialog without a printer; the sheet is not even fetched.
+  void printingWithoutAnOfficePrinterSaysSo() {
+    m_fixture.server.route(
+        "GET", "/api/mobile/v1/batches",
+        ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"P1"}]})"));
+    QQuickItem *view = m_view.show(QStringLiteral("CardsTabView"),
+                                   {{"notices", QVariant::fromValue(&m_fixture.notices)}});
+    QVERIFY(view);
+    QQuickWindow *window = m_view.window();
+    auto *tab = view->property("backend").value<CardsTab *>();
+    QTRY_COMPARE(tab->batchCount(), 1);
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("shareButton")));
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("pdfPrintButton")));
+    QTRY_COMPARE(m_fixture.notices.history().size(), 1);
+    QVERIFY2(m_fixture.notices.history()[0].text.startsWith(
+                 QStringLiteral("لا توجد طابعة مكتبية معرّفة على هذا الجهاز")),
+             qPrintable(m_fixture.notices.history()[0].text));
+    QCOMPARE(m_fixture.server.requests().size(), 1); // the batch list only
     m_fixture.server.clear();
   }
 

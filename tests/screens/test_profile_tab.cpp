@@ -3,6 +3,9 @@
 // in the real window, after which going back cannot reach the main screen.
 #include "core/api_service.h"
 #include "core/build_settings.h"
+#include "core/remembered_login.h"
+#include "core/secure_store.h"
+#include "screens/login/login_screen.h"
 #include "screens/profile/profile_tab.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -219,6 +222,47 @@ private Q_SLOTS:
     QTest::qWait(50);
     QCOMPARE(tab->passwordSheet(), nullptr);
     QVERIFY(m_fixture.notices.history().isEmpty());
+  }
+
+  // What the next start fills in after a password change: the new password where one was
+  // remembered, the old after a refusal, nothing where none was kept.
+  void changedPasswordIsRemembered_data() {
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("closeMidway");
+    QTest::addColumn<QString>("filledIn");
+    QTest::newRow("remembered") << true << 200 << false << "new pw";
+    QTest::newRow("sheet closed meanwhile") << true << 200 << true << "new pw";
+    QTest::newRow("refused") << true << 422 << false << "old pw";
+    QTest::newRow("not remembered") << false << 200 << false << "";
+  }
+  void changedPasswordIsRemembered() {
+    QFETCH(bool, remember);
+    QFETCH(int, status);
+    QFETCH(bool, closeMidway);
+    QFETCH(QString, filledIn);
+    awaitTask(RememberedLogin::store(remember, QStringLiteral("owner"), QStringLiteral("old pw")));
+    ScriptedResponse answer = ScriptedResponse::json(
+        status, status == 200 ? R"({"success":true,"message":"تم التغيير"})"
+                              : R"({"success":false,"message":"كلمة المرور القديمة خاطئة"})");
+    answer.delayMs = closeMidway ? 100 : 0;
+    m_fixture.server.route("POST", kPasswordPath, answer);
+    auto tab = m_fixture.make<ProfileTab>();
+    ChangePasswordSheet *sheet =
+        fill(*tab, QStringLiteral("old pw"), QStringLiteral("new pw"), QStringLiteral("new pw"));
+    auto task = sheet->_save();
+    if (closeMidway) {
+      QVERIFY(m_fixture.server.waitForRequests(1));
+      tab->closePasswordSheet();
+    }
+    awaitTask(std::move(task));
+
+    LoginScreen nextStart;
+    awaitTask(nextStart._loadSavedCredentials());
+    QCOMPARE(nextStart.username(), filledIn.isEmpty() ? QString() : QStringLiteral("owner"));
+    QCOMPARE(nextStart.password(), filledIn);
+    if (!remember)
+      QVERIFY(!awaitTask(SecureStore::read(QStringLiteral("saved_password"))));
   }
 
   // ---- logout, in the real window -------------------------------------------------------------

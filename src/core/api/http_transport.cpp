@@ -1,6 +1,7 @@
 #include "core/api/http_transport.h"
 
 #include "core/api/api_config.h"
+#include "core/download_progress.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -252,9 +253,24 @@ void warmUp(const QUrl &url, int connections) {
     manager().connectToHostEncrypted(url.host(), quint16(url.port(443)), probe.sslConfiguration());
 }
 
-QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs) {
+QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs,
+                                  DownloadProgress *progress) {
+  if (progress && progress->cancelled())
+    throw TransportError("Cancelled");
   const ReplyGuard reply = guarded(start(HttpMethod::Get, request, QByteArray()));
   QString refusal;
+  // The cancel handler captures this frame: it goes when the frame does.
+  struct Disconnect {
+    QMetaObject::Connection connection;
+    ~Disconnect() { QObject::disconnect(connection); }
+  } cancelling;
+  if (progress) {
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, progress,
+                     &DownloadProgress::report);
+    cancelling.connection = QObject::connect(
+        progress, &DownloadProgress::cancelRequested, reply.get(),
+        [&refusal, r = reply.get()] { refuse(r, refusal, QStringLiteral("Cancelled")); });
+  }
   const auto drain = [&refusal, sink, r = reply.get()] {
     const QByteArray chunk = r->readAll();
     if (!refusal.isEmpty() || r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+class DownloadProgress;
 class QIODevice;
 
 // What the server answered: status, content type and body bytes, untouched.
@@ -49,7 +50,10 @@ void warmUp(const QUrl &url, int connections);
 
 // A GET whose body, when the status is 200, is written to `sink` as it arrives instead of being
 // held in memory; the answer then carries an empty body. Any other status's body is dropped.
-// `timeoutMs` bounds the whole transfer. Throws TransportError, also when `sink` refuses a write.
-QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs);
+// `timeoutMs` bounds the whole transfer. `progress`, when given, hears of every piece received
+// and can stop the transfer. Throws TransportError, also when `sink` refuses a write or the
+// transfer was cancelled.
+QCoro::Task<HttpAnswer> fetchInto(QNetworkRequest request, QIODevice *sink, int timeoutMs,
+                                  DownloadProgress *progress = nullptr);
 
 } // namespace HttpTransport

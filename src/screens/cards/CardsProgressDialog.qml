@@ -4,32 +4,84 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
-// Shown while a PDF sheet is being prepared; a tap outside does not close it, so a second export
-// cannot start meanwhile.
+// Shown while a PDF sheet is being prepared: how much has arrived (of how much, once the
+// server has said), and a way to stop it ("إلغاء" or Escape). A tap outside does not close it, so
+// a second export cannot start meanwhile.
 DialogFrame {
     id: root
+    // The download under way.
+    property DownloadProgress progress
+    readonly property real received: progress ? progress.received : 0
+    readonly property real total: progress ? progress.total : -1
+    readonly property bool known: total > 0
+
     title: "جاري تجهيز ملف PDF..."
-    // As wide as what it says.
-    width: implicitWidth
-    closePolicy: Popup.NoAutoClose
+    width: Math.min(parent ? parent.width - 48 : 340, 340)
+    closePolicy: Popup.CloseOnEscape
+    onRejected: if (root.progress) root.progress.cancel()
     // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
     focus: true
     header: null
     Overlay.modal: Rectangle { color: root.Material.backgroundDimColor }
 
+    // Sizes as an operator reads them: kilobytes below one megabyte, then megabytes.
+    function size(bytes, unitOf) {
+        const base = unitOf === undefined ? bytes : unitOf
+        if (base < 1024 * 1024)
+            return Math.max(bytes / 1024, bytes > 0 ? 1 : 0).toFixed(0) + " كيلوبايت"
+        return (bytes / (1024 * 1024)).toFixed(1) + " ميغابايت"
+    }
+    function amountText() {
+        if (root.received <= 0)
+            return "بانتظار رد الخادم..."
+        if (!root.known)
+            return "تم استلام " + root.size(root.received)
+        return "تم استلام " + root.size(root.received, root.total) + " من "
+                + root.size(root.total) + " (" + Math.floor(100 * root.received / root.total) + "%)"
+    }
+
     body: ColumnLayout {
-        spacing: 16
-        BusyIndicator {
-            Layout.alignment: Qt.AlignHCenter
-            running: root.visible
-            Accessible.ignored: true
-        }
+        spacing: 14
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             text: root.title
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontBodyLarge
+            font.weight: Font.Bold
             color: Theme.bodyText
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+        }
+        ProgressBar {
+            objectName: "pdfProgressBar"
+            Layout.fillWidth: true
+            indeterminate: !root.known
+            from: 0
+            to: root.known ? root.total : 1
+            value: root.known ? root.received : 0
+            Material.accent: Theme.accent
+            Accessible.name: amount.text
+        }
+        Label {
+            id: amount
+            objectName: "pdfProgressAmount"
+            Layout.fillWidth: true
+            text: root.amountText()
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSmall
+            color: Theme.bodyText
+            opacity: 0.75
+            Accessible.name: text
+        }
+        ActionButton {
+            objectName: "pdfProgressCancel"
+            Layout.alignment: Qt.AlignHCenter
+            text: "إلغاء"
+            flat: true
+            enabled: root.progress !== null && !root.progress.cancelled
+            onClicked: root.progress.cancel()
         }
     }
 }

@@ -32,7 +32,7 @@ Page {
             dialog.batchNumber = number
             dialog.open()
         }
-        onExportingPdfChanged: exportingPdf ? progressDialog.open() : progressDialog.close()
+        onExportingPdfChanged: exportingPdf ? root.showProgress(pdfProgress) : progressDialog.close()
     }
     Component.onCompleted: backend.fetchBatches()
 
@@ -40,7 +40,12 @@ Page {
         id: sheetPrinter
         objectName: "sheetPrinter"
         notices: root.notices
-        onPreparingChanged: preparing ? progressDialog.open() : progressDialog.close()
+        onPreparingChanged: preparing ? root.showProgress(progress) : progressDialog.close()
+    }
+
+    function showProgress(progress) {
+        progressDialog.get().progress = progress
+        progressDialog.open()
     }
 
     function showGenerateCardsSheet() {

@@ -33,7 +33,11 @@ struct CupsCalls {
   decltype(&cupsPrintFile2) printFile = nullptr;
   decltype(&cupsFreeOptions) freeOptions = nullptr;
   decltype(&cupsLastErrorString) lastError = nullptr;
-  bool ready() const { return addOption && printFile && freeOptions && lastError; }
+  decltype(&cupsGetDests2) getDests = nullptr;
+  decltype(&cupsFreeDests) freeDests = nullptr;
+  bool ready() const {
+    return addOption && printFile && freeOptions && lastError && getDests && freeDests;
+  }
 };
 
 const CupsCalls &cups() {
@@ -52,6 +56,8 @@ const CupsCalls &cups() {
         reinterpret_cast<decltype(found.freeOptions)>(library.resolve("cupsFreeOptions"));
     found.lastError =
         reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastErrorString"));
+    found.getDests = reinterpret_cast<decltype(found.getDests)>(library.resolve("cupsGetDests2"));
+    found.freeDests = reinterpret_cast<decltype(found.freeDests)>(library.resolve("cupsFreeDests"));
     return found;
   }();
   return calls;
@@ -66,10 +72,15 @@ QString rangesText(const QPrinter &printer) {
                                      : QStringLiteral("%1-%2").arg(range.from).arg(range.to));
   return parts.join(u',');
 }
+
+const QString kNoOfficePrinter =
+    QStringLiteral("لا توجد طابعة مكتبية معرّفة على هذا الجهاز، الرجاء إضافة طابعة من إعدادات "
+                   "الطباعة في النظام أولاً");
 } // namespace
 
 CardsSheetPrinter::CardsSheetPrinter(QObject *parent)
-    : ScreenBackend(parent), m_chooser(&CardsSheetPrinter::systemDialog) {}
+    : ScreenBackend(parent), m_chooser(&CardsSheetPrinter::systemDialog),
+      m_progress(new DownloadProgress(this)) {}
 
 void CardsSheetPrinter::setPreparing(bool value) {
   if (m_preparing == value)
@@ -86,7 +97,7 @@ void CardsSheetPrinter::printSheet(const QString &batchNumber, const QString &co
 
 QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns, qint64 rows) {
   QPointer<CardsSheetPrinter> self(this);
-  if (m_preparing)
+  if (m_preparing || m_checking)
     co_return;
   const std::optional<QString> token = co_await ApiService::getToken();
   if (!self || !token || token->isEmpty())
@@ -97,11 +108,32 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   }
   const QString title = QStringLiteral("Cards_") + batchNumber;
+  // Without a queue the system's dialog would offer "Print" to nobody: say so before the sheet
+  // is fetched at all.
+  m_checking = true;
+  const int printers = co_await QtConcurrent::run(&CardsSheetPrinter::officePrinterCount);
+  if (!self)
+    co_return;
+  m_checking = false;
+  if (printers == 0) {
+    notify(kNoOfficePrinter, QColor(0xFF, 0x98, 0x00), 6000);
+    co_return;
+  }
+  m_progress->begin();
   setPreparing(true);
   QString error;
   bool sent = false;
+  QString path;
+  // The sheet holds the cards' passwords: CUPS has its own copy once the job is queued.
+  struct Discard {
+    const QString &path;
+    ~Discard() {
+      if (!path.isEmpty())
+        ApiService::discardDownload(path);
+    }
+  } discard{path};
   try {
-    const QString path = co_await ApiService::downloadFile(address, title + QStringLiteral(".pdf"));
+    path = co_await ApiService::downloadFile(address, title + QStringLiteral(".pdf"), m_progress);
     if (!self)
       co_return;
     setPreparing(false);
@@ -111,6 +143,8 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
       co_return;
     error = co_await QtConcurrent::run(&CardsSheetPrinter::submit, path, title, *choice);
     sent = error.isEmpty();
+  } catch (const DownloadCancelled &) {
+    // The operator stopped it: nothing to tell.
   } catch (const std::exception &failure) {
     error = QString::fromUtf8(failure.what());
   }
@@ -119,8 +153,20 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
   setPreparing(false);
   if (sent)
     notify(QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"), QColor(0x38, 0x8E, 0x3C), 4000);
+  else if (error == kNoOfficePrinter)
+    notify(kNoOfficePrinter, QColor(0xFF, 0x98, 0x00), 6000);
   else if (!error.isEmpty())
     notifyFailure(QStringLiteral("فشلت الطباعة: ") + error);
+}
+
+int CardsSheetPrinter::officePrinterCount() {
+  const CupsCalls &calls = cups();
+  if (!calls.ready())
+    return 0;
+  cups_dest_t *dests = nullptr;
+  const int count = calls.getDests(CUPS_HTTP_DEFAULT, &dests);
+  calls.freeDests(count, dests);
+  return count;
 }
 
 int CardsSheetPrinter::pageCount(const QString &path) {
@@ -143,6 +189,9 @@ QString CardsSheetPrinter::submit(const QString &path, const QString &title,
     return QFile::copy(path, choice.toFile) ? QString()
                                             : QStringLiteral("Could not write ") + choice.toFile;
   }
+  // The dialog's printer list was empty, or the operator cleared it.
+  if (choice.printer.isEmpty())
+    return kNoOfficePrinter;
   const CupsCalls &calls = cups();
   if (!calls.ready())
     return QStringLiteral("The printing system (CUPS) is not available");
@@ -170,6 +219,8 @@ QCoro::Task<std::optional<SheetPrintChoice>> CardsSheetPrinter::systemDialog(QSt
   auto *dialog = new QPrintDialog(&printer);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   dialog->setWindowTitle(QStringLiteral("طباعة الكروت"));
+  // Qt's texts are Arabic here (QtTranslations): the dialog reads right to left.
+  dialog->setLayoutDirection(Qt::RightToLeft);
   dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
                      QAbstractPrintDialog::PrintShowPageSize);
   if (pages > 0)

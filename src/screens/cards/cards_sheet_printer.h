@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/download_progress.h"
 #include "screens/common/screen_backend.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ class CardsSheetPrinter : public ScreenBackend {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool preparing READ preparing NOTIFY preparingChanged)
+  // What the sheet's download has received; its cancel() stops it.
+  Q_PROPERTY(DownloadProgress *progress READ progress CONSTANT)
 
 public:
   // Opens the print dialog for a sheet of `pages` pages; nothing when cancelled.
@@ -32,6 +35,7 @@ public:
   explicit CardsSheetPrinter(QObject *parent = nullptr);
 
   bool preparing() const { return m_preparing; }
+  DownloadProgress *progress() const { return m_progress; }
   // Tests choose without the dialog.
   void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
 
@@ -44,6 +48,8 @@ public:
   static int pageCount(const QString &path);
   // Hands the file to CUPS; the error text, or empty once the job is queued.
   static QString submit(const QString &path, const QString &title, const SheetPrintChoice &choice);
+  // How many print queues the printing system knows (0 also when it does not answer).
+  static int officePrinterCount();
 
 Q_SIGNALS:
   void preparingChanged();
@@ -53,5 +59,7 @@ private:
   static QCoro::Task<std::optional<SheetPrintChoice>> systemDialog(QString title, int pages);
 
   bool m_preparing = false;
+  bool m_checking = false; // asking the printing system for its queues
   Chooser m_chooser;
+  DownloadProgress *m_progress;
 };

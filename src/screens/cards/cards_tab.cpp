@@ -61,7 +61,7 @@ CardPrinting CardPrinting::thermal() {
 CardsTab::CardsTab(QObject *parent)
     : ScreenBackend(parent), m_rows(new BatchRowsModel(this)),
       m_headerRows(new BatchRowsModel(this)), m_chosenRows(new BatchRowsModel(this)),
-      m_printing(CardPrinting::thermal()) {
+      m_printing(CardPrinting::thermal()), m_pdfProgress(new DownloadProgress(this)) {
   m_headerRows->setHeadersOnly(true);
   connect(this, &ScreenBackend::noticesChanged, this, [this] {
     for (BatchExpansionTile *tile : std::as_const(m_tiles))
@@ -211,10 +211,22 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
     co_return;
   }
   const QString fileName = QStringLiteral("Cards_") + batchNumber + QStringLiteral(".pdf");
+  m_pdfProgress->begin();
   setExportingPdf(true);
   QString error;
+  // The sheet holds the cards' passwords: the downloaded file goes once it is copied, once the
+  // save is cancelled, and on any failure.
+  QString downloaded;
+  struct Discard {
+    const QString &path;
+    QString kept;
+    ~Discard() {
+      if (!path.isEmpty() && path != kept)
+        ApiService::discardDownload(path);
+    }
+  } discard{downloaded, {}};
   try {
-    const QString downloaded = co_await ApiService::downloadFile(address, fileName);
+    downloaded = co_await ApiService::downloadFile(address, fileName, m_pdfProgress);
     if (!self)
       co_return;
     setExportingPdf(false);
@@ -232,12 +244,16 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
                               ? *target
                               : *target + QStringLiteral(".pdf");
     copyReplacing(downloaded, saved);
+    if (QFileInfo(saved).canonicalFilePath() == QFileInfo(downloaded).canonicalFilePath())
+      discard.kept = downloaded;
     // The sheet is saved at this point; a missing viewer is no failure of the export.
     if (!platform() || !platform()->openFile(saved))
       notify(QStringLiteral("تم حفظ الملف في ") + QDir::toNativeSeparators(saved) +
                  QStringLiteral("، ولا يوجد برنامج لفتحه."),
              QColor(0xFF, 0x98, 0x00), 8000);
     co_return;
+  } catch (const DownloadCancelled &) {
+    // The operator stopped it: nothing to tell.
   } catch (const std::exception &failure) {
     error = QString::fromUtf8(failure.what());
   } catch (...) {

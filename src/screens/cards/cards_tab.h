@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/download_progress.h"
 #include "core/records/batch_record.h"
 #include "screens/cards/batch_expansion_tile.h"
 #include "screens/cards/cards_printing.h"
@@ -32,6 +33,8 @@ class CardsTab : public ScreenBackend {
   // When the current rows were made (ms since the epoch): their staggered entrance counts from it.
   Q_PROPERTY(double rowsShownAt READ rowsShownAt NOTIFY batchesChanged)
   Q_PROPERTY(bool exportingPdf READ exportingPdf NOTIFY exportingPdfChanged)
+  // What the export under way has received; its cancel() stops it.
+  Q_PROPERTY(DownloadProgress *pdfProgress READ pdfProgress CONSTANT)
 
 public:
   explicit CardsTab(QObject *parent = nullptr);
@@ -45,6 +48,7 @@ public:
   BatchExpansionTile *chosen() const { return m_chosen; }
   double rowsShownAt() const { return m_rowsShownAt; }
   bool exportingPdf() const { return m_exportingPdf; }
+  DownloadProgress *pdfProgress() const { return m_pdfProgress; }
   BatchExpansionTile *tileAt(int index) const;
   void setPrinting(CardPrinting printing);
 
@@ -98,4 +102,5 @@ private:
   // The open batches, the one opened last at the end.
   QList<BatchExpansionTile *> m_opened;
   CardPrinting m_printing;
+  DownloadProgress *m_pdfProgress;
 };

@@ -1,16 +1,9 @@
 #include "screens/login/login_screen.h"
 
 #include "core/api_service.h"
-#include "core/preferences.h"
-#include "core/secure_store.h"
+#include "core/remembered_login.h"
 
 #include <QPointer>
-
-namespace {
-const QString kRememberMe = QStringLiteral("remember_me");
-const QString kSavedUsername = QStringLiteral("saved_username");
-const QString kSavedPassword = QStringLiteral("saved_password");
-} // namespace
 
 LoginScreen::LoginScreen(QObject *parent) : ScreenBackend(parent) {}
 
@@ -56,23 +49,16 @@ void LoginScreen::setLoading(bool value) {
 
 QCoro::Task<> LoginScreen::_loadSavedCredentials() {
   QPointer<LoginScreen> self(this);
-  Preferences preferences;
-  const QString savedUsername = preferences.stringValue(kSavedUsername);
-  const bool remember = preferences.boolValue(kRememberMe, true);
-  // Without a remembered name there is nothing to fill: the keyring is left alone.
-  if (!remember || savedUsername.isEmpty()) {
-    setRememberMe(remember);
-    co_return;
-  }
-  const std::optional<QString> savedPassword = co_await SecureStore::read(kSavedPassword);
+  const RememberedLogin::Saved saved = co_await RememberedLogin::load();
   if (!self)
     co_return;
-  setRememberMe(remember);
-  // The keyring may answer after the operator started typing: what was typed wins.
+  setRememberMe(saved.remember);
+  // Without a remembered name there is nothing to fill. The keyring may answer after the
+  // operator started typing: what was typed wins.
   const bool typed = !m_username.isEmpty() || !m_password.isEmpty();
-  if (!typed) {
-    setUsername(savedUsername);
-    setPassword(savedPassword.value_or(QString()));
+  if (!saved.username.isEmpty() && !typed) {
+    setUsername(saved.username);
+    setPassword(saved.password);
   }
 }
 
@@ -95,19 +81,7 @@ QCoro::Task<> LoginScreen::_login() {
   if (Results::isSuccess(result)) {
     // Still loading while the keyring is written: "دخول" stays disabled, so a second press
     // cannot send a second login.
-    const bool remember = m_rememberMe;
-    Preferences preferences;
-    preferences.setBool(kRememberMe, remember);
-    if (remember) {
-      preferences.setString(kSavedUsername, username);
-      // Only the keyring may hold the password; without one it is not remembered at all.
-      const bool stored = co_await SecureStore::write(kSavedPassword, password);
-      if (!stored)
-        co_await SecureStore::remove(kSavedPassword);
-    } else {
-      preferences.remove(kSavedUsername);
-      co_await SecureStore::remove(kSavedPassword);
-    }
+    co_await RememberedLogin::store(m_rememberMe, username, password);
     if (self)
       Q_EMIT self->loggedIn();
     co_return;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyte
 
 // One tab-bar item: larger, cyan, with a dot and a pale background when selected.
@@ -55,7 +54,8 @@ Item {
         hoverEnabled: root.shortcut !== ""
         onClicked: root.pressed()
     }
-    ToolTip.visible: mouse.containsMouse
-    ToolTip.delay: 500
-    ToolTip.text: root.label + " (" + root.shortcut + ")"
+    Tip {
+        visible: mouse.containsMouse
+        text: root.label + " (" + root.shortcut + ")"
+    }
 }

@@ -58,6 +58,7 @@ ItemDelegate {
             }
         }
         ToolButton {
+            id: forgetButton
             objectName: "printerForgetButton"
             visible: row.canForget
             contentItem: Icon { name: "delete_outline"; size: 20; color: Theme.bodyText; opacity: 0.7 }
@@ -65,8 +66,10 @@ ItemDelegate {
             Accessible.name: "إزالة الطابعة من القائمة"
             Accessible.description: row.name
             Accessible.onPressAction: clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: "إزالة الطابعة من القائمة"
+            Tip {
+                visible: forgetButton.hovered
+                text: "إزالة الطابعة من القائمة"
+            }
         }
         ActionButton {
             objectName: "printerConnectButton"

@@ -1,6 +1,7 @@
 #include "screens/profile/change_password_sheet.h"
 
 #include "core/api_service.h"
+#include "core/remembered_login.h"
 
 #include <QColor>
 #include <QPointer>
@@ -49,6 +50,10 @@ QCoro::Task<> ChangePasswordSheet::_save() {
   setSaving(true);
   const ApiResult result =
       co_await ApiService::changePassword(oldPassword, newPassword, confirmation);
+  // The change holds whether or not the sheet is still open: the next start must not fill in
+  // the old password.
+  if (Results::isSuccess(result))
+    co_await RememberedLogin::replacePassword(newPassword);
   // A sheet closed meanwhile takes the answer silently.
   if (!self)
     co_return;

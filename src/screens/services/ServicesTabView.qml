@@ -124,8 +124,10 @@ Page {
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                         onClicked: backend.showServiceForm(-1)
-                        ToolTip.visible: hovered
-                        ToolTip.text: Accessible.name + " (Ctrl+N)"
+                        Tip {
+                            visible: addButton.hovered
+                            text: addButton.Accessible.name + " (Ctrl+N)"
+                        }
                     }
                 }
             }

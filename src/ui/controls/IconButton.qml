@@ -68,9 +68,8 @@ ToolButton {
     }
     // Its own tip rather than the shared attached one, which keeps the text it opened with: a
     // button whose text changes under the pointer (the theme switch) would show the old one.
-    ToolTip {
+    Tip {
         visible: root.hovered && root.text !== ""
-        delay: 500
         text: root.shortcut === "" ? root.text : root.text + " (" + root.shortcut + ")"
     }
 }

@@ -128,7 +128,9 @@ QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint) {
         modalOpen = true;
     }
     for (QQuickItem *child : topFirst(overlay)) {
-      if (!child->isVisible())
+      // A disabled popup (a tooltip) lets every press through to what lies beneath, as the
+      // window's event delivery passes disabled items by.
+      if (!child->isVisible() || !child->isEnabled())
         continue;
       if (isPopupItem(child)) {
         if (containsScenePoint(child, scenePoint)) {

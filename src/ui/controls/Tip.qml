@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// A control's tooltip: shown beside the control where it covers no other control, and never in
+// the way of the pointer: a press on it goes to what lies beneath, and it takes neither presses
+// nor Escape to close (it goes when the pointer leaves its control).
+ToolTip {
+    id: tip
+    delay: 500
+    enabled: false
+    closePolicy: Popup.NoAutoClose
+    onAboutToShow: {
+        const owner = tip.parent
+        if (!owner)
+            return
+        const at = TipPlacement.place(owner, tip.implicitWidth, tip.implicitHeight)
+        tip.x = at.x
+        tip.y = at.y
+    }
+}
