@@ -273,7 +273,9 @@ private Q_SLOTS:
                  "SELECT id, ?, '{}', '2025-01-01T00:00:00Z' FROM accounts WHERE username = 'demo'",
                  batch);
     }
-    const Json order = {{"count", 10},
+    Json order = {{"count", 10},
+                        {"router_id", 1},
+                        {"service_id", 1},
                         {"username_length", 8},
                         {"password_length", 6},
                         {"username_type", "numbers"},
@@ -285,6 +287,8 @@ private Q_SLOTS:
     QVERIFY(refused.json["retry_after"].is_number_integer());
     // Another account's orders are not held up by it.
     const std::string other = m_server.login("other", "other-pass");
+    order["router_id"] = m_server.get(kApi + "/routers", other).json["data"][0]["id"];
+    order["service_id"] = m_server.get(kApi + "/services", other).json["data"][0]["id"];
     QVERIFY(m_server.post(kApi + "/cards/generate", order, other).success());
   }
 
