@@ -48,6 +48,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   const halcyte::ServerSettings &settings = *parsed.settings;
+#ifdef HALCYTE_TEST_CLOCK
+  halcyte::clock::stop();
+#endif
   // Everything this service writes (database, pictures, pages) is for its own user alone.
   ::umask(077);
 

@@ -142,7 +142,10 @@ void changePassword(Connection &db, std::int64_t accountId, std::string_view pas
   if (!db.inTransaction())
     tx.emplace(db);
   db.exec("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, accountId);
-  db.exec("DELETE FROM sessions WHERE account_id = ? AND token_hash <> ?", accountId, keepDigest);
+  if (keepDigest.empty())
+    db.exec("DELETE FROM sessions WHERE account_id = ?", accountId);
+  else
+    db.exec("DELETE FROM sessions WHERE account_id = ? AND token_hash <> ?", accountId, keepDigest);
   if (tx)
     tx->commit();
 }
