@@ -149,6 +149,10 @@ Answer ServerProcess::request(const std::string &method, const std::string &path
       return client.Post(path, headers, body, "application/json");
     if (method == "PUT")
       return client.Put(path, headers, body, "application/json");
+    if (method == "PATCH")
+      return client.Patch(path, headers, body, "application/json");
+    if (method == "OPTIONS")
+      return client.Options(path, headers);
     return client.Delete(path, headers);
   }();
   Answer answer;

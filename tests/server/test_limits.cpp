@@ -98,9 +98,9 @@ private Q_SLOTS:
     QVERIFY(policy.find("script") == std::string::npos);
     QCOMPARE(page.header("X-Content-Type-Options"), "nosniff");
     QCOMPARE(page.header("X-Frame-Options"), "DENY");
-    for (const char *method : {"POST", "PUT", "DELETE"}) {
+    for (const char *method : {"POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
       const Answer wrong = m_server.request(method, "/hotspot/1/login.html", "{}", {});
-      QCOMPARE(wrong.status, 405);
+      QVERIFY2(wrong.status == 405, method);
       QVERIFY(!wrong.message().empty());
       QVERIFY(wrong.header("Allow").find("GET") != std::string::npos);
     }
@@ -260,6 +260,28 @@ private Q_SLOTS:
     QCOMPARE(m_server.post(kApi + "/remote-devices", theirs, m_server.login("other", "other-pass"))
                  .status,
              201);
+  }
+
+  // 500 plans an account; the 501st is refused like the other shares, and makes nothing.
+  void plansShare() {
+    const Json plan = {{"name", "plan"},          {"speed_limit", nullptr},
+                       {"validity_days", 1},      {"validity_unit", "days"},
+                       {"validity_type", "uptime"}, {"price", 1},
+                       {"data_limit_mb", nullptr}, {"router_ids", Json::array()}};
+    auto count = [&] { return m_server.get(kApi + "/services", m_token).json["data"].size(); };
+    {
+      halcyte::store::Database database(m_server.databasePath().toStdString());
+      auto db = database.acquire();
+      for (auto n = count(); n < 499; ++n)
+        db->exec("INSERT INTO services (account_id, name, price, validity_days, validity_unit, "
+                 "validity_type) SELECT id, 'filler', 1, 1, 'days', 'uptime' FROM accounts "
+                 "WHERE username = 'demo'");
+    }
+    QCOMPARE(m_server.post(kApi + "/services", plan, m_token).status, 201);
+    const Answer refused = m_server.post(kApi + "/services", plan, m_token);
+    QCOMPARE(refused.status, 429);
+    QVERIFY(refused.message().find("500") != std::string::npos);
+    QCOMPARE(count(), 500u);
   }
 
   // Orders already waiting (put straight into the queue's table, where the idle worker does not
