@@ -157,15 +157,15 @@ public:
   SSL *const ssl;
   State state = State::Head;
   Clock::time_point deadline;
-  std::string in;           // bytes received and not yet answered
-  std::size_t scanned = 0;  // of `in`: the request being received, or the one to answer
+  std::string in;          // bytes received and not yet answered
+  std::size_t scanned = 0; // of `in`: the request being received, or the one to answer
   RequestScanner scanner;
   std::size_t requestsLeft = 0;
   std::size_t discardLeft = 0;
-  bool wantWrite = false;   // TLS must write before it can read on
-  bool watched = false;     // in the event loop's set
+  bool wantWrite = false; // TLS must write before it can read on
+  bool watched = false;   // in the event loop's set
   bool continueSent = false;
-  bool closeAfter = false;  // set by the worker
+  bool closeAfter = false; // set by the worker
 };
 
 namespace {
@@ -473,9 +473,9 @@ private:
         late.push_back(key);
     for (Connection *c : late) {
       if (c->state == State::Head || c->state == State::Body)
-        c->send(refusalAnswer(c->state == State::Head ? LimitHit::HeadTooSlow
-                                                      : LimitHit::BodyTooSlow),
-                {});
+        c->send(
+            refusalAnswer(c->state == State::Head ? LimitHit::HeadTooSlow : LimitHit::BodyTooSlow),
+            {});
       close(*c);
     }
     // Nobody waits to connect while the server stops: the idle ones go at once.

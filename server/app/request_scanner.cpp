@@ -143,7 +143,8 @@ bool RequestScanner::bodyByte(char c) {
     const std::string_view line(m_sizeLine);
     const auto digits = line.substr(0, line.find_first_of(";\r \t"));
     std::size_t size = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
       return refuse(LimitHit::Malformed);
     m_sizeLine.clear();
@@ -182,7 +183,7 @@ std::size_t RequestScanner::bodyLimit() const {
   if (firstSpace == std::string_view::npos || lastSpace <= firstSpace)
     return 0;
   return m_limits->bodyLimit(line.substr(0, firstSpace),
-                            line.substr(firstSpace + 1, lastSpace - firstSpace - 1));
+                             line.substr(firstSpace + 1, lastSpace - firstSpace - 1));
 }
 
 } // namespace halcyte

@@ -15,7 +15,6 @@ bool readInt(const std::string &text, int min, int max, int &out) {
   return true;
 }
 
-
 bool readSeconds(const std::string &text, std::chrono::seconds &out) {
   std::chrono::milliseconds value{};
   if (!readDuration(text, value) || value < std::chrono::seconds(1))

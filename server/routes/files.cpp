@@ -55,8 +55,8 @@ int writeFileAtomically(const std::string &path, const std::string &bytes) {
   if (made)
     return made.value();
   // A name of its own in the same folder, so that the rename below replaces the file in one step.
-  const std::string temporary = folder + "/." + target.filename().string() + "." +
-                                store::randomHex(8) + ".part";
+  const std::string temporary =
+      folder + "/." + target.filename().string() + "." + store::randomHex(8) + ".part";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0)
     return errno;

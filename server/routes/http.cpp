@@ -203,8 +203,14 @@ httplib::Server::Handler Api::wrap(Handler handler, Access access) {
                    loggable(req.path).c_str(), error.what());
       const bool busy = (error.code() & 0xff) == 5 /* SQLITE_BUSY */;
       const bool full = (error.code() & 0xff) == 13 /* SQLITE_FULL */;
-      sendJson(res, busy ? 503 : full ? 507 : 500,
-               {{"success", false}, {"message", busy ? kBusy : full ? kStorageFull : kInternal}});
+      sendJson(res,
+               busy   ? 503
+               : full ? 507
+                      : 500,
+               {{"success", false},
+                {"message", busy   ? kBusy
+                            : full ? kStorageFull
+                                   : kInternal}});
     } catch (const std::exception &error) {
       std::fprintf(stderr, "failure on %s %s: %s\n", loggable(req.method).c_str(),
                    loggable(req.path).c_str(), error.what());

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace halcyte::store {
@@ -39,8 +39,9 @@ template <typename Write> void bestEffort(const char *what, Write write) {
     failing = false;
   } catch (const DbError &error) {
     if (!failing.exchange(true))
-      std::fprintf(stderr, "could not %s (further failures are not logged until one succeeds): "
-                           "%s\n",
+      std::fprintf(stderr,
+                   "could not %s (further failures are not logged until one succeeds): "
+                   "%s\n",
                    what, error.what());
   }
 }

@@ -70,8 +70,8 @@ bool ServerProcess::start(const QStringList &extra, QString *why) {
   env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), m_demoPassword);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   m_process.setProcessEnvironment(env);
-  QStringList args = {"--listen",    "127.0.0.1:0",    "--data",      dataDir(),
-                      "--tls-cert",  caFile(),         "--tls-key",   m_dir.path() + "/key.pem",
+  QStringList args = {"--listen",    "127.0.0.1:0",    "--data",     dataDir(),
+                      "--tls-cert",  caFile(),         "--tls-key",  m_dir.path() + "/key.pem",
                       "--seed-demo", "--remote-ports", "20000-20009"};
   if (m_quiet)
     args << "--quiet";
@@ -103,15 +103,15 @@ bool ServerProcess::advanceClock(const QString &duration) {
   const QByteArray expected = QStringLiteral("advanced %1").arg(duration).toUtf8();
   QByteArray line;
   return QTest::qWaitFor(
-      [&] {
-        while (m_process.canReadLine()) {
-          line = m_process.readLine().trimmed();
-          if (line == expected)
-            return true;
-        }
-        return !running();
-      },
-      10000) &&
+             [&] {
+               while (m_process.canReadLine()) {
+                 line = m_process.readLine().trimmed();
+                 if (line == expected)
+                   return true;
+               }
+               return !running();
+             },
+             10000) &&
          line == expected;
 }
 

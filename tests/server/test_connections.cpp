@@ -69,8 +69,8 @@ private Q_SLOTS:
     std::thread crowd([&] {
       for (int line = 0; !done; ++line) {
         for (auto &client : polite) {
-          const bool ok = client->send(routers(m_token)) &&
-                          RawTls::statusOf(client->readAnswer(5000)) == 200;
+          const bool ok =
+              client->send(routers(m_token)) && RawTls::statusOf(client->readAnswer(5000)) == 200;
           ++(ok ? politeServed : politeRefused);
           if (done)
             return;
@@ -92,8 +92,7 @@ private Q_SLOTS:
       // A new connection now and then: the first request of a client is served too.
       if (i % 5 == 0)
         client.stop();
-      const auto answer =
-          client.Get(kApi + "/routers", {{"Authorization", "Bearer " + m_token}});
+      const auto answer = client.Get(kApi + "/routers", {{"Authorization", "Bearer " + m_token}});
       if (answer && answer->status == 200)
         ++served;
     }

@@ -22,8 +22,12 @@
 namespace {
 
 Json hotspot(const std::string &welcome) {
-  return {{"router_id", 1},           {"template_id", 0},        {"is_username_only", true},
-          {"primary_color", "ff18ffff"}, {"welcome_text", welcome}, {"contact_phone", ""},
+  return {{"router_id", 1},
+          {"template_id", 0},
+          {"is_username_only", true},
+          {"primary_color", "ff18ffff"},
+          {"welcome_text", welcome},
+          {"contact_phone", ""},
           {"logo_url", ""}};
 }
 
@@ -75,9 +79,11 @@ class TestFullDisk : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(QDir().mkpath(m_server.dataDir()));
-    if (::geteuid() != 0 || ::mount("halcyte-test", QFile::encodeName(m_server.dataDir()).constData(),
-                                     "tmpfs", 0, "size=6m,mode=0700") != 0)
-      QSKIP("cannot mount a small filesystem here (needs root); the full-disk behaviour is untested");
+    if (::geteuid() != 0 ||
+        ::mount("halcyte-test", QFile::encodeName(m_server.dataDir()).constData(), "tmpfs", 0,
+                "size=6m,mode=0700") != 0)
+      QSKIP(
+          "cannot mount a small filesystem here (needs root); the full-disk behaviour is untested");
     m_mounted = true;
     m_filler = m_server.scratchDir() + "/data/filler";
     m_server.useTestClock();
@@ -110,8 +116,8 @@ private Q_SLOTS:
       QCOMPARE(readAll(pagePath()), page);
       QCOMPARE(entries(m_server.dataDir() + "/hotspot/1"), QStringList{"login.html"});
     }
-    const Answer picture = m_server.post(
-        kApi + "/print-settings", {{"background_image", pictureBase64()}}, token);
+    const Answer picture =
+        m_server.post(kApi + "/print-settings", {{"background_image", pictureBase64()}}, token);
     QCOMPARE(picture.status, 507);
     QCOMPARE(entries(pictures), picturesBefore);
 

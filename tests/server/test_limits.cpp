@@ -264,10 +264,10 @@ private Q_SLOTS:
 
   // 500 plans an account; the 501st is refused like the other shares, and makes nothing.
   void plansShare() {
-    const Json plan = {{"name", "plan"},          {"speed_limit", nullptr},
-                       {"validity_days", 1},      {"validity_unit", "days"},
-                       {"validity_type", "uptime"}, {"price", 1},
-                       {"data_limit_mb", nullptr}, {"router_ids", Json::array()}};
+    const Json plan = {
+        {"name", "plan"},           {"speed_limit", nullptr},     {"validity_days", 1},
+        {"validity_unit", "days"},  {"validity_type", "uptime"},  {"price", 1},
+        {"data_limit_mb", nullptr}, {"router_ids", Json::array()}};
     auto count = [&] { return m_server.get(kApi + "/services", m_token).json["data"].size(); };
     {
       halcyte::store::Database database(m_server.databasePath().toStdString());
@@ -296,13 +296,13 @@ private Q_SLOTS:
                  batch);
     }
     Json order = {{"count", 10},
-                        {"router_id", 1},
-                        {"service_id", 1},
-                        {"username_length", 8},
-                        {"password_length", 6},
-                        {"username_type", "numbers"},
-                        {"is_username_only", false},
-                        {"prefix", "w"}};
+                  {"router_id", 1},
+                  {"service_id", 1},
+                  {"username_length", 8},
+                  {"password_length", 6},
+                  {"username_type", "numbers"},
+                  {"is_username_only", false},
+                  {"prefix", "w"}};
     const Answer refused = m_server.post(kApi + "/cards/generate", order, m_token);
     QCOMPARE(refused.status, 429);
     QVERIFY(!refused.message().empty());
