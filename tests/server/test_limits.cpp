@@ -198,6 +198,7 @@ private Q_SLOTS:
         for (size_t i = 0; i < slow.size(); ++i)
           if (cutAt[i] < 0 && !slow[i]->send("X-Drip-" + std::to_string(line) + ": a\r\n"))
             cutAt[i] = clock.elapsed();
+        // Paces the drip (a line every half second from each); no event to wait for.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       }
     });
