@@ -70,6 +70,7 @@ class TestFullDisk : public QObject {
   ServerProcess m_server;
   bool m_mounted = false;
   QString m_filler;
+  std::string m_token;
 
   QString pagePath() const { return m_server.dataDir() + "/hotspot/1/login.html"; }
   QStringList entries(const QString &dir) const {
@@ -92,7 +93,8 @@ private Q_SLOTS:
   }
 
   void fullDiskKeepsWhatWasWritten() {
-    const std::string token = m_server.login();
+    m_token = m_server.login();
+    const std::string &token = m_token;
     QVERIFY(!token.empty());
     QCOMPARE(m_server.post(kApi + "/hotspot-settings", hotspot("before"), token).status, 200);
     const QByteArray page = readAll(pagePath());
@@ -120,7 +122,11 @@ private Q_SLOTS:
         m_server.post(kApi + "/print-settings", {{"background_image", pictureBase64()}}, token);
     QCOMPARE(picture.status, 507);
     QCOMPARE(entries(pictures), picturesBefore);
+  }
 
+  void signedInReadsGoOn() {
+    QVERIFY(QFile::exists(m_filler));
+    const std::string &token = m_token;
     // A minute on, each read would note the session's last use, and cannot.
     QVERIFY(m_server.advanceClock("61s"));
     for (const char *path : {"/batches", "/dashboard", "/routers", "/services"}) {
@@ -135,8 +141,12 @@ private Q_SLOTS:
     // The failed note was logged once, not on every read (the login's line comes after those).
     QTRY_VERIFY(m_server.errorOutput().contains("cannot store the session"));
     QCOMPARE(m_server.errorOutput().count("could not note a session's last use"), 1);
+  }
 
-    // Room again: everything works as before.
+  void roomAgain() {
+    const std::string &token = m_token;
+    const QString pictures = m_server.dataDir() + "/media/backgrounds";
+    const QStringList picturesBefore = entries(pictures);
     QVERIFY(QFile::remove(m_filler));
     QVERIFY(!m_server.login().empty());
     QCOMPARE(m_server.post(kApi + "/hotspot-settings", hotspot("after"), token).status, 200);
