@@ -1,5 +1,7 @@
 #include "app/guarded_server.h"
 
+#include "app/clock.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -306,7 +308,7 @@ private:
       }
       for (Connection *connection : returned)
         answered(*connection);
-      expire(Clock::now());
+      expire();
     }
   }
 
@@ -366,7 +368,7 @@ private:
       }
       if (c.state == State::Idle) {
         c.state = State::Head;
-        c.deadline = Clock::now() + m_times.head;
+        c.deadline = clock::steadyNow() + m_times.head;
       }
       c.in.append(buffer, got);
     }
@@ -396,7 +398,7 @@ private:
     }
     if (c.state == State::Head && c.scanner.headDone()) {
       c.state = State::Body;
-      c.deadline = Clock::now() + m_times.body;
+      c.deadline = clock::steadyNow() + m_times.body;
       if (c.scanner.expectsContinue() && !c.scanner.complete()) {
         c.continueSent = c.send(kContinue, {});
         if (!c.continueSent) {
@@ -422,7 +424,7 @@ private:
       c.discardLeft = c.scanner.refusedBodyLength();
       c.in.erase(0, c.scanned);
       c.scanned = 0;
-      c.deadline = Clock::now() + std::min(m_times.body, std::chrono::seconds(10));
+      c.deadline = clock::steadyNow() + std::min(m_times.body, std::chrono::seconds(10));
       if (scan(c))
         step(c);
       return;
@@ -446,7 +448,7 @@ private:
   void waitForNext(Connection &c) {
     c.continueSent = false;
     c.state = c.in.empty() ? State::Idle : State::Head;
-    c.deadline = Clock::now() + (c.in.empty() ? m_times.keepAlive : m_times.head);
+    c.deadline = clock::steadyNow() + (c.in.empty() ? m_times.keepAlive : m_times.head);
   }
 
   // A worker has answered the connection's request.
@@ -463,10 +465,12 @@ private:
     step(c);
   }
 
-  void expire(Clock::time_point now) {
-    if (now - m_lastSweep < std::chrono::milliseconds(50))
+  void expire() {
+    // Looked at every 50 ms of the machine's time; the deadlines are on the service's clock.
+    if (Clock::now() - m_lastSweep < std::chrono::milliseconds(50))
       return;
-    m_lastSweep = now;
+    m_lastSweep = Clock::now();
+    const auto now = clock::steadyNow();
     std::vector<Connection *> late;
     for (const auto &[key, connection] : m_connections)
       if (connection->state != State::Answering && connection->deadline <= now)
@@ -540,7 +544,7 @@ void GuardedServer::closeConnections() {
 }
 
 bool GuardedServer::process_and_close_socket(socket_t sock) {
-  const auto accepted = Clock::now();
+  const auto accepted = clock::steadyNow();
   ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
   const int on = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

@@ -1,7 +1,8 @@
 // Connections that wait cost the service no thread: with 200 clients connected at once (idle
 // between polite requests, sending a head a line at a time, or sending nothing), every one of them
-// is served or cut off by its own deadline, and a signed-in client is answered meanwhile. How fast
-// is measured by halcyte-server-bench.
+// is served or cut off by its own deadline, counted from its connection, and a signed-in client is
+// answered meanwhile. The deadlines run on the test build's clock. How fast is measured by
+// halcyte-server-bench.
 #include "server_harness.h"
 
 #include <QtTest>
@@ -37,6 +38,7 @@ private Q_SLOTS:
   void initTestCase() {
     std::signal(SIGPIPE, SIG_IGN);
     QString why;
+    m_server.useTestClock();
     // Fewer request threads than waiting clients by far.
     QVERIFY2(m_server.start({"--threads", "8", "--head-timeout", "10s"}, &why), qPrintable(why));
     m_token = m_server.login();
@@ -57,8 +59,7 @@ private Q_SLOTS:
       QVERIFY(dripping.back()->send("GET /api/mobile/v1/routers HTTP/1.1\r\nHost: x\r\n"));
     }
     for (int i = 0; i < kSilent; ++i) {
-      // Its reads block until the deadline has passed.
-      silent.push_back(std::make_unique<RawTls>(m_server.port(), 20000));
+      silent.push_back(std::make_unique<RawTls>(m_server.port(), 3000));
       QVERIFY2(silent.back()->connected(), qPrintable(QString("silent client %1").arg(i)));
     }
 
@@ -105,15 +106,18 @@ private Q_SLOTS:
     QCOMPARE(served, 20);
     QCOMPARE(politeRefused.load(), 0);
 
-    // Those who never send a head are told so and let go; those who never finish theirs were
-    // connected earlier and are gone by then (their answer may be lost to the lines they sent
-    // after it).
-    for (auto &client : silent) {
-      const std::string answer = client->readAll(15000);
-      QVERIFY2(RawTls::statusOf(answer) == 408, answer.c_str());
-    }
-    for (auto &client : dripping)
-      QVERIFY(!client->send("X-Late: a\r\n") || !client->send("X-Later: a\r\n"));
+    // Nine seconds after they connected, half the silent ones start a head; at ten all who have
+    // not finished one are told so and let go: the deadline runs from the connection, not from
+    // the first byte.
+    QVERIFY(m_server.advanceClock("9s"));
+    for (std::size_t i = 0; i < silent.size(); i += 2)
+      QVERIFY(silent[i]->send("GET /api/mobile/v1/routers HTTP/1.1\r\n"));
+    QVERIFY(m_server.advanceClock("1s"));
+    for (auto *group : {&silent, &dripping})
+      for (auto &client : *group) {
+        const std::string answer = client->readAll(3000);
+        QVERIFY2(RawTls::statusOf(answer) == 408, answer.c_str());
+      }
   }
 
   void cleanupTestCase() { QCOMPARE(m_server.stop(), 0); }

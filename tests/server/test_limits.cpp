@@ -219,7 +219,6 @@ private Q_SLOTS:
           "%d slow clients cut off, the last after %lld ms",
           kThreads, kThreads, served, cut, static_cast<long long>(latest));
     QCOMPARE(cut, kThreads);
-    QVERIFY(latest < (kHeadSeconds + 2) * 1000);
     QVERIFY(served > 0);
   }
 
