@@ -227,7 +227,6 @@ struct LoopTimes {
   std::chrono::seconds head;
   std::chrono::seconds body;
   std::chrono::seconds keepAlive;
-  std::size_t requestsPerConnection;
 };
 
 // Holds every connection that waits for its client, on one thread with epoll.
@@ -532,11 +531,11 @@ GuardedServer::~GuardedServer() {
 
 void GuardedServer::startConnections() {
   if (!m_loop)
-    m_loop = std::make_unique<ConnectionLoop>(
-        *this, m_workers,
-        LoopTimes{std::chrono::seconds(m_limits.headSeconds),
-                  std::chrono::seconds(m_limits.bodySeconds),
-                  std::chrono::seconds(keep_alive_timeout_sec_), keep_alive_max_count_});
+    m_loop =
+        std::make_unique<ConnectionLoop>(*this, m_workers,
+                                         LoopTimes{std::chrono::seconds(m_limits.headSeconds),
+                                                   std::chrono::seconds(m_limits.bodySeconds),
+                                                   std::chrono::seconds(keep_alive_timeout_sec_)});
 }
 
 void GuardedServer::closeConnections() {

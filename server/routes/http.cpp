@@ -24,6 +24,18 @@ const char *const kInternal = "حدث خطأ داخلي في الخادم، حا
 const char *const kBusy = "الخادم مشغول حالياً، حاول مرة أخرى بعد قليل";
 const char *const kStorageFull = "مساحة التخزين في الخادم ممتلئة، لم يُحفظ شيء. أبلغ مدير الخدمة";
 
+// What a client is told when storage fails: busy and full are its own kinds.
+std::pair<int, const char *> storageRefusal(const store::DbError &error) {
+  switch (error.code() & 0xff) {
+  case 5: // SQLITE_BUSY
+    return {503, kBusy};
+  case 13: // SQLITE_FULL
+    return {507, kStorageFull};
+  default:
+    return {500, kInternal};
+  }
+}
+
 std::optional<std::string> bearerToken(const httplib::Request &req) {
   const std::string value = req.get_header_value("Authorization");
   constexpr std::string_view prefix = "Bearer ";
@@ -201,16 +213,8 @@ httplib::Server::Handler Api::wrap(Handler handler, Access access) {
     } catch (const store::DbError &error) {
       std::fprintf(stderr, "storage error on %s %s: %s\n", loggable(req.method).c_str(),
                    loggable(req.path).c_str(), error.what());
-      const bool busy = (error.code() & 0xff) == 5 /* SQLITE_BUSY */;
-      const bool full = (error.code() & 0xff) == 13 /* SQLITE_FULL */;
-      sendJson(res,
-               busy   ? 503
-               : full ? 507
-                      : 500,
-               {{"success", false},
-                {"message", busy   ? kBusy
-                            : full ? kStorageFull
-                                   : kInternal}});
+      const auto [status, message] = storageRefusal(error);
+      sendJson(res, status, {{"success", false}, {"message", message}});
     } catch (const std::exception &error) {
       std::fprintf(stderr, "failure on %s %s: %s\n", loggable(req.method).c_str(),
                    loggable(req.path).c_str(), error.what());
