@@ -22,7 +22,8 @@ std::pair<int, const char *> limitRefusal(LimitHit hit);
 // connection while it waits (the TLS handshake, an idle kept-alive connection, a head or body
 // still arriving), each with its deadline from the moment it was accepted, and hands whole
 // requests within the limits to a pool of `workers` threads, which answer them. A slow or idle
-// client costs a socket, never a thread. The deadlines run on the service's clock (app/clock.h). Serves HTTPS itself when given a certificate.
+// client costs a socket, never a thread. The deadlines run on the service's clock (app/clock.h).
+// Serves HTTPS itself when given a certificate.
 class GuardedServer : public httplib::Server {
 public:
   GuardedServer(RequestLimits limits, const std::string &certFile, const std::string &keyFile,
