@@ -10,6 +10,13 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#ifdef HALCYTE_TEST_CLOCK
+#include "app/clock.h"
+
+#include <iostream>
+#include <thread>
+#endif
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +48,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   const halcyte::ServerSettings &settings = *parsed.settings;
+#ifdef HALCYTE_TEST_CLOCK
+  halcyte::clock::stop();
+#endif
   // Everything this service writes (database, pictures, pages) is for its own user alone.
   ::umask(077);
 
@@ -80,6 +90,23 @@ int main(int argc, char **argv) {
                 settings.host.c_str(), port);
     std::fflush(stdout);
     service.start();
+#ifdef HALCYTE_TEST_CLOCK
+    // The test build's clock: each line "advance T" on standard input moves the service's time on
+    // by T and is confirmed on standard output. Nothing else reads standard input.
+    std::thread([] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::chrono::milliseconds by{};
+        if (line.rfind("advance ", 0) == 0 && halcyte::readDuration(line.substr(8), by)) {
+          halcyte::clock::advance(by);
+          std::printf("advanced %s\n", line.substr(8).c_str());
+        } else {
+          std::printf("not understood: %s\n", line.c_str());
+        }
+        std::fflush(stdout);
+      }
+    }).detach();
+#endif
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

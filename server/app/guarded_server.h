@@ -1,40 +1,33 @@
 #pragma once
 
+#include "app/request_scanner.h"
+
 #include <httplib.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 struct ssl_ctx_st;
 
 namespace halcyte {
 
-// What one request may cost before it is refused: the library bounds neither the number of
-// header lines nor the time a client takes to send them, and buffers a chunked body of any size.
-struct RequestLimits {
-  std::size_t maxHeaderLines = 100;
-  std::size_t maxHeadBytes = 32 * 1024; // request line and header lines together
-  int headSeconds = 10;                 // the whole head, from connect or from its first byte
-  int bodySeconds = 60;                 // the whole body, from the end of the head
-  // Bytes of body (as sent, chunk framing included) for a method and target.
-  std::function<std::size_t(std::string_view method, std::string_view target)> bodyLimit;
-};
+class ConnectionLoop;
 
-// Why the last request on this thread was cut short, if it was.
-enum class LimitHit { None, HeadTooLarge, HeadTooSlow, BodyTooLarge, BodyTooSlow };
-LimitHit lastLimitHit();
 // The status and Arabic message a request cut short is refused with.
 std::pair<int, const char *> limitRefusal(LimitHit hit);
 
-// The library's server with its own connection handling, so that every byte a client sends passes
-// through the limits above; serves HTTPS itself when given a certificate.
+// The library's server for routing, with its own connection handling: one event loop holds every
+// connection while it waits (the TLS handshake, an idle kept-alive connection, a head or body
+// still arriving), each with its deadline from the moment it was accepted, and hands whole
+// requests within the limits to a pool of `workers` threads, which answer them. A slow or idle
+// client costs a socket, never a thread. The deadlines run on the service's clock (app/clock.h).
+// Serves HTTPS itself when given a certificate.
 class GuardedServer : public httplib::Server {
 public:
-  GuardedServer(RequestLimits limits, const std::string &certFile, const std::string &keyFile);
+  GuardedServer(RequestLimits limits, const std::string &certFile, const std::string &keyFile,
+                int workers);
   ~GuardedServer() override;
   GuardedServer(const GuardedServer &) = delete;
   GuardedServer &operator=(const GuardedServer &) = delete;
@@ -42,12 +35,24 @@ public:
   bool is_valid() const override { return m_valid; }
   bool tls() const { return m_tls != nullptr; }
 
+  // Starts the event loop and the workers; before listening.
+  void startConnections();
+  // Closes the waiting connections and lets the requests being answered finish; after stop().
+  void closeConnections();
+
+  class Connection;
+
 private:
+  friend class ConnectionLoop;
   bool process_and_close_socket(socket_t sock) override;
+  // Answers the whole request a connection holds; on a worker.
+  void answer(Connection &connection, bool last);
 
   RequestLimits m_limits;
   ssl_ctx_st *m_tls = nullptr;
   bool m_valid = true;
+  int m_workers;
+  std::unique_ptr<ConnectionLoop> m_loop;
 };
 
 } // namespace halcyte

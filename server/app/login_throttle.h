@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace halcyte {
 
@@ -18,16 +17,21 @@ struct ThrottlePolicy {
   std::chrono::milliseconds lock{15 * 60 * 1000};
 };
 
-// Failed logins per key (an account name, a client address). Every admitted attempt is counted as
-// a failure until it succeeds, so parallel guesses get no more tries than one after the other.
+// Failed logins, counted per account (from every address) and per client address (at every
+// account). Every admitted attempt is counted as a failure until it succeeds, so parallel guesses
+// get no more tries than one after the other. A success forgives only the failures of that account
+// from that address: an attacker who signs in to an account of its own keeps the count its guesses
+// at other accounts earned.
 class LoginThrottle {
 public:
   using Clock = std::chrono::steady_clock;
   explicit LoginThrottle(ThrottlePolicy policy) : m_policy(policy) {}
 
-  // Admits one attempt for all the keys, or answers how long to wait before the next one.
-  std::optional<std::chrono::milliseconds> admit(const std::vector<std::string> &keys);
-  void succeeded(const std::vector<std::string> &keys);
+  // Admits one attempt at `account` from `address` (empty: the account alone counts), or answers
+  // how long to wait before the next one.
+  std::optional<std::chrono::milliseconds> admit(const std::string &account,
+                                                 const std::string &address);
+  void succeeded(const std::string &account, const std::string &address);
 
   // How long after `failures` failures the next attempt must wait (0: at once).
   std::chrono::milliseconds pause(int failures) const;
@@ -35,14 +39,17 @@ public:
 private:
   struct Entry {
     int failures = 0;
+    Clock::time_point lastAttempt;
     Clock::time_point nextAllowed;
-    Clock::time_point lastSeen;
   };
+  void count(Entry &entry, Clock::time_point now);
+  void forgive(const std::string &key, int failures);
   void forgetIdle(Clock::time_point now);
 
   ThrottlePolicy m_policy;
   std::mutex m_mutex;
-  std::unordered_map<std::string, Entry> m_entries;
+  std::unordered_map<std::string, Entry> m_entries; // "account:…" and "address:…"
+  std::unordered_map<std::string, int> m_pairs;     // failures of one account from one address
   Clock::time_point m_lastSweep;
 };
 

@@ -23,17 +23,14 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   limits.headSeconds = static_cast<int>(m_settings.headTimeout.count());
   limits.bodySeconds = static_cast<int>(m_settings.bodyTimeout.count());
   limits.bodyLimit = http::bodyLimitFor;
-  m_server = std::make_unique<GuardedServer>(limits, m_settings.tlsCert, m_settings.tlsKey);
+  m_server = std::make_unique<GuardedServer>(limits, m_settings.tlsCert, m_settings.tlsKey,
+                                             m_settings.threads);
   if (!m_server->is_valid())
     throw std::runtime_error("cannot load the TLS certificate or key");
   m_hashes = std::make_unique<HashGate>(m_settings.hashesAtOnce, m_settings.hashesWaiting);
   m_loginThrottle = std::make_unique<LoginThrottle>(
       ThrottlePolicy{m_settings.loginFreeFailures, m_settings.loginFirstDelay,
                      m_settings.loginMaxDelay, m_settings.loginLockAfter, m_settings.loginLock});
-  const int threads = m_settings.threads;
-  m_server->new_task_queue = [threads] {
-    return new httplib::ThreadPool(static_cast<size_t>(threads));
-  };
   m_server->set_payload_max_length(http::kMaxPictureBody);
   m_server->set_keep_alive_timeout(5);
   // The library's default closes a connection after five requests, and every new connection
@@ -51,7 +48,8 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
   if (m_settings.logRequests)
     m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
       // The path only: queries may carry a session token.
-      std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+      std::fprintf(stderr, "%s %s %d\n", http::loggable(req.method).c_str(),
+                   http::loggable(req.path).c_str(), res.status);
     });
   http::installFallbacks(*m_server);
 
@@ -93,6 +91,7 @@ int Service::bind() {
 
 void Service::start() {
   m_queue->start();
+  m_server->startConnections();
   m_listener = std::thread([this] { m_server->listen_after_bind(); });
 }
 
@@ -101,6 +100,8 @@ void Service::stop() {
     m_server->stop();
   if (m_listener.joinable())
     m_listener.join();
+  if (m_server)
+    m_server->closeConnections();
   if (m_queue)
     m_queue->stop();
 }

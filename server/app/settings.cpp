@@ -15,6 +15,16 @@ bool readInt(const std::string &text, int min, int max, int &out) {
   return true;
 }
 
+bool readSeconds(const std::string &text, std::chrono::seconds &out) {
+  std::chrono::milliseconds value{};
+  if (!readDuration(text, value) || value < std::chrono::seconds(1))
+    return false;
+  out = std::chrono::duration_cast<std::chrono::seconds>(value);
+  return true;
+}
+
+} // namespace
+
 // "250ms", "30s", "15m", "2h", "90d"; a bare number is seconds.
 bool readDuration(const std::string &text, std::chrono::milliseconds &out) {
   long long value = 0;
@@ -38,16 +48,6 @@ bool readDuration(const std::string &text, std::chrono::milliseconds &out) {
   out = std::chrono::milliseconds(value * factor);
   return true;
 }
-
-bool readSeconds(const std::string &text, std::chrono::seconds &out) {
-  std::chrono::milliseconds value{};
-  if (!readDuration(text, value) || value < std::chrono::seconds(1))
-    return false;
-  out = std::chrono::duration_cast<std::chrono::seconds>(value);
-  return true;
-}
-
-} // namespace
 
 std::string usage() {
   return "usage: halcyte-server --listen HOST:PORT --data DIR [--tls-cert FILE --tls-key FILE]\n"

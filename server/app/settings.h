@@ -21,7 +21,7 @@ struct ServerSettings {
   std::string remoteHost = "remote.halcyte.example";
   int remotePortFirst = 20000;
   int remotePortLast = 29999;
-  // A kept-alive connection holds its thread, so this is also how many clients are served at once.
+  // Threads answering requests; a connection waiting for its client holds none.
   int threads = 64;
   bool logRequests = true;
 
@@ -63,6 +63,9 @@ struct ParsedOptions {
   std::string error;
   bool help = false;
 };
+
+// "250ms", "30s", "15m", "2h", "90d"; a bare number is seconds.
+bool readDuration(const std::string &text, std::chrono::milliseconds &out);
 
 ParsedOptions parseOptions(const std::vector<std::string> &args);
 std::string usage();

@@ -2,7 +2,8 @@
 //
 //   halcyte-server-bench [--server PATH] [--clients N]
 //       a 5,000-card generation (order to listed batch), the PDF sheet of 5,000 cards at 3 x 10
-//       with the server's peak memory, and GET /batches under N concurrent clients (default 50)
+//       with the server's peak memory, GET /batches under N concurrent clients (default 50), and
+//       a signed-in client's slowest request while 200 slow or idle connections wait
 //   halcyte-server-bench --soak SECONDS [--clients N] [--growth-limit MB]
 //       N clients for SECONDS against every read route; requests, errors and the server's memory
 //       at the start, after warm-up and at the end
@@ -26,7 +27,14 @@
 #include <mutex>
 #include <thread>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +50,7 @@ constexpr double kGenerationLimitMs = 500;
 constexpr double kPdfLimitMs = 10000;
 constexpr double kPdfMemoryLimitMb = 300;
 constexpr double kListP99LimitMs = 20;
+constexpr double kCrowdSlowestLimitMs = 1000;
 
 // Processor time this program has used so far, in milliseconds.
 double ownCpuMs() {
@@ -206,6 +215,136 @@ LoadResult runClients(const Server &server, int clients, const std::string &warm
   return result;
 }
 
+// A TLS connection that sends what it is told, for the crowd of waiting clients.
+class RawClient {
+public:
+  explicit RawClient(int port) {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{5, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+      return;
+    m_ctx = SSL_CTX_new(TLS_client_method());
+    m_ssl = SSL_new(m_ctx);
+    SSL_set_fd(m_ssl, m_fd);
+    m_connected = SSL_connect(m_ssl) == 1;
+  }
+  ~RawClient() {
+    SSL_free(m_ssl);
+    SSL_CTX_free(m_ctx);
+    ::close(m_fd);
+  }
+  RawClient(const RawClient &) = delete;
+  RawClient &operator=(const RawClient &) = delete;
+
+  bool connected() const { return m_connected; }
+  bool send(const std::string &bytes) {
+    ERR_clear_error();
+    return m_connected && SSL_write(m_ssl, bytes.data(), static_cast<int>(bytes.size())) > 0;
+  }
+  // Reads one answer whose body has a Content-Length; false when none came whole.
+  bool readAnswer() {
+    char buffer[16384];
+    for (;;) {
+      const auto headEnd = m_pending.find("\r\n\r\n");
+      if (headEnd != std::string::npos) {
+        const auto at = m_pending.find("Content-Length: ");
+        const std::size_t length =
+            at < headEnd ? std::strtoul(m_pending.c_str() + at + 16, nullptr, 10) : 0;
+        if (m_pending.size() >= headEnd + 4 + length) {
+          m_pending.erase(0, headEnd + 4 + length);
+          return true;
+        }
+      }
+      ERR_clear_error();
+      const int n = SSL_read(m_ssl, buffer, sizeof buffer);
+      if (n <= 0)
+        return false;
+      m_pending.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+private:
+  int m_fd = -1;
+  SSL_CTX *m_ctx = nullptr;
+  SSL *m_ssl = nullptr;
+  bool m_connected = false;
+  std::string m_pending;
+};
+
+// 200 connections that wait (100 idle between polite requests every 3 s, 50 sending a head a
+// line a second, 50 sending nothing), straight to the service as ./run starts it, and a signed-in
+// client's requests meanwhile.
+bool crowdFigure(Server &server) {
+  const std::string polite = "GET /api/mobile/v1/routers HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Authorization: Bearer " +
+                             server.token + "\r\n\r\n";
+  std::vector<std::unique_ptr<RawClient>> idle, dripping, silent;
+  int refused = 0;
+  for (int i = 0; i < 100; ++i) {
+    idle.push_back(std::make_unique<RawClient>(server.port));
+    if (!idle.back()->send(polite) || !idle.back()->readAnswer())
+      ++refused;
+  }
+  for (int i = 0; i < 50; ++i) {
+    dripping.push_back(std::make_unique<RawClient>(server.port));
+    if (!dripping.back()->send("GET /api/mobile/v1/routers HTTP/1.1\r\nHost: x\r\n"))
+      ++refused;
+  }
+  for (int i = 0; i < 50; ++i) {
+    silent.push_back(std::make_unique<RawClient>(server.port));
+    if (!silent.back()->connected())
+      ++refused;
+  }
+  std::atomic<bool> done{false};
+  std::thread crowd([&] {
+    auto next = Clock::now();
+    for (int line = 0; !done; ++line) {
+      next += std::chrono::seconds(1);
+      if (line % 3 == 2)
+        for (auto &client : idle)
+          if (!client->send(polite) || !client->readAnswer())
+            ++refused;
+      for (auto &client : dripping)
+        if (!client->send("X-Drip-" + std::to_string(line) + ": a\r\n"))
+          ++refused;
+      while (!done && Clock::now() < next)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  // Within the 10 s a head may take, so that every connection of the crowd stays open.
+  std::vector<double> latencies;
+  int failed = 0;
+  const auto start = Clock::now();
+  auto http = server.client();
+  for (int n = 0; msSince(start) < 6000; ++n) {
+    if (n % 10 == 0)
+      http = server.client(); // a new connection and TLS handshake now and then
+    const auto t0 = Clock::now();
+    auto answer = http->Get(kApi + "/routers");
+    latencies.push_back(msSince(t0));
+    if (!answer || answer->status != 200)
+      ++failed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  done = true;
+  crowd.join();
+  const double slowest = percentile(latencies, 1.0);
+  const bool ok = failed == 0 && refused == 0 && slowest < kCrowdSlowestLimitMs;
+  std::printf("\nwith 200 waiting connections (100 idle between requests, 50 slow heads, 50 "
+              "silent), straight to the service on its 64 request threads: %zu requests of a "
+              "signed-in client, %d failed, p50 %.1f ms, slowest %.1f ms (limit %.0f ms: %s); "
+              "the crowd's own failures: %d\n",
+              latencies.size(), failed, percentile(latencies, 0.5), slowest, kCrowdSlowestLimitMs,
+              verdict(ok), refused);
+  return ok;
+}
+
 bool figures(Server &server, int clients) {
   bool allWithin = true;
   auto http = server.client();
@@ -291,6 +430,7 @@ bool figures(Server &server, int clients) {
   std::printf("first request of each client (connection and TLS handshake, all at once): "
               "p50 %.1f ms, max %.1f ms\n",
               percentile(load.firstRequests, 0.5), percentile(load.firstRequests, 1.0));
+  allWithin = crowdFigure(server) && allWithin;
   return allWithin;
 }
 

@@ -323,6 +323,8 @@ std::string htmlEscape(std::string_view text) {
     case '\'':
       out += "&#39;";
       break;
+    case '\0': // never meant as text; a browser shows it as a replacement sign
+      break;
     default:
       out += c;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace halcyte::routes {
 
@@ -25,19 +26,23 @@ std::string waitText(int seconds) {
   return std::to_string((seconds + 59) / 60) + " دقيقة";
 }
 
-void admitOrRefuse(http::Call &call, const std::vector<std::string> &keys) {
-  if (const auto wait = call.services.loginThrottle.admit(keys)) {
+void admitOrRefuse(http::Call &call, const std::string &account, const std::string &address) {
+  if (const auto wait = call.services.loginThrottle.admit(account, address)) {
     const int seconds = static_cast<int>(std::max<std::int64_t>(1, (wait->count() + 999) / 1000));
     http::refuseFor(429, "محاولات دخول كثيرة، حاول مرة أخرى بعد " + waitText(seconds), seconds);
   }
 }
 
 // The throttle counts guesses at a name, whether or not it exists, and guesses from an address.
-std::vector<std::string> throttleKeys(const http::Call &call, const std::string &username) {
+std::string throttleName(const std::string &username) {
   std::string name = username;
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return {"name:" + name, "address:" + call.clientAddress()};
+  return "name:" + name;
+}
+
+bool storageFull(const store::DbError &error) {
+  return (error.code() & 0xff) == 13 /* SQLITE_FULL */;
 }
 
 void login(http::Call &call) {
@@ -47,8 +52,9 @@ void login(http::Call &call) {
   const std::string password = fields.string("password", 1024);
   if (username.empty() || password.empty())
     http::refuse(422, "يرجى إدخال اسم المستخدم وكلمة المرور");
-  const auto keys = throttleKeys(call, username);
-  admitOrRefuse(call, keys);
+  const std::string name = throttleName(username);
+  const std::string address = call.clientAddress();
+  admitOrRefuse(call, name, address);
   std::optional<std::int64_t> account;
   {
     const auto pass = passForHashing(call);
@@ -56,8 +62,16 @@ void login(http::Call &call) {
   }
   if (!account)
     http::refuse(401, "اسم المستخدم أو كلمة المرور غير صحيحة");
-  call.services.loginThrottle.succeeded(keys);
-  const std::string token = store::openSession(call.db, *account, call.services.sessions);
+  call.services.loginThrottle.succeeded(name, address);
+  std::string token;
+  try {
+    token = store::openSession(call.db, *account, call.services.sessions);
+  } catch (const store::DbError &error) {
+    if (!storageFull(error))
+      throw;
+    std::fprintf(stderr, "login: cannot store the session: %s\n", error.what());
+    http::refuse(507, "تعذر حفظ جلسة الدخول: مساحة التخزين في الخادم ممتلئة، أبلغ مدير الخدمة");
+  }
   auto q = call.db.query("SELECT username, manager_name FROM accounts WHERE id = ?", *account);
   q.next();
   http::sendOk(call.res, {{"message", "تم تسجيل الدخول بنجاح"},
@@ -73,12 +87,12 @@ void changePassword(http::Call &call) {
   const std::string newPassword = fields.string("new_password", 1024);
   const std::string confirmation = fields.string("new_password_confirmation", 1024);
   // A stolen session must not serve for guessing the password either.
-  const auto keys = std::vector<std::string>{"account:" + std::to_string(call.accountId)};
-  admitOrRefuse(call, keys);
+  const std::string account = "id:" + std::to_string(call.accountId);
+  admitOrRefuse(call, account, {});
   const auto pass = passForHashing(call);
   if (!store::checkPassword(call.db, call.accountId, oldPassword))
     http::refuse(422, "كلمة المرور القديمة غير صحيحة");
-  call.services.loginThrottle.succeeded(keys);
+  call.services.loginThrottle.succeeded(account, {});
   if (newPassword != confirmation)
     http::refuse(422, "كلمات المرور الجديدة غير متطابقة");
   if (http::utf8Length(newPassword) < 6)

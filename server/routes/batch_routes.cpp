@@ -140,11 +140,16 @@ void generate(http::Call &call) {
   CardRules &rules = order.rules;
   rules.count =
       static_cast<int>(fields.integer("count", 1, 5000, "عدد الكروت يجب أن يكون بين 1 و 5000"));
+  // Cards are sold on a router under a plan: an order naming neither makes cards of nothing.
   order.routerId = fields.optionalInteger("router_id");
-  if (order.routerId && !ownsRouter(call.db, call.accountId, *order.routerId))
+  if (!order.routerId)
+    http::refuse(422, "اختر الراوتر الذي ستعمل عليه الكروت");
+  if (!ownsRouter(call.db, call.accountId, *order.routerId))
     http::refuse(422, "الراوتر المحدد غير موجود في حسابك");
   order.serviceId = fields.optionalInteger("service_id");
-  if (order.serviceId && !ownsService(call.db, call.accountId, *order.serviceId))
+  if (!order.serviceId)
+    http::refuse(422, "اختر باقة الكروت");
+  if (!ownsService(call.db, call.accountId, *order.serviceId))
     http::refuse(422, "الباقة المحددة غير موجودة في حسابك");
   rules.usernameLength = static_cast<int>(
       fields.integer("username_length", 3, 32, "طول اسم المستخدم يجب أن يكون بين 3 و 32"));

@@ -116,9 +116,19 @@ void listServices(http::Call &call) {
   http::sendOk(call.res, {{"data", std::move(list)}});
 }
 
+// One account's share of the plans; the client lists them all at once.
+constexpr std::int64_t kPlansPerAccount = 500;
+
 void createService(http::Call &call) {
   const ServiceBody s = readServiceBody(call);
   store::Transaction tx(call.db);
+  {
+    auto q = call.db.query("SELECT COUNT(*) FROM services WHERE account_id = ?", call.accountId);
+    q.next();
+    if (q.integer(0) >= kPlansPerAccount)
+      http::refuse(429, "بلغت الحد الأقصى لعدد الباقات في حسابك (" +
+                            std::to_string(kPlansPerAccount) + ")، احذف باقة أو عدّل باقة موجودة");
+  }
   call.db.exec("INSERT INTO services (account_id, name, price, validity_days, validity_unit, "
                "validity_type) VALUES (?, ?, 0, 0, '', '')",
                call.accountId, s.name);

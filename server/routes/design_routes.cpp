@@ -98,14 +98,14 @@ void storePrintSettings(http::Call &call) {
     if (!text.empty()) {
       std::string bytes;
       newFile = store::randomHex(16) + checkPicture(text, bytes);
-      if (!writeFileAtomically(backgroundDir(call) + *newFile, bytes))
-        throw std::runtime_error("cannot write the background picture");
+      if (const int error = writeFileAtomically(backgroundDir(call) + *newFile, bytes))
+        refuseUnwritten(error, "a background picture");
     }
   }
 
   std::optional<std::string> oldFile;
   store::PrintSettings settings;
-  {
+  try {
     store::Transaction tx(call.db);
     settings = store::loadPrintSettings(call.db, call.accountId);
     for (auto &[key, value] : patch.items())
@@ -116,6 +116,13 @@ void storePrintSettings(http::Call &call) {
     }
     store::savePrintSettings(call.db, call.accountId, settings);
     tx.commit();
+  } catch (...) {
+    // Not stored, so the new picture belongs to nothing.
+    if (newFile) {
+      std::error_code ignored;
+      std::filesystem::remove(backgroundDir(call) + *newFile, ignored);
+    }
+    throw;
   }
   if (oldFile) {
     std::error_code ignored;
@@ -171,12 +178,17 @@ void installHotspotPage(http::Call &call) {
     http::refuse(422, "رابط اللوجو يجب أن يبدأ بـ http:// أو https://");
   design.loginUrl = loginUrl;
 
-  if (!writeFileAtomically(hotspotFile(call, routerId), render::renderLoginPage(design)))
-    throw std::runtime_error("cannot write the login page");
+  // The record is written first and kept only once the page is: a full disk leaves both as
+  // they were.
+  store::Transaction tx(call.db);
   call.db.exec("INSERT INTO hotspot_pages (router_id, settings, installed_at) VALUES (?, ?, ?) "
                "ON CONFLICT (router_id) DO UPDATE SET settings = excluded.settings, "
                "installed_at = excluded.installed_at",
                routerId, body.dump(), store::isoNow());
+  if (const int error =
+          writeFileAtomically(hotspotFile(call, routerId), render::renderLoginPage(design)))
+    refuseUnwritten(error, "a login page");
+  tx.commit();
   http::sendOk(call.res, {{"message", "تم تثبيت صفحة الهوت سبوت على الراوتر بنجاح"},
                           {"data",
                            {{"router_id", routerId},
@@ -206,6 +218,7 @@ void hotspotPage(http::Call &call) {
 
 void onlyRead(http::Call &call) {
   call.res.set_header("Allow", "GET, HEAD");
+
   http::refuse(405, "طريقة الطلب غير مسموحة لهذا المسار");
 }
 
@@ -222,6 +235,8 @@ void addDesignRoutes(http::Api &api) {
     api.post(pattern, onlyRead, http::Access::Public);
     api.put(pattern, onlyRead, http::Access::Public);
     api.del(pattern, onlyRead, http::Access::Public);
+    api.patch(pattern, onlyRead, http::Access::Public);
+    api.options(pattern, onlyRead, http::Access::Public);
   }
 }
 

@@ -22,6 +22,19 @@ const char *const kTooLarge = "حجم الطلب أكبر من المسموح";
 const char *const kUnknownPath = "المسار غير موجود";
 const char *const kInternal = "حدث خطأ داخلي في الخادم، حاول مرة أخرى";
 const char *const kBusy = "الخادم مشغول حالياً، حاول مرة أخرى بعد قليل";
+const char *const kStorageFull = "مساحة التخزين في الخادم ممتلئة، لم يُحفظ شيء. أبلغ مدير الخدمة";
+
+// What a client is told when storage fails: busy and full are its own kinds.
+std::pair<int, const char *> storageRefusal(const store::DbError &error) {
+  switch (error.code() & 0xff) {
+  case 5: // SQLITE_BUSY
+    return {503, kBusy};
+  case 13: // SQLITE_FULL
+    return {507, kStorageFull};
+  default:
+    return {500, kInternal};
+  }
+}
 
 std::optional<std::string> bearerToken(const httplib::Request &req) {
   const std::string value = req.get_header_value("Authorization");
@@ -198,13 +211,13 @@ httplib::Server::Handler Api::wrap(Handler handler, Access access) {
       }
       sendJson(res, refusal.status, answer);
     } catch (const store::DbError &error) {
-      std::fprintf(stderr, "storage error on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
-                   error.what());
-      const bool busy = (error.code() & 0xff) == 5 /* SQLITE_BUSY */;
-      sendJson(res, busy ? 503 : 500, {{"success", false}, {"message", busy ? kBusy : kInternal}});
+      std::fprintf(stderr, "storage error on %s %s: %s\n", loggable(req.method).c_str(),
+                   loggable(req.path).c_str(), error.what());
+      const auto [status, message] = storageRefusal(error);
+      sendJson(res, status, {{"success", false}, {"message", message}});
     } catch (const std::exception &error) {
-      std::fprintf(stderr, "failure on %s %s: %s\n", req.method.c_str(), req.path.c_str(),
-                   error.what());
+      std::fprintf(stderr, "failure on %s %s: %s\n", loggable(req.method).c_str(),
+                   loggable(req.path).c_str(), error.what());
       sendJson(res, 500, {{"success", false}, {"message", kInternal}});
     }
     compressJson(req, res);
@@ -224,16 +237,18 @@ void Api::del(const std::string &pattern, Handler handler, Access access) {
   m_server.Delete(pattern, wrap(std::move(handler), access));
 }
 
+void Api::patch(const std::string &pattern, Handler handler, Access access) {
+  m_server.Patch(pattern, wrap(std::move(handler), access));
+}
+void Api::options(const std::string &pattern, Handler handler, Access access) {
+  m_server.Options(pattern, wrap(std::move(handler), access));
+}
+
 void installFallbacks(httplib::Server &server) {
   server.set_error_handler(
       httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
           return httplib::Server::HandlerResponse::Unhandled;
-        if (const LimitHit hit = lastLimitHit(); hit != LimitHit::None) {
-          const auto [status, message] = limitRefusal(hit);
-          sendJson(res, status, {{"success", false}, {"message", message}});
-          return httplib::Server::HandlerResponse::Handled;
-        }
         const char *message = res.status == 404   ? kUnknownPath
                               : res.status == 413 ? kTooLarge
                               : res.status >= 500 ? kInternal
@@ -336,13 +351,73 @@ std::size_t utf8Length(std::string_view text) {
   return count;
 }
 
+namespace {
+
+// The length of the blank or invisible character `text` starts with (0: none): ASCII blanks, and
+// the Unicode spaces, zero-width characters and direction marks that show nothing on their own.
+std::size_t blankAtStart(std::string_view text) {
+  if (text.empty())
+    return 0;
+  const auto c = static_cast<unsigned char>(text[0]);
+  if (c == ' ' || (c >= '\t' && c <= '\r'))
+    return 1;
+  if (c < 0xC2 || text.size() < 2)
+    return 0;
+  const auto c1 = static_cast<unsigned char>(text[1]);
+  if (c == 0xC2)
+    return c1 == 0xA0 || c1 == 0xAD ? 2 : 0; // no-break space, soft hyphen
+  if (c < 0xE0 || text.size() < 3)
+    return 0;
+  const std::uint32_t code = (std::uint32_t(c & 0x0F) << 12) | (std::uint32_t(c1 & 0x3F) << 6) |
+                             std::uint32_t(static_cast<unsigned char>(text[2]) & 0x3F);
+  const bool invisible = code == 0x115F || code == 0x1160 || code == 0x180E ||
+                         (code >= 0x2000 && code <= 0x200F) || (code >= 0x2028 && code <= 0x202F) ||
+                         (code >= 0x205F && code <= 0x206F) || code == 0x3000 || code == 0x3164 ||
+                         code == 0xFEFF || code == 0xFFA0;
+  return invisible && c < 0xF0 ? 3 : 0;
+}
+
+// The length of the blank or invisible character `text` ends with (0: none).
+std::size_t blankAtEnd(std::string_view text) {
+  std::size_t start = text.size();
+  for (int back = 0; back < 3 && start > 0; ++back) {
+    --start;
+    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80)
+      break;
+  }
+  const std::size_t length = blankAtStart(text.substr(start));
+  return start + length == text.size() ? length : 0;
+}
+
+} // namespace
+
 std::string trim(std::string_view text) {
-  const char *blanks = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
+  while (const std::size_t n = blankAtStart(text))
+    text.remove_prefix(n);
+  while (const std::size_t n = blankAtEnd(text))
+    text.remove_suffix(n);
+  return std::string(text);
+}
+
+} // namespace halcyte::http
+
+namespace halcyte::http {
+
+std::string loggable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\') {
+      static const char digits[] = "0123456789abcdef";
+      out += "\\x";
+      out += digits[byte >> 4];
+      out += digits[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 } // namespace halcyte::http

@@ -81,6 +81,8 @@ public:
   void post(const std::string &pattern, Handler handler, Access access = Access::Bearer);
   void put(const std::string &pattern, Handler handler, Access access = Access::Bearer);
   void del(const std::string &pattern, Handler handler, Access access = Access::Bearer);
+  void patch(const std::string &pattern, Handler handler, Access access = Access::Bearer);
+  void options(const std::string &pattern, Handler handler, Access access = Access::Bearer);
 
   Services &services() { return m_services; }
 
@@ -118,7 +120,11 @@ private:
 
 // Counts Unicode characters of valid UTF-8 text.
 std::size_t utf8Length(std::string_view text);
+// Blanks and characters that show nothing (zero-width, direction marks) cut from both ends.
 std::string trim(std::string_view text);
+// Text for the log: control bytes, DEL and the backslash written as \xNN, so that a request
+// cannot start a line of its own or send the terminal escape sequences.
+std::string loggable(std::string_view text);
 
 } // namespace http
 } // namespace halcyte

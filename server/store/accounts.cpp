@@ -2,16 +2,18 @@
 
 #include "store/secrets.h"
 
+#include "app/clock.h"
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace halcyte::store {
 
 std::int64_t unixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return clock::unixNow();
 }
 
 std::string isoTime(std::int64_t unixSeconds) {
@@ -26,6 +28,25 @@ std::string isoTime(std::int64_t unixSeconds) {
 std::string isoNow() {
   return isoTime(unixNow());
 }
+
+namespace {
+
+// Runs a write the request can do without; a failure is logged the first time after a success.
+template <typename Write> void bestEffort(const char *what, Write write) {
+  static std::atomic<bool> failing{false};
+  try {
+    write();
+    failing = false;
+  } catch (const DbError &error) {
+    if (!failing.exchange(true))
+      std::fprintf(stderr,
+                   "could not %s (further failures are not logged until one succeeds): "
+                   "%s\n",
+                   what, error.what());
+  }
+}
+
+} // namespace
 
 std::optional<std::int64_t> findAccount(Connection &db, std::string_view username) {
   auto q = db.query("SELECT id FROM accounts WHERE username = ?", username);
@@ -43,7 +64,7 @@ std::int64_t createAccount(Connection &db, const NewAccount &account) {
 }
 
 void setPassword(Connection &db, std::int64_t accountId, std::string_view password) {
-  db.exec("UPDATE accounts SET password_hash = ? WHERE id = ?", hashPassword(password), accountId);
+  changePassword(db, accountId, password, {});
 }
 
 bool checkPassword(Connection &db, std::int64_t accountId, std::string_view password) {
@@ -99,13 +120,17 @@ std::optional<Session> findSession(Connection &db, std::string_view token,
   }
   const std::int64_t now = unixNow();
   if (now - used >= policy.idleSeconds || now - created >= policy.lifetimeSeconds) {
-    db.exec("DELETE FROM sessions WHERE token_hash = ?", session.digest);
+    bestEffort("remove an ended session",
+               [&] { db.exec("DELETE FROM sessions WHERE token_hash = ?", session.digest); });
     return std::nullopt;
   }
   // Noted once a minute at most (more often only for short idle times): a write on every request
-  // would queue readers behind the lock.
+  // would queue readers behind the lock. The request does not depend on it: on a full disk a
+  // signed-in client still reads.
   if (now - used >= std::min<std::int64_t>(60, policy.idleSeconds / 10))
-    db.exec("UPDATE sessions SET used_unix = ? WHERE token_hash = ?", now, session.digest);
+    bestEffort("note a session's last use", [&] {
+      db.exec("UPDATE sessions SET used_unix = ? WHERE token_hash = ?", now, session.digest);
+    });
   return session;
 }
 
@@ -113,10 +138,17 @@ void changePassword(Connection &db, std::int64_t accountId, std::string_view pas
                     std::string_view keepDigest) {
   // Hashed before the write lock is taken: the hash takes a while.
   const std::string hash = hashPassword(password);
-  Transaction tx(db);
+  // Nested in the caller's transaction when there is one (the demo seeding).
+  std::optional<Transaction> tx;
+  if (!db.inTransaction())
+    tx.emplace(db);
   db.exec("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, accountId);
-  db.exec("DELETE FROM sessions WHERE account_id = ? AND token_hash <> ?", accountId, keepDigest);
-  tx.commit();
+  if (keepDigest.empty())
+    db.exec("DELETE FROM sessions WHERE account_id = ?", accountId);
+  else
+    db.exec("DELETE FROM sessions WHERE account_id = ? AND token_hash <> ?", accountId, keepDigest);
+  if (tx)
+    tx->commit();
 }
 
 } // namespace halcyte::store

@@ -18,6 +18,7 @@ struct NewAccount {
 
 std::optional<std::int64_t> findAccount(Connection &db, std::string_view username);
 std::int64_t createAccount(Connection &db, const NewAccount &account);
+// Sets a new password and ends every session of the account.
 void setPassword(Connection &db, std::int64_t accountId, std::string_view password);
 bool checkPassword(Connection &db, std::int64_t accountId, std::string_view password);
 

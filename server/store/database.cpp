@@ -172,6 +172,10 @@ int Connection::changes() const {
   return sqlite3_changes(m_db);
 }
 
+bool Connection::inTransaction() const {
+  return sqlite3_get_autocommit(m_db) == 0;
+}
+
 Transaction::Transaction(Connection &connection) : m_connection(connection) {
   m_connection.exec("BEGIN IMMEDIATE");
 }

@@ -93,6 +93,7 @@ public:
   std::int64_t lastInsertId() const;
   int changes() const;
   sqlite3 *handle() const { return m_db; }
+  bool inTransaction() const;
   [[noreturn]] void fail(int code, std::string_view context) const;
 
 private:

@@ -25,8 +25,9 @@
 
 namespace {
 
-QString serverExecutable() {
-  return QStringLiteral(HALCYTE_SERVER_EXE);
+QString serverExecutable(bool testClock) {
+  return testClock ? QStringLiteral(HALCYTE_SERVER_TEST_CLOCK_EXE)
+                   : QStringLiteral(HALCYTE_SERVER_EXE);
 }
 
 bool makeCertificate(const QString &dir) {
@@ -69,11 +70,13 @@ bool ServerProcess::start(const QStringList &extra, QString *why) {
   env.insert(QStringLiteral("HALCYTE_DEMO_PASSWORD"), m_demoPassword);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   m_process.setProcessEnvironment(env);
-  QStringList args = {"--listen",    "127.0.0.1:0",    "--data",      dataDir(),
-                      "--tls-cert",  caFile(),         "--tls-key",   m_dir.path() + "/key.pem",
-                      "--seed-demo", "--remote-ports", "20000-20009", "--quiet"};
+  QStringList args = {"--listen",    "127.0.0.1:0",    "--data",     dataDir(),
+                      "--tls-cert",  caFile(),         "--tls-key",  m_dir.path() + "/key.pem",
+                      "--seed-demo", "--remote-ports", "20000-20009"};
+  if (m_quiet)
+    args << "--quiet";
   args += extra;
-  m_process.start(serverExecutable(), args);
+  m_process.start(serverExecutable(m_testClock), args);
   if (!m_process.waitForStarted(10000))
     return fail(QStringLiteral("the server did not start"));
   static const QRegularExpression listening(
@@ -91,6 +94,25 @@ bool ServerProcess::start(const QStringList &extra, QString *why) {
     return fail(QStringLiteral("no address line, got: ") + QString::fromUtf8(line));
   m_port = match.captured(1).toInt();
   return true;
+}
+
+bool ServerProcess::advanceClock(const QString &duration) {
+  if (!m_testClock || !running())
+    return false;
+  m_process.write(QStringLiteral("advance %1\n").arg(duration).toUtf8());
+  const QByteArray expected = QStringLiteral("advanced %1").arg(duration).toUtf8();
+  QByteArray line;
+  return QTest::qWaitFor(
+             [&] {
+               while (m_process.canReadLine()) {
+                 line = m_process.readLine().trimmed();
+                 if (line == expected)
+                   return true;
+               }
+               return !running();
+             },
+             10000) &&
+         line == expected;
 }
 
 int ServerProcess::stop() {
@@ -127,6 +149,10 @@ Answer ServerProcess::request(const std::string &method, const std::string &path
       return client.Post(path, headers, body, "application/json");
     if (method == "PUT")
       return client.Put(path, headers, body, "application/json");
+    if (method == "PATCH")
+      return client.Patch(path, headers, body, "application/json");
+    if (method == "OPTIONS")
+      return client.Options(path, headers);
     return client.Delete(path, headers);
   }();
   Answer answer;
@@ -301,6 +327,39 @@ std::string RawTls::readAll(int timeoutMs) {
     answer.append(buffer, static_cast<size_t>(n));
   }
   return answer;
+}
+
+std::string RawTls::readAnswer(int timeoutMs) {
+  if (!m_ssl)
+    return {};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buffer[16384];
+  for (;;) {
+    if (const auto headEnd = m_pending.find("\r\n\r\n"); headEnd != std::string::npos) {
+      static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length: *(\\d+)"));
+      const auto match =
+          length.match(QString::fromLatin1(m_pending.substr(0, headEnd + 2).c_str()));
+      const std::size_t total = headEnd + 4 + (match.hasMatch() ? match.captured(1).toULong() : 0);
+      if (m_pending.size() >= total) {
+        std::string answer = m_pending.substr(0, total);
+        m_pending.erase(0, total);
+        return answer;
+      }
+    }
+    if (SSL_pending(m_ssl) == 0) {
+      pollfd entry{m_fd, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            until - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0 || ::poll(&entry, 1, static_cast<int>(left)) <= 0)
+        return {};
+    }
+    ERR_clear_error();
+    const int n = SSL_read(m_ssl, buffer, sizeof buffer);
+    if (n <= 0)
+      return {};
+    m_pending.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 int RawTls::statusOf(const std::string &answer) {

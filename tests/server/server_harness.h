@@ -54,6 +54,13 @@ public:
   bool running() const { return m_process.state() != QProcess::NotRunning; }
   // The demo password handed to the next start.
   void setDemoPassword(const QString &password) { m_demoPassword = password; }
+  // The next start runs the test build, whose clock advanceClock() moves on.
+  void useTestClock() { m_testClock = true; }
+  // Moves the service's clock on by `duration` ("30d", "15m", "999ms") and waits until it says
+  // so; false if it did not.
+  bool advanceClock(const QString &duration);
+  // The next start logs its request lines (to errorOutput()).
+  void logRequests() { m_quiet = false; }
 
   QString dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
   QString databasePath() const { return dataDir() + QStringLiteral("/halcyte.db"); }
@@ -89,6 +96,8 @@ private:
   int m_port = 0;
   QByteArray m_stderr;
   QString m_demoPassword = QString::fromLatin1(kDemoPassword);
+  bool m_testClock = false;
+  bool m_quiet = true;
 };
 
 // A TLS connection to a loopback port that sends exactly the bytes it is given, for requests no
@@ -105,6 +114,9 @@ public:
   bool send(const std::string &bytes);
   // Everything until the peer closes or `timeoutMs` passes.
   std::string readAll(int timeoutMs);
+  // One answer (head and a body of Content-Length), on a connection that stays open; empty when
+  // none came whole within `timeoutMs`.
+  std::string readAnswer(int timeoutMs);
   // The status of an answer read by readAll, 0 if none.
   static int statusOf(const std::string &answer);
 
@@ -112,6 +124,7 @@ private:
   int m_fd = -1;
   struct ssl_st *m_ssl = nullptr;
   struct ssl_ctx_st *m_ctx = nullptr;
+  std::string m_pending; // read past the last answer readAnswer() gave
 };
 
 // True in builds with the address or undefined-behaviour sanitizer, where memory figures and

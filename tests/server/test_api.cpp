@@ -269,6 +269,10 @@ private Q_SLOTS:
                                        << R"(["1"])";
     QTest::newRow("blank name") << "name"
                                 << R"("   ")";
+    QTest::newRow("invisible name") << "name"
+                                    << R"("\u200b\u200f\u2060\ufeff")";
+    QTest::newRow("no-break spaces") << "name"
+                                     << R"("\u00a0\u3000 \u202f")";
     QTest::newRow("unknown unit") << "validity_unit"
                                   << R"("years")";
     QTest::newRow("unknown type") << "validity_type"

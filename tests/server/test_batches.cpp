@@ -227,6 +227,14 @@ private Q_SLOTS:
                                     << "999999";
     QTest::newRow("router as text") << "router_id"
                                     << R"("1")";
+    QTest::newRow("no router") << "router_id"
+                               << "null";
+    QTest::newRow("no plan") << "service_id"
+                             << "null";
+    QTest::newRow("router left out") << "router_id"
+                                     << "";
+    QTest::newRow("plan left out") << "service_id"
+                                   << "";
     QTest::newRow("arabic prefix") << "prefix"
                                    << R"("كارت")";
     QTest::newRow("prefix with a blank") << "prefix"
@@ -242,24 +250,19 @@ private Q_SLOTS:
     Json body = generation(10, "numbers", 3, false, "zz");
     value.replace("%1", QString::number(m_other.router));
     value.replace("%2", QString::number(m_other.service));
-    body[key.toStdString()] = Json::parse(value.toStdString());
+    if (value.isEmpty())
+      body.erase(key.toStdString());
+    else
+      body[key.toStdString()] = Json::parse(value.toStdString());
     const auto before = m_server.get(kApi + "/batches", m_token).json["data"].size();
     const Answer answer = m_server.post(kApi + "/cards/generate", body, m_token);
     QCOMPARE(answer.status, 422);
     QCOMPARE(answer.json["success"], false);
     QVERIFY(!answer.message().empty());
-    QTest::qWait(50);
-    QCOMPARE(m_server.get(kApi + "/batches", m_token).json["data"].size(), before);
-  }
-
-  void batchWithoutPlanOrRouter() {
-    Json body = generation(3, "numbers", 12, true, "");
-    body["router_id"] = nullptr;
-    body["service_id"] = nullptr;
-    const Json record = m_server.waitForBatch(m_token, generate(body));
-    QVERIFY(record["service"].is_null());
-    QVERIFY(record["router"].is_null());
-    QVERIFY(!pdf(record["batch_number"], "3", "10").empty());
+    // Nothing was made: once an order sent after it is listed, the refused one is not there.
+    const std::string later = generate(generation(1, "numbers", 12, true, "zy"));
+    QVERIFY(!m_server.waitForBatch(m_token, later).is_null());
+    QCOMPARE(m_server.get(kApi + "/batches", m_token).json["data"].size(), before + 1);
   }
 
   void accountsAreApart() {

@@ -30,13 +30,15 @@ const std::vector<std::string> kPrintKeys = {
     "pos_user_x",   "pos_user_y",    "pos_pass_x",       "pos_pass_y",  "pos_qr_x",
     "pos_qr_y",     "pos_price_x",   "pos_price_y"};
 
+// Texts with markup, and with a NUL byte, which the page leaves out.
 Json hotspot(std::int64_t router, int templateId, bool usernameOnly) {
+  using namespace std::string_literals;
   return {{"router_id", router},
           {"template_id", templateId},
           {"is_username_only", usernameOnly},
           {"primary_color", "ffff4081"},
-          {"welcome_text", "<script>alert(\"x\")</script> & 'ahlan' $ACTION"},
-          {"contact_phone", "+20 100 <b>"},
+          {"welcome_text", "<script>alert(\"x\")</script> &\0 'ahlan' $ACTION"s},
+          {"contact_phone", "+20\0 100 <b>"s},
           {"logo_url", ""}};
 }
 
@@ -236,6 +238,7 @@ private Q_SLOTS:
     QVERIFY(html.contains("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; "
                           "&#39;ahlan&#39; $ACTION"));
     QVERIFY(!html.contains("<script"));
+    QVERIFY(page.body.find('\0') == std::string::npos);
     QVERIFY(html.contains("+20 100 &lt;b&gt;"));
     QVERIFY(html.contains("href=\"tel:+20100\""));
     QVERIFY(html.contains("rgba(255,64,129,1.000)"));

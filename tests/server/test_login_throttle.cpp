@@ -1,10 +1,13 @@
 // Password guessing: a thousand wrong guesses as fast as four clients can send them get no more
-// checks than the policy allows in that time, the refusals say when to try again, and the owner
-// signs in as soon as the lock has run out.
+// checks than the policy allows in that time, the refusals say when to try again, the waits double
+// up to the lock and the owner signs in as soon as it has run out, and guesses are counted per
+// address across accounts.
 #include "server_harness.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -108,39 +111,74 @@ private Q_SLOTS:
     QCOMPARE(lastRefusal.json["success"], false);
   }
 
-  void ownerSignsInWhenTheLockEnds() {
-    // Guessing on, at the pace the refusals ask for, until the lock comes.
-    QElapsedTimer guessing;
-    guessing.start();
-    bool locked = false;
-    while (!locked && guessing.elapsed() < 10000) {
-      const Answer answer =
-          m_server.post(kApi + "/login", {{"username", "demo"}, {"password", "one more"}});
-      locked = answer.status == 429 && answer.json["retry_after"] == kLock / 1000;
-      if (!locked)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The shipped policy at its real values, on the test build's clock: five free failures, then
+  // waits of 1, 2, 4, 8 and 16 s, then 15 minutes; the owner signs in once the lock has run out.
+  void waitsDoubleThenLock() {
+    ServerProcess server;
+    server.useTestClock();
+    QString why;
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    auto guess = [&] {
+      return server.post(kApi + "/login", {{"username", "demo"}, {"password", "wrong"}});
+    };
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(guess().status, 401);
+    for (const int waitMs : {1000, 2000, 4000, 8000, 16000, 15 * 60 * 1000}) {
+      const Answer refused = guess();
+      QCOMPARE(refused.status, 429);
+      QCOMPARE(refused.json["retry_after"], waitMs / 1000);
+      QCOMPARE(refused.header("Retry-After"), std::to_string(waitMs / 1000));
+      QVERIFY(refused.message().find("حاول مرة أخرى") != std::string::npos);
+      QVERIFY(server.advanceClock(QString::number(waitMs - 1) + "ms"));
+      QCOMPARE(guess().status, 429);
+      QVERIFY(server.advanceClock("1ms"));
+      if (waitMs < 15 * 60 * 1000)
+        QCOMPARE(guess().status, 401);
     }
-    QVERIFY(locked);
-    QElapsedTimer clock;
-    clock.start();
-    std::string token;
-    while (token.empty() && clock.elapsed() < kLock + 3000) {
-      const Answer answer =
-          m_server.post(kApi + "/login", {{"username", "demo"}, {"password", kDemoPassword}});
-      if (answer.success())
-        token = answer.json["data"]["token"];
-      else
-        QCOMPARE(answer.status, 429);
-      if (token.empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The lock is over: the owner's first try goes through, and clears the count.
+    QVERIFY(!server.login().empty());
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(guess().status, 401);
+    QCOMPARE(guess().status, 429);
+  }
+
+  // Failures count per address across every account, so guesses sprayed over many names are held
+  // back even when the guesser signs in to an account of its own between them; a success forgives
+  // only the failures of that account from that address.
+  void addressCountsAcrossAccounts() {
+    ServerProcess server;
+    server.useTestClock();
+    QString why;
+    QVERIFY2(server.start({"--trust-front"}, &why), qPrintable(why));
+    addOtherAccount(server.databasePath(), "mallory", "mallory-pass");
+    auto from = [&](const std::string &address, const std::string &user,
+                    const std::string &password) {
+      httplib::SSLClient client("127.0.0.1", server.port());
+      client.set_ca_cert_path(server.caFile().toStdString().c_str());
+      client.enable_server_certificate_verification(true);
+      const Json body = {{"username", user}, {"password", password}};
+      const auto answer =
+          client.Post(kApi + "/login", {{"X-Real-IP", address}}, body.dump(), "application/json");
+      return answer ? answer->status : 0;
+    };
+    // Five names guessed once each, with the guesser's own login between them.
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(from("203.0.113.7", "victim" + std::to_string(i), "guess"), 401);
+      if (i < 4)
+        QCOMPARE(from("203.0.113.7", "mallory", "mallory-pass"), 200);
     }
-    qInfo("the owner signed in %lld ms after the last refused guess",
-          static_cast<long long>(clock.elapsed()));
-    QVERIFY(!token.empty());
-    QVERIFY(clock.elapsed() <= kLock + 500);
-    // The success cleared the count: the next mistake is answered as a mistake.
-    QCOMPARE(m_server.post(kApi + "/login", {{"username", "demo"}, {"password", "typo"}}).status,
-             401);
+    QCOMPARE(from("203.0.113.7", "victim9", "guess"), 429);
+    // Another address is not held back by it, and neither is the owner of a guessed name.
+    QCOMPARE(from("198.51.100.2", "victim9", "guess"), 401);
+
+    // The owner mistypes three times and then signs in: those three are forgiven, so the next
+    // five mistakes are free again.
+    for (int i = 0; i < 3; ++i)
+      QCOMPARE(from("192.0.2.1", "demo", "typo"), 401);
+    QCOMPARE(from("192.0.2.1", "demo", kDemoPassword), 200);
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(from("192.0.2.1", "demo", "typo"), 401);
+    QCOMPARE(from("192.0.2.1", "demo", "typo"), 429);
   }
 
   void cleanupTestCase() { QCOMPARE(m_server.stop(), 0); }

@@ -5,7 +5,7 @@
 #include "server_harness.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QTest>
 
 #include <httplib.h>
 
@@ -375,9 +375,9 @@ int main(int argc, char **argv) {
     ++sent;
     const int status = result ? result->status : 0;
     tally[route.method + " " + route.path][status / 100] += 1;
-    if (status == 0) { // give the process a moment to be seen ending
-      QThread::msleep(200);
-      if (!serverAlive()) {
+    if (status == 0) {
+      // Ended at once if it was this request that ended it; while it lives, the wait runs out.
+      if (QTest::qWaitFor([&] { return !serverAlive(); }, 500)) {
         // The request that ended it may be this one or one just before that was answered.
         std::printf("the server stopped; the last requests, oldest first:\n");
         for (const Sent &earlier : recent)

@@ -1,13 +1,11 @@
-// Sessions end when unused for too long, some time after the login in any case, and when the
-// password changes elsewhere; expired rows do not pile up.
+// Sessions end after 30 days unused and 90 days after the login in any case, on the service's own
+// clock (moved on by the test build), when the password changes elsewhere, and when an operator
+// restarts the service with a new demo password; expired rows do not pile up.
 #include "server_harness.h"
 
 #include "store/database.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
-
-#include <thread>
 
 namespace {
 
@@ -19,10 +17,6 @@ std::int64_t sessionRows(const QString &databasePath) {
   return q.integer(0);
 }
 
-void sleepMs(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 } // namespace
 
 class TestSessions : public QObject {
@@ -31,18 +25,23 @@ class TestSessions : public QObject {
   ServerProcess m_server;
 
   bool works(const std::string &token) { return m_server.get(kApi + "/routers", token).success(); }
+  void advance(const char *duration) { QVERIFY(m_server.advanceClock(duration)); }
 
 private Q_SLOTS:
   void initTestCase() {
+    m_server.useTestClock();
     QString why;
-    QVERIFY2(m_server.start({"--session-idle", "2s", "--session-lifetime", "4s"}, &why),
-             qPrintable(why));
+    QVERIFY2(m_server.start({}, &why), qPrintable(why));
   }
 
   void idleSessionEnds() {
     const std::string token = m_server.login();
     QVERIFY(works(token));
-    sleepMs(2200);
+    advance("2591999s"); // a second short of 30 days
+    QVERIFY(works(token));
+    advance("2591999s");
+    QVERIFY(works(token)); // the use above started the 30 days again
+    advance("30d");
     const Answer refused = m_server.get(kApi + "/routers", token);
     QCOMPARE(refused.status, 401);
     QVERIFY(!refused.message().empty());
@@ -50,27 +49,22 @@ private Q_SLOTS:
 
   void usedSessionEndsAtItsLifetime() {
     const std::string token = m_server.login();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 endedAfter = -1;
-    while (clock.elapsed() < 7000) {
-      if (!works(token)) {
-        endedAfter = clock.elapsed();
-        break;
-      }
-      sleepMs(500);
+    // Used every 29 days: never idle for long, ended 90 days after the login all the same.
+    for (int month = 0; month < 3; ++month) {
+      QVERIFY2(works(token), qPrintable(QString("day %1").arg(month * 29)));
+      advance("29d");
     }
-    qInfo("a session in use every half second ended after %lld ms",
-          static_cast<long long>(endedAfter));
-    // Kept alive by use past the idle time, ended by the lifetime (whole seconds are stored).
-    QVERIFY(endedAfter >= 2500);
-    QVERIFY(endedAfter <= 5500);
+    QVERIFY(works(token)); // day 87
+    advance("259199s");    // a second short of day 90
+    QVERIFY(works(token));
+    advance("1s");
+    QCOMPARE(m_server.get(kApi + "/routers", token).status, 401);
   }
 
   void expiredRowsArePruned() {
     for (int i = 0; i < 5; ++i)
       QVERIFY(!m_server.login().empty());
-    sleepMs(2200);
+    advance("30d");
     QVERIFY(!m_server.login().empty());
     QCOMPARE(sessionRows(m_server.databasePath()), 1);
   }
@@ -89,6 +83,24 @@ private Q_SLOTS:
     QCOMPARE(m_server.get(kApi + "/routers", elsewhere).status, 401);
     QVERIFY(m_server.login().empty());
     QVERIFY(!m_server.login("demo", fresh).empty());
+  }
+
+  // An operator who resets the demo password by restarting with a new one shuts out whoever
+  // signed in with the old one; a restart with the same password keeps everyone signed in.
+  void resetAtStartEndsSessions() {
+    ServerProcess server;
+    QString why;
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    const std::string before = server.login();
+    QVERIFY(!before.empty());
+    QCOMPARE(server.stop(), 0);
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    QVERIFY(server.get(kApi + "/routers", before).success());
+    QCOMPARE(server.stop(), 0);
+    server.setDemoPassword(QStringLiteral("an-operator-reset"));
+    QVERIFY2(server.start({}, &why), qPrintable(why));
+    QCOMPARE(server.get(kApi + "/routers", before).status, 401);
+    QVERIFY(!server.login("demo", "an-operator-reset").empty());
   }
 
   void cleanupTestCase() { QCOMPARE(m_server.stop(), 0); }
