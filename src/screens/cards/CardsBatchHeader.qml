@@ -9,6 +9,8 @@ Item {
     id: root
     property BatchExpansionTile tile
     property bool lastInBatch: true
+    // Beside the cards pane: this is the batch whose cards it shows.
+    property bool chosen: false
     signal shareRequested()
     signal printRequested()
     readonly property color cyan: Theme.accent
@@ -21,6 +23,16 @@ Item {
         anchors.fill: parent
         roundTop: true
         roundBottom: root.lastInBatch
+    }
+    // The batch shown beside the list: tinted and framed in cyan.
+    Rectangle {
+        objectName: "chosenMark"
+        anchors.fill: parent
+        radius: 16
+        visible: root.chosen
+        color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.10)
+        border.width: 2
+        border.color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.8)
     }
     // The focus frame of the row itself (the buttons draw their own).
     Rectangle {
@@ -45,7 +57,10 @@ Item {
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: titleLabel.text + "، " + subtitleLabel.text
-        Accessible.description: root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        Accessible.description: root.chosen ? "كروتها معروضة بجانب القائمة"
+                              : root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        Accessible.selectable: root.chosen
+        Accessible.selected: root.chosen
         Accessible.onPressAction: root.toggle()
         Keys.onSpacePressed: root.toggle()
         Keys.onReturnPressed: root.toggle()
@@ -74,8 +89,12 @@ Item {
                 Layout.fillWidth: true
                 text: root.tile ? root.tile.title : ""
                 color: root.cyan
+                objectName: "batchTitle"
                 font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
+                // A long plan or router name takes a second line before it is cut.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

@@ -7,6 +7,8 @@ import Halcyte
 ListView {
     id: root
     property real shownAt: Date.now()
+    // The batch whose cards stand beside this list, marked in it; none in a single list.
+    property BatchExpansionTile chosenTile: null
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
@@ -77,6 +79,7 @@ ListView {
                     height: implicitHeight
                     tile: row.tile
                     lastInBatch: row.lastInBatch
+                    chosen: root.chosenTile !== null && row.tile === root.chosenTile
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
                 }

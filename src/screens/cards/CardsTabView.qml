@@ -215,9 +215,11 @@ Page {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
-                    width: Math.min(420, (parent.width - 24) * 0.42)
+                    // Half the width: whole titles beside a pane of cards that needs no more.
+                    width: Math.round((parent.width - 24) / 2)
                     visible: root.twoPanes && root.hasList
                     model: backend.headerRows
+                    chosenTile: backend.chosen
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)
