@@ -146,6 +146,17 @@ Page {
                             opacity: 0.65
                             Accessible.name: text
                         }
+                        Label {
+                            objectName: "connectedPrinterText"
+                            Layout.fillWidth: true
+                            text: ConnectedPrinter.summary
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.fontSmall
+                            color: ConnectedPrinter.connected ? root.orange : Theme.bodyText
+                            opacity: ConnectedPrinter.connected ? 1 : 0.55
+                            Accessible.name: ConnectedPrinter.summary
+                        }
                     }
                 }
                 Entrance {
