@@ -23,7 +23,10 @@ DialogFrame {
             color: Theme.gold
         }
         Label {
+            objectName: "packageTitle"
             Layout.topMargin: 22
+            // As far in from the right edge as the icon from the left.
+            Layout.rightMargin: 24
             Layout.fillWidth: true
             text: root.title
             font.pixelSize: Theme.fontTitleLarge
