@@ -76,6 +76,10 @@ public:
       press(QStringLiteral("themeButton"));
     QTest::qWait(800);
     shot(QStringLiteral("dashboard"), [&] { return reach(QStringLiteral("statCard")); });
+    shot(QStringLiteral("package-dialog"), [&] {
+      return press(QStringLiteral("packageButton")) && reach(QStringLiteral("packageTitle"));
+    });
+    closePopups();
 
     tab(1);
     shot(QStringLiteral("cards"), [&] { return reach(QStringLiteral("batchHeader")); });
@@ -92,6 +96,10 @@ public:
     closePopups();
     shot(QStringLiteral("pdf-dialog"), [&] {
       return press(QStringLiteral("shareButton")) && reach(QStringLiteral("pdfDownloadButton"));
+    });
+    closePopups();
+    shot(QStringLiteral("batch-print-dialog"), [&] {
+      return press(QStringLiteral("printBatchButton")) && reach(QStringLiteral("batchPrintFrom"));
     });
     closePopups();
 
@@ -122,7 +130,11 @@ public:
     shot(QStringLiteral("card-designer"), [&] {
       return press(QStringLiteral("profileOption0")) && reach(QStringLiteral("titleField"));
     });
-    press(QStringLiteral("backButton"));
+    shot(QStringLiteral("unsaved-changes-dialog"), [&] {
+      return press(QStringLiteral("swatch3")) && press(QStringLiteral("backButton")) &&
+             reach(QStringLiteral("discardButton"));
+    });
+    press(QStringLiteral("discardButton"));
 
     m_engine.reset();
     return m_failed;
