@@ -1,7 +1,7 @@
 // What an operator reads in a wide window, against the real stand-in service: device cards with
 // whole addresses, batch titles whole beside the cards pane with the shown batch marked, plan
-// cards with their whole validity, notices at a readable width, and the connected printer named
-// in the cards tab.
+// cards with their whole validity, notices at a readable width, the connected printer named in
+// the cards tab, and Escape leaving a designer as its back button does.
 #include "core/printer/virtual_printer.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
@@ -160,6 +160,26 @@ private Q_SLOTS:
     QTRY_VERIFY(!m_app.find(QStringLiteral("printerCloseButton")));
     QCOMPARE(m_app.reachable(QStringLiteral("connectedPrinterText"))->property("text").toString(),
              QStringLiteral("الطابعة المتصلة: \u2068Virtual Printer\u2069 (طابعة افتراضية)"));
+  }
+
+  // Escape leaves a designer as its back button does: with the design changed, it asks first,
+  // and a second Escape stays.
+  void escapeInADesignerAsksFirst() {
+    selectTab(4);
+    PERSON_CLICK(m_app.reachable(QStringLiteral("profileOption0")));
+    QQuickItem *swatch = m_app.scrolledTo(QStringLiteral("swatch3"));
+    QVERIFY(swatch);
+    QTest::qWait(900); // the form's entrance
+    PERSON_CLICK(swatch);
+    person::key(m_app.window(), Qt::Key_Escape);
+    QVERIFY(m_app.reachable(QStringLiteral("discardButton")));
+    person::key(m_app.window(), Qt::Key_Escape); // stay
+    QTRY_VERIFY(!m_app.find(QStringLiteral("discardButton")));
+    QVERIFY(m_app.reachable(QStringLiteral("backButton")));
+    person::key(m_app.window(), Qt::Key_Escape);
+    PERSON_CLICK(m_app.reachable(QStringLiteral("discardButton")));
+    QTRY_VERIFY(!m_app.find(QStringLiteral("backButton")));
+    QCOMPARE(m_app.currentTab(), 4);
   }
 };
 
