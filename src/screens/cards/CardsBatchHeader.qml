@@ -11,6 +11,8 @@ Item {
     property bool lastInBatch: true
     // Beside the cards pane: this is the batch whose cards it shows.
     property bool chosen: false
+    // Beside the cards pane a long title takes a second line; elsewhere it is cut short.
+    property int titleLines: 1
     signal shareRequested()
     signal printRequested()
     readonly property color cyan: Theme.accent
@@ -92,9 +94,8 @@ Item {
                 objectName: "batchTitle"
                 font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
-                // A long plan or router name takes a second line before it is cut.
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
+                wrapMode: root.titleLines > 1 ? Text.Wrap : Text.NoWrap
+                maximumLineCount: root.titleLines
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

@@ -9,6 +9,8 @@ ListView {
     property real shownAt: Date.now()
     // The batch whose cards stand beside this list, marked in it; none in a single list.
     property BatchExpansionTile chosenTile: null
+    // Titles take up to two lines before they are cut (the list beside the cards pane).
+    property bool wholeTitles: false
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
@@ -80,6 +82,7 @@ ListView {
                     tile: row.tile
                     lastInBatch: row.lastInBatch
                     chosen: root.chosenTile !== null && row.tile === root.chosenTile
+                    titleLines: root.wholeTitles ? 2 : 1
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
                 }

@@ -231,6 +231,7 @@ Page {
                     visible: root.twoPanes && root.hasList
                     model: backend.headerRows
                     chosenTile: backend.chosen
+                    wholeTitles: true
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)
