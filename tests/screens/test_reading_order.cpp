@@ -3,6 +3,7 @@
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -91,6 +92,9 @@ private Q_SLOTS:
     QTRY_COMPARE(shown->property("text").toString(), longName);
     QVERIFY2(shown->property("truncated").toBool(), "the long name is cut without an ellipsis");
     QVERIFY(sceneRect(shown).right() <= sceneRect(box).right());
+    // In the box's own type, as before.
+    QCOMPARE(shown->property("font").value<QFont>().pixelSize(),
+             box->property("font").value<QFont>().pixelSize());
   }
 };
 

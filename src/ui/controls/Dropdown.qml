@@ -39,7 +39,10 @@ ColumnLayout {
             leftPadding: box.mirrored ? 0 : 12
             rightPadding: box.mirrored ? 12 : 0
             text: box.displayText
-            font: box.font
+            // Each part apart: a whole font given to the content item loses its size here.
+            font.family: box.font.family
+            font.pixelSize: box.font.pixelSize
+            font.weight: box.font.weight
             color: box.enabled ? box.Material.foreground : box.Material.hintTextColor
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
