@@ -1,6 +1,7 @@
 // The printer chooser: its loading band, its list, and what connecting does to it.
 #include "core/printer/printer_link.h"
 #include "core/printer/thermal_printer.h"
+#include "core/printer/usb_printers.h"
 #include "core/printer/virtual_printer.h"
 #include "core/printer_service.h"
 #include "screens/common/notice_center.h"
@@ -10,8 +11,10 @@
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <qcorotimer.h>
@@ -281,20 +284,37 @@ private Q_SLOTS:
     QTRY_COMPARE(line->property("text").toString(), said);
     qunsetenv(VirtualPrinter::kEnvironmentVariable);
   }
-  void namesTheConnectedNetworkPrinter() {
+  void namesTheConnectedUsbOrNetworkPrinter_data() {
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("usb") << int(PrinterSelectionDialog::Usb)
+                         << QStringLiteral("الطابعة المتصلة: \u2068USB printer lp7\u2069 (USB)");
+    QTest::newRow("network") << int(PrinterSelectionDialog::Network)
+                             << QStringLiteral("الطابعة المتصلة: \u206810.0.0.9:9100\u2069 (شبكة)");
+  }
+  void namesTheConnectedUsbOrNetworkPrinter() {
+    QFETCH(int, section);
+    QFETCH(QString, said);
     const PairedPrinter typed{{}, QStringLiteral("10.0.0.9:9100"), PairedPrinter::Kind::Network};
     PrinterService::forgetNetworkPrinter(typed);
+    QTemporaryDir dir;
+    const QString usbPath = dir.filePath(QStringLiteral("lp7"));
+    QFile(usbPath).open(QIODevice::WriteOnly);
+    qputenv(UsbPrinters::kPathOverrideVariable, usbPath.toUtf8());
     QObject *dialog = showDialog();
     QVERIFY(dialog);
     QMetaObject::invokeMethod(dialog, "open");
     auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_VERIFY(!backend->loading());
-    backend->connectToNetworkPrinter(QStringLiteral("10.0.0.9"), QString());
+    if (section == PrinterSelectionDialog::Usb)
+      backend->connectInSection(PrinterSelectionDialog::Usb, 0);
+    else
+      backend->connectToNetworkPrinter(QStringLiteral("10.0.0.9"), QString());
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().last().text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
     QMetaObject::invokeMethod(dialog, "open");
-    QTRY_COMPARE(item("connectedPrinterText")->property("text").toString(),
-                 QStringLiteral("الطابعة المتصلة: \u206810.0.0.9:9100\u2069 (شبكة)"));
+    QTRY_COMPARE(item("connectedPrinterText")->property("text").toString(), said);
+    qunsetenv(UsbPrinters::kPathOverrideVariable);
     PrinterService::forgetNetworkPrinter(typed);
   }
 
