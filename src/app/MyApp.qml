@@ -44,6 +44,16 @@ ApplicationWindow {
         if (stack.depth > 1)
             stack.pop()
     }
+    function leaveScreen() {
+        const cardDesigner = stack.currentItem as CardDesignerScreenView
+        const hotspotDesigner = stack.currentItem as HotspotDesignerScreenView
+        if (cardDesigner)
+            cardDesigner.goBack()
+        else if (hotspotDesigner)
+            hotspotDesigner.goBack()
+        else
+            popScreen()
+    }
 
     Component {
         id: loginComponent
@@ -75,9 +85,10 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: loginComponent
         focus: true
-        // Escape or the back key closes a full screen shown over the main screen.
+        // Escape or the back key closes a full screen shown over the main screen, as its back
+        // button does (a designer with unsaved changes asks first).
         Keys.onEscapePressed: event => {
-            if (depth > 1) { app.popScreen(); event.accepted = true }
+            if (depth > 1) { app.leaveScreen(); event.accepted = true }
         }
     }
 
@@ -114,6 +125,8 @@ ApplicationWindow {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // Clear of the floating tab bar of the main screen, which it would hide.
+        anchors.bottomMargin: (stack.currentItem as MainScreenView)?.noticeLift ?? 0
         z: 1000
     }
 }

@@ -38,6 +38,15 @@ QCoro::Task<> PrinterService::connect(PairedPrinter printer) {
     NetworkPrinters::remember(chosen);
 }
 
+QCoro::Task<BluezDevices::AdapterState> PrinterService::bluetoothAdapter() {
+  try {
+    co_return co_await BluezDevices::adapterState();
+  } catch (const std::exception &error) {
+    qCDebug(lcPrinter) << "Asking for the Bluetooth adapter failed:" << error.what();
+  }
+  co_return BluezDevices::AdapterState::Unknown;
+}
+
 QCoro::Task<std::optional<bool>> PrinterService::isConnected() {
   co_return ThermalPrinter::instance().isConnected();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/printer/bluez_devices.h"
 #include "core/printer/paired_printer.h"
 #include "core/printer/print_command.h"
 
@@ -15,6 +16,8 @@ class PrinterService {
 public:
   // Never fails: any failure of the component gives an empty list.
   static QCoro::Task<QList<PairedPrinter>> getPairedDevices();
+  // Whether this computer has a Bluetooth adapter, and whether it is on; never fails.
+  static QCoro::Task<BluezDevices::AdapterState> bluetoothAdapter();
   // The USB printers plugged in now; never fails.
   static QCoro::Task<QList<PairedPrinter>> getUsbDevices();
   // The network printers connected to before, most recent first.

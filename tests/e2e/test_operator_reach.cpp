@@ -1,8 +1,8 @@
 // What an operator meets when using the signed-in app by hand, against the real stand-in service:
 // the generation sheet rises whole every time, the device dialog is bound to its screen, a notice
-// never takes a click meant for what lies under it, the dashboard stays where it was after a
-// reset, the card designer's switches answer where they are drawn in a wide window, and a sheet
-// can be dragged down to close.
+// never takes a click meant for what lies under it nor hides the tab bar, the dashboard stays
+// where it was after a reset, the card designer's switches answer where they are drawn in a wide
+// window, and a sheet can be dragged down to close.
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 #include "support/view/app_fixture.h"
@@ -87,8 +87,9 @@ private Q_SLOTS:
     }
   }
 
-  // A notice lies over the tab bar for four seconds; the tab bar still answers under it.
-  void noticeLetsClicksThrough() {
+  // A notice stands above the floating tab bar for four seconds: it hides none of its tabs, and
+  // the tab bar answers while it shows.
+  void noticeLeavesTheTabBarFree() {
     selectTab(3);
     PERSON_CLICK(m_app.reachable(QStringLiteral("addButton")));
     PERSON_CLICK(
@@ -96,12 +97,17 @@ private Q_SLOTS:
     QTRY_VERIFY(!m_app.notice().isEmpty());
     closeTopPopup();
     QQuickItem *tab = m_app.reachable(QStringLiteral("navTab4"));
-    // Still showing, and lying over the tab bar.
+    // Still showing, and above every tab.
     QQuickItem *shown = m_app.find(QStringLiteral("noticeText"));
     QVERIFY2(shown, qPrintable(m_app.notice()));
     const QRectF over = shown->parentItem()->mapRectToScene(
         QRectF(0, 0, shown->parentItem()->width(), shown->parentItem()->height()));
-    QVERIFY(over.contains(tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2))));
+    for (int index = 0; index < 5; ++index) {
+      const QQuickItem *item = m_app.reachable(QStringLiteral("navTab%1").arg(index));
+      QVERIFY(item);
+      QVERIFY2(!over.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))),
+               qPrintable(QStringLiteral("tab %1 lies under the notice").arg(index)));
+    }
     PERSON_CLICK(tab);
     QTRY_COMPARE(m_app.currentTab(), 4);
   }
@@ -213,6 +219,9 @@ private Q_SLOTS:
     QTRY_COMPARE(qrSwitch->property("checked").toBool(), !qrBefore);
     QCOMPARE(logoSwitch->property("checked").toBool(), logoBefore);
     PERSON_CLICK(m_app.reachable(QStringLiteral("backButton")));
+    // The switch changed the design: leaving asks first.
+    PERSON_CLICK(m_app.reachable(QStringLiteral("discardButton")));
+    QTRY_VERIFY(!m_app.find(QStringLiteral("backButton")));
     m_app.window()->resize(460, 880);
   }
 };

@@ -5,6 +5,7 @@
 #include "screens/card_designer/card_designer_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
 #include <QBuffer>
@@ -331,6 +332,50 @@ private Q_SLOTS:
     QTest::keyClick(m_view.window(), Qt::Key_Space);
     QTest::keyClick(m_view.window(), Qt::Key_2);
     QCOMPARE(m_backend->title(), QStringLiteral("WiFi Card 2"));
+  }
+
+  // Going back with the design changed asks first: stay keeps the screen as it is, leaving
+  // without saving stores nothing, saving stores the design and then leaves. Unchanged, and
+  // after a failed load too, back leaves at once.
+  void leavingWithUnsavedChangesAsksFirst_data() {
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("answer"); // the question's button, or empty: no question
+    QTest::addColumn<int>("pops");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("unchanged") << false << QString() << 1 << 0;
+    QTest::newRow("changed, stay") << true << QStringLiteral("stayButton") << 0 << 0;
+    QTest::newRow("changed, discard") << true << QStringLiteral("discardButton") << 1 << 0;
+    QTest::newRow("changed, save") << true << QStringLiteral("saveChangesButton") << 1 << 1;
+  }
+  void leavingWithUnsavedChangesAsksFirst() {
+    QFETCH(bool, change);
+    QFETCH(QString, answer);
+    QFETCH(int, pops);
+    QFETCH(int, saves);
+    m_fixture.server.route("POST", kPath,
+                           ScriptedResponse::json(200, R"({"success":true,"message":"تم الحفظ"})"));
+    QVERIFY(open(json{{"qr_enabled", false}}));
+    QQuickWindow *window = m_view.window();
+    if (change)
+      PERSON_CLICK(person::find(item("qrToggle"), QStringLiteral("switch")));
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("backButton")));
+    if (answer.isEmpty()) {
+      QVERIFY(!person::find(window, QStringLiteral("unsavedChangesDialog")));
+    } else {
+      PERSON_CLICK(person::waitReachable(window, answer));
+      QTRY_VERIFY(!person::find(window, QStringLiteral("stayButton")));
+    }
+    const auto posts = [this] {
+      int count = 0;
+      for (const auto &request : m_fixture.server.requests())
+        count += request.method == "POST";
+      return count;
+    };
+    QTRY_COMPARE(posts(), saves);
+    QTRY_COMPARE(m_navigator.pops, pops);
+    QTest::qWait(100);
+    QCOMPARE(m_navigator.pops, pops);
+    QCOMPARE(m_backend->qrEnabled(), change);
   }
 };
 

@@ -357,7 +357,8 @@ void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
   QCOMPARE(m_fixture.notices.history().size(), 1);
   const NoticeCenter::Notice notice = m_fixture.notices.history().first();
   QVERIFY2(notice.text.startsWith(QStringLiteral("تم حفظ الملف في ")), qPrintable(notice.text));
-  QVERIFY(notice.text.contains(QDir::toNativeSeparators(saved)));
+  // The path reads left to right inside the Arabic sentence, not as "tmp/…pdf/".
+  QVERIFY(notice.text.contains(QChar(0x2066) + QDir::toNativeSeparators(saved) + QChar(0x2069)));
   QVERIFY(notice.color != QColor("#FF5252"));
   QVERIFY(!tab->exportingPdf());
 }

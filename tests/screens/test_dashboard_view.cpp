@@ -215,6 +215,22 @@ private Q_SLOTS:
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     awaitTask(ApiService::saveToken(QStringLiteral("t")));
   }
+
+  // The package button opens the dialog with the package's facts (it once crashed here: the
+  // facts' rows were made anew under their layout as the dialog was filled).
+  void packageButtonShowsThePackage() {
+    json body = json::parse(dashboard(1, 0, true).toStdString());
+    body["data"]["package_expires_at"] = "2027-06-30";
+    body["data"]["max_users"] = 500;
+    show(QByteArray::fromStdString(body.dump()));
+    QQuickWindow *window = m_view.window();
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("packageButton")));
+    QVERIFY(person::waitReachable(window, QStringLiteral("packageTitle")));
+    QStringList shown;
+    for (const QQuickItem *value : m_view.items(QStringLiteral("packageValue")))
+      shown << value->property("text").toString();
+    QCOMPARE(shown, (QStringList{QStringLiteral("2027-06-30"), QStringLiteral("500")}));
+  }
 };
 
 QTEST_MAIN(DashboardViewTest)

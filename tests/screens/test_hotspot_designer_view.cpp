@@ -15,6 +15,14 @@
 
 Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
+// Stands in for the root window, which the view asks to go back.
+class FakeNavigator : public QObject {
+  Q_OBJECT
+public:
+  int pops = 0;
+  Q_INVOKABLE void popScreen() { ++pops; }
+};
+
 class HotspotDesignerViewTest : public QObject {
   Q_OBJECT
   ViewFixture m_view;
@@ -170,6 +178,43 @@ private Q_SLOTS:
     PERSON_CLICK(child("templateTile2"));
     QCOMPARE(backend->templateId(), 2);
     QTRY_VERIFY(child("hudPanel"));
+  }
+
+  // Going back with the design changed asks first; unchanged, back leaves at once. Choosing a
+  // router or turning the preview card changes no design.
+  void leavingWithUnsavedChangesAsksFirst_data() {
+    QTest::addColumn<QString>("change"); // a control pressed before going back, or empty
+    QTest::addColumn<QString>("answer"); // the question's button, or empty: no question
+    QTest::addColumn<int>("pops");
+    QTest::newRow("unchanged") << QString() << QString() << 1;
+    QTest::newRow("card turned") << QStringLiteral("vipCard") << QString() << 1;
+    QTest::newRow("changed, stay")
+        << QStringLiteral("colorCircle4") << QStringLiteral("stayButton") << 0;
+    QTest::newRow("changed, discard")
+        << QStringLiteral("userPassHalf") << QStringLiteral("discardButton") << 1;
+  }
+  void leavingWithUnsavedChangesAsksFirst() {
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+    QFETCH(int, pops);
+    FakeNavigator navigator;
+    QQuickItem *screen = show(QStringLiteral("HotspotDesignerScreenView.qml"),
+                              {{"navigator", QVariant::fromValue<QObject *>(&navigator)}});
+    QVERIFY(screen);
+    QQuickWindow *window = m_view.window();
+    QTest::qWait(1600); // the staggered entrance
+    if (!change.isEmpty())
+      PERSON_CLICK(person::waitReachable(window, change));
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("backButton")));
+    if (answer.isEmpty()) {
+      QVERIFY(!person::find(window, QStringLiteral("unsavedChangesDialog")));
+    } else {
+      PERSON_CLICK(person::waitReachable(window, answer));
+      QTRY_VERIFY(!person::find(window, QStringLiteral("stayButton")));
+    }
+    QTRY_COMPARE(navigator.pops, pops);
+    QTest::qWait(100);
+    QCOMPARE(navigator.pops, pops);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "screens/login/login_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
+#include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
 #include <QSignalSpy>
@@ -257,6 +258,37 @@ private Q_SLOTS:
              QStringLiteral("pw"));
     QTRY_VERIFY(service.connectionCount() > 0);
     QVERIFY(service.requests().isEmpty());
+  }
+
+  // As in any desktop form, Return or the keypad's Enter in either field signs in.
+  void enterInEitherFieldSignsIn_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char *field : {"usernameField", "passwordField"}) {
+      QTest::addRow("%s, Return", field) << QString::fromLatin1(field) << int(Qt::Key_Return);
+      QTest::addRow("%s, Enter", field) << QString::fromLatin1(field) << int(Qt::Key_Enter);
+    }
+  }
+  void enterInEitherFieldSignsIn() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    ApiConfig::overrideBaseUrl(m_fixture.server.baseUrl());
+    m_fixture.server.route("POST", "/api/mobile/v1/login", ScriptedResponse::json(200, kAccepted));
+    ViewFixture view;
+    QQuickItem *shown = view.show(QStringLiteral("LoginScreenView"));
+    QVERIFY(shown);
+    PERSON_TYPE(person::waitReachable(view.window(), QStringLiteral("usernameField")),
+                QStringLiteral("demo"));
+    PERSON_TYPE(person::waitReachable(view.window(), QStringLiteral("passwordField")),
+                QStringLiteral("pw"));
+    PERSON_CLICK(person::waitReachable(view.window(), field));
+    auto *backend = shown->findChild<LoginScreen *>();
+    QVERIFY(backend);
+    QSignalSpy loggedIn(backend, &LoginScreen::loggedIn);
+    person::key(view.window(), Qt::Key(key),
+                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(loggedIn.wait(5000));
+    QCOMPARE(m_fixture.server.requests().size(), 1);
   }
 };
 

@@ -1,15 +1,20 @@
 // The printer chooser: its loading band, its list, and what connecting does to it.
 #include "core/printer/printer_link.h"
 #include "core/printer/thermal_printer.h"
+#include "core/printer/usb_printers.h"
+#include "core/printer/virtual_printer.h"
 #include "core/printer_service.h"
 #include "screens/common/notice_center.h"
 #include "screens/printer_selection/printer_selection_dialog.h"
+#include "support/bluez_stand_in.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <qcorotimer.h>
@@ -60,6 +65,8 @@ private:
   QList<QList<PairedPrinter>> m_lists;
   QString m_connectFailure;
   NoticeCenter m_notices;
+  // The system's Bluetooth, which says whether there is an adapter at all.
+  BluezStandIn m_bluez;
 
   ViewFixture m_view;
 
@@ -72,6 +79,7 @@ private:
 
 private Q_SLOTS:
   void initTestCase() {
+    QVERIFY(m_bluez.start());
     ViewFixture::start();
     ThermalPrinter::instance().setDeviceLister([this]() -> QCoro::Task<QList<PairedPrinter>> {
       const int delay = m_listDelays.isEmpty() ? 10 : m_listDelays.takeFirst();
@@ -244,6 +252,102 @@ private Q_SLOTS:
     QTRY_COMPARE(backend->networkCount(), 1);
     const PrinterDeviceList *list = backend->networkPrinters();
     QCOMPARE(text(list, 0, PrinterDeviceList::AddressRole), QStringLiteral("10.0.0.7:9101"));
+  }
+
+  // The chooser says which printer is in use, by name and by how it is reached, whichever
+  // section it came from.
+  void namesTheConnectedPrinter_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("paired") << 0 << QStringLiteral("الطابعة المتصلة: \u2068PT-210\u2069 (بلوتوث)");
+    QTest::newRow("nameless") << 1
+                              << QStringLiteral(
+                                     "الطابعة المتصلة: \u2068AA:BB:CC:DD:EE:02\u2069 (بلوتوث)");
+    QTest::newRow("virtual")
+        << 3 << QStringLiteral("الطابعة المتصلة: \u2068Virtual Printer\u2069 (طابعة افتراضية)");
+  }
+  void namesTheConnectedPrinter() {
+    QFETCH(int, row);
+    QFETCH(QString, said);
+    qputenv(VirtualPrinter::kEnvironmentVariable, QDir::tempPath().toUtf8());
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
+    QTRY_COMPARE(backend->deviceCount(), 4);
+    QQuickItem *line = item("connectedPrinterText");
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->property("text").toString(), QStringLiteral("لا توجد طابعة متصلة"));
+    backend->connectToDevice(row);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_COMPARE(line->property("text").toString(), said);
+    qunsetenv(VirtualPrinter::kEnvironmentVariable);
+  }
+  void namesTheConnectedUsbOrNetworkPrinter_data() {
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("usb") << int(PrinterSelectionDialog::Usb)
+                         << QStringLiteral("الطابعة المتصلة: \u2068USB printer lp7\u2069 (USB)");
+    QTest::newRow("network") << int(PrinterSelectionDialog::Network)
+                             << QStringLiteral("الطابعة المتصلة: \u206810.0.0.9:9100\u2069 (شبكة)");
+  }
+  void namesTheConnectedUsbOrNetworkPrinter() {
+    QFETCH(int, section);
+    QFETCH(QString, said);
+    const PairedPrinter typed{{}, QStringLiteral("10.0.0.9:9100"), PairedPrinter::Kind::Network};
+    PrinterService::forgetNetworkPrinter(typed);
+    QTemporaryDir dir;
+    const QString usbPath = dir.filePath(QStringLiteral("lp7"));
+    QFile(usbPath).open(QIODevice::WriteOnly);
+    qputenv(UsbPrinters::kPathOverrideVariable, usbPath.toUtf8());
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
+    QTRY_VERIFY(!backend->loading());
+    if (section == PrinterSelectionDialog::Usb)
+      backend->connectInSection(PrinterSelectionDialog::Usb, 0);
+    else
+      backend->connectToNetworkPrinter(QStringLiteral("10.0.0.9"), QString());
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(m_notices.history().last().text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_COMPARE(item("connectedPrinterText")->property("text").toString(), said);
+    qunsetenv(UsbPrinters::kPathOverrideVariable);
+    PrinterService::forgetNetworkPrinter(typed);
+  }
+
+  // With nothing paired, the Bluetooth section says why: a computer with Bluetooth switched off,
+  // or with no Bluetooth adapter at all, is told so instead of being sent to pair a printer.
+  // The rows run in this order: each takes more of Bluetooth away.
+  void theBluetoothSectionSaysWhyItIsEmpty_data() {
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("adapter on")
+        << QByteArray()
+        << QStringLiteral(
+               "لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً.");
+    QTest::newRow("switched off")
+        << QByteArray("power-off")
+        << QStringLiteral("البلوتوث مطفأ في هذا الجهاز. شغّله من إعدادات النظام ثم اضغط تحديث.");
+    QTest::newRow("no adapter")
+        << QByteArray("remove-bluez")
+        << QStringLiteral("لا يوجد محوّل بلوتوث في هذا الجهاز. استخدم طابعة USB أو طابعة الشبكة.");
+  }
+  void theBluetoothSectionSaysWhyItIsEmpty() {
+    QFETCH(QByteArray, command);
+    QFETCH(QString, said);
+    if (!command.isEmpty())
+      QVERIFY(m_bluez.command(command));
+    m_lists = {{}};
+    QObject *dialog = showDialog();
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    QQuickItem *empty = item("printerEmptyText");
+    QVERIFY(empty);
+    QTRY_VERIFY(empty->isVisible());
+    QCOMPARE(empty->property("text").toString(), said);
   }
 };
 

@@ -84,7 +84,7 @@ public:
     QTest::qWait(800);
     shot(QStringLiteral("dashboard"), [&] { return reach(QStringLiteral("statCard")); });
     shot(QStringLiteral("package-dialog"), [&] {
-      return press(QStringLiteral("packageButton")) && reachText(QStringLiteral("حسناً"));
+      return press(QStringLiteral("packageButton")) && reach(QStringLiteral("packageTitle"));
     });
     closePopups();
     shot(QStringLiteral("country-sheet"), [&] {
@@ -155,7 +155,11 @@ public:
     shot(QStringLiteral("card-designer"), [&] {
       return press(QStringLiteral("profileOption0")) && reach(QStringLiteral("titleField"));
     });
-    press(QStringLiteral("backButton"));
+    shot(QStringLiteral("unsaved-changes-dialog"), [&] {
+      return press(QStringLiteral("swatch3")) && press(QStringLiteral("backButton")) &&
+             reach(QStringLiteral("discardButton"));
+    });
+    press(QStringLiteral("discardButton"));
 
     m_engine.reset();
     return m_failed;

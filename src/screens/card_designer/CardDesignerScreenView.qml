@@ -29,12 +29,39 @@ Page {
     CardDesignerScreen {
         id: backend
         objectName: "cardDesignerBackend"
+        onSaveFinished: stored => {
+            if (root.leaveOnceSaved && stored)
+                root.leave()
+            root.leaveOnceSaved = false
+        }
     }
     Component.onCompleted: backend.load()
 
+    // Back, or Escape: a design changed since it was loaded or saved asks first.
     function goBack() {
+        if (backend.hasUnsavedChanges())
+            leaveDialog.open()
+        else
+            leave()
+    }
+    function leave() {
         if (root.navigator)
             root.navigator.popScreen()
+    }
+    property bool leaveOnceSaved: false
+    LazyPopup {
+        id: leaveDialog
+        owner: root
+        popup: UnsavedChangesDialog {
+            objectName: "unsavedChangesDialog"
+            message: "لم تحفظ التغييرات التي أجريتها على تصميم الكرت. هل تريد حفظها قبل الخروج؟"
+            saveText: "حفظ"
+            onSaveChosen: {
+                root.leaveOnceSaved = true
+                backend.save()
+            }
+            onDiscardChosen: root.leave()
+        }
     }
 
     component Heading: Label {

@@ -202,6 +202,7 @@ QCoro::Task<> CardDesignerScreen::_load() {
     const auto data = result.find("data");
     applyLoaded(PrintSettings::fromJson(data == result.end() ? ApiResult() : *data));
   }
+  m_savedBody = saveBody();
   setLoading(false);
 }
 
@@ -222,6 +223,9 @@ QCoro::Task<> CardDesignerScreen::_save() {
   if (message.isEmpty())
     message = stored ? QStringLiteral("تم الحفظ") : QStringLiteral("تعذر الحفظ");
   notify(message, stored ? QColor(0x4C, 0xAF, 0x50) : QColor(0xFF, 0x52, 0x52));
+  if (stored)
+    m_savedBody = body;
+  Q_EMIT saveFinished(stored);
 }
 
 QCoro::Task<> CardDesignerScreen::_pickImage() {

@@ -79,6 +79,9 @@ public:
   // The design as it would be stored now.
   nlohmann::ordered_json saveBody() const { return m_settings.toJson(m_pickedPicture); }
 
+  // The design differs from the one loaded or saved last: leaving asks first.
+  Q_INVOKABLE bool hasUnsavedChanges() const { return !m_loading && saveBody() != m_savedBody; }
+
   Q_INVOKABLE void load() { launch(_load()); }
   Q_INVOKABLE void save() { launch(_save()); }
   Q_INVOKABLE void pickImage() { launch(_pickImage()); }
@@ -103,6 +106,8 @@ Q_SIGNALS:
   void positionsChanged();
   void loadingChanged();
   void savingChanged();
+  // A save has been answered: `stored` when the server took the design.
+  void saveFinished(bool stored);
 
 private:
   QPointF *positionOf(const QString &element);
@@ -113,6 +118,7 @@ private:
 
   PrintSettings m_settings;
   std::optional<QString> m_pickedPicture; // Base64 of the file picked during this visit
+  nlohmann::ordered_json m_savedBody;     // what the server holds, as far as this visit knows
   QString m_pickedMime;
   bool m_loading = true;
   bool m_saving = false;

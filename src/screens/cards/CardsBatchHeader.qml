@@ -9,6 +9,10 @@ Item {
     id: root
     property BatchExpansionTile tile
     property bool lastInBatch: true
+    // Beside the cards pane: this is the batch whose cards it shows.
+    property bool chosen: false
+    // Beside the cards pane a long title takes a second line; elsewhere it is cut short.
+    property int titleLines: 1
     signal shareRequested()
     signal printRequested()
     readonly property color cyan: Theme.accent
@@ -21,6 +25,16 @@ Item {
         anchors.fill: parent
         roundTop: true
         roundBottom: root.lastInBatch
+    }
+    // The batch shown beside the list: tinted and framed in cyan.
+    Rectangle {
+        objectName: "chosenMark"
+        anchors.fill: parent
+        radius: 16
+        visible: root.chosen
+        color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.10)
+        border.width: 2
+        border.color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.8)
     }
     // The focus frame of the row itself (the buttons draw their own).
     Rectangle {
@@ -45,7 +59,10 @@ Item {
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: titleLabel.text + "، " + subtitleLabel.text
-        Accessible.description: root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        Accessible.description: root.chosen ? "كروتها معروضة بجانب القائمة"
+                              : root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        Accessible.selectable: root.chosen
+        Accessible.selected: root.chosen
         Accessible.onPressAction: root.toggle()
         Keys.onSpacePressed: root.toggle()
         Keys.onReturnPressed: root.toggle()
@@ -74,8 +91,11 @@ Item {
                 Layout.fillWidth: true
                 text: root.tile ? root.tile.title : ""
                 color: root.cyan
+                objectName: "batchTitle"
                 font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
+                wrapMode: root.titleLines > 1 ? Text.Wrap : Text.NoWrap
+                maximumLineCount: root.titleLines
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

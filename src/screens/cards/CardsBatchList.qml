@@ -7,6 +7,10 @@ import Halcyte
 ListView {
     id: root
     property real shownAt: Date.now()
+    // The batch whose cards stand beside this list, marked in it; none in a single list.
+    property BatchExpansionTile chosenTile: null
+    // Titles take up to two lines before they are cut (the list beside the cards pane).
+    property bool wholeTitles: false
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
@@ -77,6 +81,8 @@ ListView {
                     height: implicitHeight
                     tile: row.tile
                     lastInBatch: row.lastInBatch
+                    chosen: root.chosenTile !== null && row.tile === root.chosenTile
+                    titleLines: root.wholeTitles ? 2 : 1
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
                 }

@@ -37,10 +37,11 @@ DialogFrame {
     }
 
     header: Label {
+        objectName: "batchPrintTitle"
         text: root.title
         padding: 20
         bottomPadding: 0
-        horizontalAlignment: Text.AlignLeft
+        horizontalAlignment: Text.AlignRight
         font.pixelSize: Theme.fontTitle
         font.weight: Font.Bold
         color: Theme.bodyText
@@ -53,7 +54,7 @@ DialogFrame {
         Label {
             Layout.fillWidth: true
             text: printer.title
-            horizontalAlignment: Text.AlignLeft
+            horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
             font.weight: Font.DemiBold
             color: Theme.accent
@@ -68,13 +69,15 @@ DialogFrame {
             Label {
                 Layout.fillWidth: true
                 text: "اختر الكروت المراد طباعتها (" + printer.batchSize + " كرت في المجموعة):"
-                horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignRight
                 wrapMode: Text.Wrap
                 color: Theme.bodyText
                 Accessible.name: text
             }
+            // Read from the right: "من" first, then "إلى".
             RowLayout {
                 Layout.fillWidth: true
+                layoutDirection: Qt.RightToLeft
                 spacing: 16
                 CaptionedField {
                     id: fromField

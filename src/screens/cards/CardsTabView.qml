@@ -151,6 +151,17 @@ Page {
                             opacity: 0.65
                             Accessible.name: text
                         }
+                        Label {
+                            objectName: "connectedPrinterText"
+                            Layout.fillWidth: true
+                            text: ConnectedPrinter.summary
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.fontSmall
+                            color: ConnectedPrinter.connected ? root.orange : Theme.bodyText
+                            opacity: ConnectedPrinter.connected ? 1 : 0.55
+                            Accessible.name: ConnectedPrinter.summary
+                        }
                     }
                 }
                 Entrance {
@@ -220,9 +231,12 @@ Page {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
-                    width: Math.min(420, (parent.width - 24) * 0.42)
+                    // Half the width: whole titles beside a pane of cards that needs no more.
+                    width: Math.round((parent.width - 24) / 2)
                     visible: root.twoPanes && root.hasList
                     model: backend.headerRows
+                    chosenTile: backend.chosen
+                    wholeTitles: true
                     shownAt: backend.rowsShownAt
                     onRefreshRequested: backend.fetchBatches()
                     onShareRequested: tile => root.showPdfOptions(tile)

@@ -4,6 +4,7 @@
 #include "core/printer_service.h"
 #include "core/records/card_generation_request.h"
 #include "screens/cards/cards_rows_model.h"
+#include "screens/common/bidi_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -248,7 +249,8 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
       discard.kept = downloaded;
     // The sheet is saved at this point; a missing viewer is no failure of the export.
     if (!platform() || !platform()->openFile(saved))
-      notify(QStringLiteral("تم حفظ الملف في ") + QDir::toNativeSeparators(saved) +
+      notify(QStringLiteral("تم حفظ الملف في ") +
+                 isolatedLeftToRight(QDir::toNativeSeparators(saved)) +
                  QStringLiteral("، ولا يوجد برنامج لفتحه."),
              QColor(0xFF, 0x98, 0x00), 8000);
     co_return;

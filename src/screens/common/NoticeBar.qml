@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
 
-// Shows the notices of a NoticeCenter one after another at the bottom of the window. A notice
-// takes no input: it lies over the tab bar and over sheets' buttons, whose clicks must reach them.
+// Shows the notices of a NoticeCenter one after another at the bottom of the window, above the
+// floating tab bar where there is one. A notice takes no input: it may lie over sheets' buttons,
+// whose clicks must reach them.
 Item {
     id: root
     property NoticeCenter center
@@ -40,12 +41,15 @@ Item {
         timer.restart()
     }
 
+    // As wide as a line one reads at a glance: on a wide window it stands centred, not across.
+    readonly property real readableWidth: 560
     Rectangle {
         id: bar
-        anchors.left: parent.left
-        anchors.right: parent.right
+        objectName: "noticeBar"
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.margins: 16
+        anchors.bottomMargin: 16
+        width: Math.min(root.width - 32, root.readableWidth)
         height: label.implicitHeight + 28
         radius: 10
         opacity: 0

@@ -23,7 +23,10 @@ DialogFrame {
             color: Theme.gold
         }
         Label {
+            objectName: "packageTitle"
             Layout.topMargin: 22
+            // As far in from the right edge as the icon from the left.
+            Layout.rightMargin: 24
             Layout.fillWidth: true
             text: root.title
             font.pixelSize: Theme.fontTitleLarge
@@ -37,16 +40,17 @@ DialogFrame {
 
     body: ColumnLayout {
         spacing: 18
+        // A fixed model: the facts' values and colours are bound inside each row, so that
+        // setting them as the dialog opens does not make the rows anew while the layout holds them.
         Repeater {
-            model: [
-                { icon: "date_range", tint: Theme.success, label: "تاريخ الانتهاء", value: root.expiry },
-                { icon: "group", tint: Theme.cyan, label: "الكروت المسموحة",
-                  value: root.cardLimit }
-            ]
+            model: 2
             RowLayout {
                 id: fact
-                required property var modelData
-                readonly property color tint: modelData.tint
+                required property int index
+                readonly property var modelData: index === 0
+                    ? { icon: "date_range", label: "تاريخ الانتهاء", value: root.expiry }
+                    : { icon: "group", label: "الكروت المسموحة", value: root.cardLimit }
+                readonly property color tint: index === 0 ? Theme.success : Theme.cyan
                 Layout.fillWidth: true
                 spacing: 14
                 Rectangle {

@@ -28,13 +28,32 @@ Page {
     HotspotDesignerScreen {
         id: backend
         objectName: "hotspotBackend"
-        onInstalled: root.goBack()
+        onInstalled: root.leave()
     }
     Component.onCompleted: backend.fetchRouters()
 
+    // Back, or Escape: a design changed since the screen opened asks first.
     function goBack() {
+        if (backend.hasUnsavedChanges())
+            leaveDialog.open()
+        else
+            leave()
+    }
+    function leave() {
         if (root.navigator)
             root.navigator.popScreen()
+    }
+    LazyPopup {
+        id: leaveDialog
+        owner: root
+        popup: UnsavedChangesDialog {
+            objectName: "unsavedChangesDialog"
+            message: "لم تثبّت التصميم الذي أعددته على الراوتر. هل تريد تثبيته قبل الخروج؟"
+            saveText: "تثبيت"
+            // A successful install leaves the screen by itself.
+            onSaveChosen: backend.install()
+            onDiscardChosen: root.leave()
+        }
     }
 
     readonly property var templates: [

@@ -30,6 +30,7 @@ HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(pa
   setNoticeFont(FontLoader().tajawal());
   connect(&m_routers, &RouterChoices::choiceChanged, this,
           &HotspotDesignerScreen::selectedRouterChanged);
+  m_startBody = installBody(0);
 }
 
 void HotspotDesignerScreen::setTemplateId(int value) {

@@ -65,6 +65,10 @@ public:
   // The design as it would be sent to the given router now.
   nlohmann::ordered_json installBody(qint64 routerId) const;
 
+  // The design differs from the one the screen opened with (the router chosen is no part of
+  // it): leaving asks first.
+  Q_INVOKABLE bool hasUnsavedChanges() const { return installBody(0) != m_startBody; }
+
   Q_INVOKABLE void fetchRouters() { launch(_fetchRouters()); }
   Q_INVOKABLE void install() { launch(_install()); }
   // A tap on a template tile: that template, and the card shows its front again.
@@ -94,6 +98,7 @@ private:
   void setSaving(bool value);
 
   HotspotSettings m_design;
+  nlohmann::ordered_json m_startBody;
   // Every router is offered, also one without an id: choosing that one leaves none to install on.
   RouterChoices m_routers{{RouterChoices::Listing::Every, RouterChoices::Label::NameOrUnknown,
                            RouterChoices::OnReload::ChooseFirst}};

@@ -187,6 +187,8 @@ Page {
                             placeholderText: "اسم المستخدم"
                             text: backend.username
                             onTextEdited: backend.username = text
+                            // Return or Enter signs in, as the button does.
+                            onAccepted: if (!backend.loading) backend.login()
                             color: "white"
                             leftPadding: 44
                             horizontalAlignment: TextInput.AlignRight
@@ -205,6 +207,7 @@ Page {
                             hidden: backend.passwordHidden
                             revealable: true
                             onRevealRequested: backend.togglePasswordHidden()
+                            onAccepted: if (!backend.loading) backend.login()
                             textColor: "white"
                             iconColor: Qt.rgba(1, 1, 1, 0.7)
                             iconSize: 22

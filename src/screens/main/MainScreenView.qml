@@ -18,6 +18,8 @@ Item {
     // The root window: showLogin(), pushScreen(component, properties), popScreen().
     property var navigator
     property int currentTab: 0
+    // How far above the window's bottom edge a notice stands so as not to hide the tab bar.
+    readonly property real noticeLift: bar.visible ? bar.height + bar.anchors.bottomMargin : 0
     objectName: "mainScreen"
     Accessible.name: "الشاشة الرئيسية"
 

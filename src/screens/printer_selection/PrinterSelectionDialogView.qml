@@ -28,25 +28,44 @@ DialogFrame {
     }
     onClosed: backend.dialogClosed()
 
-    header: RowLayout {
-        spacing: 10
-        Icon {
-            Layout.leftMargin: 24
-            Layout.topMargin: 20
-            name: "print"
-            size: 26
-            color: root.orange
+    header: ColumnLayout {
+        spacing: 2
+        RowLayout {
+            spacing: 10
+            Icon {
+                Layout.leftMargin: 24
+                Layout.topMargin: 20
+                name: "print"
+                size: 26
+                color: root.orange
+            }
+            Label {
+                Layout.topMargin: 20
+                Layout.fillWidth: true
+                text: root.title
+                // Beside its icon, not pushed to the far edge as Arabic text would be by itself.
+                horizontalAlignment: Text.AlignLeft
+                font.family: Fonts.cairo
+                font.pixelSize: 19
+                font.weight: Font.Bold
+                color: Theme.bodyText
+                Accessible.name: text
+            }
         }
+        // The printer in use, whichever section it came from.
         Label {
-            Layout.topMargin: 20
+            objectName: "connectedPrinterText"
             Layout.fillWidth: true
-            text: root.title
-            // Beside its icon, not pushed to the far edge as Arabic text would be by itself.
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            text: ConnectedPrinter.summary
+            wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             font.family: Fonts.cairo
-            font.pixelSize: 19
-            font.weight: Font.Bold
-            color: Theme.bodyText
+            font.pixelSize: Theme.fontCaption
+            font.weight: ConnectedPrinter.connected ? Font.Bold : Font.Normal
+            color: ConnectedPrinter.connected ? root.orange : Theme.bodyText
+            opacity: ConnectedPrinter.connected ? 1 : 0.7
             Accessible.name: text
         }
     }
@@ -88,7 +107,7 @@ DialogFrame {
                     objectName: "printerEmptyText"
                     Layout.fillWidth: true
                     visible: !backend.loading && backend.deviceCount === 0
-                    text: "لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً."
+                    text: backend.bluetoothEmptyText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.family: Fonts.cairo

@@ -23,6 +23,19 @@ QString PrinterSelectionDialog::noPermissionText() {
                         "(sudo usermod -aG lp $USER) ثم سجّل الخروج وادخل من جديد.");
 }
 
+QString PrinterSelectionDialog::bluetoothEmptyText() const {
+  switch (m_adapter) {
+  case BluezDevices::AdapterState::Absent:
+    return QStringLiteral("لا يوجد محوّل بلوتوث في هذا الجهاز. استخدم طابعة USB أو طابعة الشبكة.");
+  case BluezDevices::AdapterState::Off:
+    return QStringLiteral("البلوتوث مطفأ في هذا الجهاز. شغّله من إعدادات النظام ثم اضغط تحديث.");
+  case BluezDevices::AdapterState::On:
+  case BluezDevices::AdapterState::Unknown:
+    break;
+  }
+  return QStringLiteral("لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً.");
+}
+
 void PrinterSelectionDialog::setLoading(bool value) {
   if (m_loading == value)
     return;
@@ -62,6 +75,10 @@ QCoro::Task<> PrinterSelectionDialog::_loadDevices() {
   const QList<PairedPrinter> usb = co_await PrinterService::getUsbDevices();
   if (!self || !m_shown || opening != m_opening)
     co_return;
+  const BluezDevices::AdapterState adapter = co_await PrinterService::bluetoothAdapter();
+  if (!self || !m_shown || opening != m_opening)
+    co_return;
+  m_adapter = adapter;
   m_devices->setDevices(devices);
   QSet<QString> locked;
   for (const PairedPrinter &printer : usb) {

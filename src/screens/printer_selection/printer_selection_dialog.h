@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/printer/bluez_devices.h"
 #include "screens/common/screen_backend.h"
 #include "screens/printer_selection/printer_device_list.h"
 
@@ -22,6 +23,9 @@ class PrinterSelectionDialog : public ScreenBackend {
   Q_PROPERTY(QAbstractListModel *networkPrinters READ networkPrinters CONSTANT)
   Q_PROPERTY(int networkCount READ networkCount NOTIFY deviceCountChanged)
   Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged)
+  // What the Bluetooth section says when it lists nothing: how to pair a printer, or that this
+  // computer has no Bluetooth adapter, or that it is switched off.
+  Q_PROPERTY(QString bluetoothEmptyText READ bluetoothEmptyText NOTIFY deviceCountChanged)
 
 public:
   explicit PrinterSelectionDialog(QObject *parent = nullptr);
@@ -35,6 +39,7 @@ public:
   PrinterDeviceList *networkPrinters() const { return m_network; }
   int networkCount() const { return m_network->rowCount(); }
   bool connecting() const { return m_connecting > 0; }
+  QString bluetoothEmptyText() const;
 
   enum Section { Bluetooth, Usb, Network };
   Q_ENUM(Section)
@@ -71,6 +76,7 @@ private:
   PrinterDeviceList *m_devices;
   PrinterDeviceList *m_usb;
   PrinterDeviceList *m_network;
+  BluezDevices::AdapterState m_adapter = BluezDevices::AdapterState::Unknown;
   int m_connecting = 0;
   bool m_loading = true;
   bool m_shown = false;

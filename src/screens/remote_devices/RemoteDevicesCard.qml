@@ -60,11 +60,14 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignRight
+                objectName: "deviceIpLine"
                 text: root.ipLine
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontCaption
                 color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
-                elide: Text.ElideRight
+                // The address and its port are never cut: a narrow card puts them on a line of
+                // their own.
+                wrapMode: Text.Wrap
                 Accessible.name: text
             }
             Label {
@@ -83,22 +86,28 @@ Rectangle {
                 objectName: "deviceLink"
                 Layout.fillWidth: true
                 visible: root.hasUrl
+                // Break chances where an address has them; the text copied is the address itself.
+                text: root.url.replace(/(:\/\/|[./?&=:])/g, "$1\u200B")
                 // Lines up with the Arabic lines above it.
                 horizontalAlignment: Text.AlignRight
-                text: root.url
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontSmall
                 font.underline: true
                 color: Theme.isLight ? "#1565C0" : "#64B5F6"
-                // The whole address stays readable, however narrow the card.
-                wrapMode: Text.WrapAnywhere
+                // The whole address stays readable, however narrow the card: it breaks where an
+                // address may (after "//", a dot or a colon), and mid-word only when it must.
+                wrapMode: Text.Wrap
+                ToolTip.visible: linkHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: root.url + " — انقر لنسخ الرابط"
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link
-                Accessible.name: text
+                Accessible.name: root.url
                 Accessible.description: "انسخ الرابط"
                 Accessible.onPressAction: root.copyRequested(root.url)
                 Keys.onReturnPressed: root.copyRequested(root.url)
                 Keys.onSpacePressed: root.copyRequested(root.url)
+                HoverHandler { id: linkHover }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor

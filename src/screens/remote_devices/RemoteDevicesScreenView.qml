@@ -143,7 +143,8 @@ Page {
         bottomMargin: 104
         contentWidth: width
         contentHeight: cards.height
-        readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((cards.width + cards.spacing) / 360)) : 1
+        // A column holds a whole outside address on one line beside the card's buttons.
+        readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((cards.width + cards.spacing) / 500)) : 1
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "الأجهزة"

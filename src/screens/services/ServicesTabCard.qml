@@ -50,10 +50,14 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
+                objectName: "serviceValidity"
                 text: root.validity
                 font.pixelSize: Theme.fontCaption
                 color: Theme.bodyText
                 opacity: 0.7
+                // Two lines before it is cut: the card keeps its height in the grid.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.name: text
             }

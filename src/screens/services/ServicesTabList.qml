@@ -16,7 +16,7 @@ GridView {
     property bool pullArmed: false
 
     readonly property real spacing: 12
-    readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((width + spacing) / 340)) : 1
+    readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((width + spacing) / 400)) : 1
     clip: true
     // Whole points: the view fits as many cells as wholly fit its width.
     cellWidth: Math.floor(width / columns)

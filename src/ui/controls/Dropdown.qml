@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
 
@@ -33,6 +34,20 @@ ColumnLayout {
         Layout.fillWidth: true
         onActivated: index => root.picked(index)
         delegate: ChoiceDelegate { box: root.box }
+        // The choice as a label, so that a long one ends in an ellipsis instead of being cut.
+        contentItem: Label {
+            leftPadding: box.mirrored ? 0 : 12
+            rightPadding: box.mirrored ? 12 : 0
+            text: box.displayText
+            // Each part apart: a whole font given to the content item loses its size here.
+            font.family: box.font.family
+            font.pixelSize: box.font.pixelSize
+            font.weight: box.font.weight
+            color: box.enabled ? box.Material.foreground : box.Material.hintTextColor
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
         onActiveFocusChanged: if (activeFocus) root.focused(root)
         Accessible.name: root.caption
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
