@@ -533,28 +533,42 @@ private Q_SLOTS:
     QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
   }
 
-  // The sign-in password keeps its name while the operator shows and hides what was typed.
-  void passwordFieldKeepsItsNameWhenShown() {
+  // A password field is named by its caption (or, without one, by what it asks for) also once
+  // Qt marks it as hidden for a screen reader, and while the operator shows and hides what was
+  // typed.
+  void passwordFieldsKeepTheirNames() {
     QString why;
+    QVERIFY2(open({QStringLiteral("screens/profile/ProfileTabView.qml"),
+                   ViewFixture::kAppSize,
+                   {"profileOption1"}},
+                  &why),
+             qPrintable(why));
+    const auto name = [](QQuickItem *input) {
+      QQmlProperty(input, QStringLiteral("Accessible.passwordEdit"), qmlContext(input)).write(true);
+      return QAccessible::queryAccessibleInterface(input)->text(QAccessible::Name);
+    };
+    const auto inputOf = [&](const char *field) {
+      QQuickItem *item = m_view.item(QLatin1String(field));
+      return item ? item->property("field").value<QQuickItem *>() : nullptr;
+    };
+    for (const auto &[field, caption] : {std::pair{"oldPasswordField", "كلمة المرور القديمة"},
+                                         std::pair{"newPasswordField", "كلمة المرور الجديدة"},
+                                         std::pair{"confirmationField", "تأكيد كلمة المرور"}}) {
+      QQuickItem *input = inputOf(field);
+      QVERIFY2(input, field);
+      QCOMPARE(name(input), QString::fromUtf8(caption));
+    }
+
     QVERIFY2(open({QStringLiteral("screens/login/LoginScreenView.qml"), ViewFixture::kAppSize, {}},
                   &why),
              qPrintable(why));
-    QQuickItem *field = m_view.item(QStringLiteral("passwordField"));
-    QVERIFY(field);
-    QQuickItem *input = field->property("field").value<QQuickItem *>();
+    QQuickItem *input = inputOf("passwordField");
     QVERIFY(input);
-    // Its own name, not the placeholder that a nameless field falls back on.
-    const auto name = [&] {
-      return QQmlProperty(input, QStringLiteral("Accessible.name"), qmlContext(input))
-          .read()
-          .toString();
-    };
-    const QString before = name();
-    QCOMPARE(before, QStringLiteral("كلمة المرور"));
+    QCOMPARE(name(input), QStringLiteral("كلمة المرور"));
     for (int press = 0; press < 2; ++press) {
       QVERIFY2(clickAsPerson(m_view.item(QStringLiteral("eyeButton")), &why), qPrintable(why));
       QTRY_COMPARE(input->property("echoMode").toInt(), press == 0 ? 0 : 2);
-      QCOMPARE(name(), before);
+      QCOMPARE(name(input), QStringLiteral("كلمة المرور"));
     }
   }
 
@@ -584,9 +598,9 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[]) {
   // Every place is opened afresh twice or three times per control: more than Qt's five minutes
-  // for one test function.
+  // for one test function (the test's own limit is CTest's).
   if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-    qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
+    qputenv("QTEST_FUNCTION_TIMEOUT", "2400000");
   QApplication app(argc, argv);
   AccessibleActionsTest test;
   QTEST_SET_MAIN_SOURCE_PATH

@@ -56,9 +56,11 @@ FocusScope {
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onTextEdited: root.textEdited()
             onAccepted: root.accepted()
-            // The caption, else what the empty field asks for, names the field itself. Whether
-            // it hides its text is told from the echo mode: set here, Qt 6.4 wipes the name.
-            Accessible.name: root.caption !== "" ? root.caption : root.placeholderText
+            // The caption, else what the empty field asks for, names the field itself; also as
+            // `caption`, since Qt reads a hidden field's given name as empty once a screen reader
+            // runs. Whether it hides its text is told from the echo mode.
+            readonly property string caption: root.caption !== "" ? root.caption : root.placeholderText
+            Accessible.name: caption
             Icon {
                 name: "lock"
                 size: root.iconSize
