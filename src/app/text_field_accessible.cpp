@@ -44,8 +44,14 @@ public:
   QString text(QAccessible::Text t) const override {
     switch (t) {
     case QAccessible::Name: {
-      const QString name = attached(QStringLiteral("Accessible.name")).toString();
-      return name.isEmpty() ? item()->property("placeholderText").toString() : name;
+      // Qt Quick reads a hidden field's given name as empty once a screen reader runs; the kit's
+      // fields also keep it as their `caption`.
+      for (const QVariant &name :
+           {attached(QStringLiteral("Accessible.name")), item()->property("caption"),
+            item()->property("placeholderText")})
+        if (!name.toString().isEmpty())
+          return name.toString();
+      return QString();
     }
     case QAccessible::Description:
       return attached(QStringLiteral("Accessible.description")).toString();

@@ -270,7 +270,6 @@ USED_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOG
               pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER,
               pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_ITEM,
               pyatspi.ROLE_DIALOG}
-GROUP_ROLES = {pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING}
 ICON_GLYPH = re.compile(r"^[\ue000-\uf8ff\s]*$")
 
 
@@ -287,10 +286,6 @@ def audit(root, where):
             continue
         if role == pyatspi.ROLE_TEXT and not node.getState().contains(pyatspi.STATE_EDITABLE):
             continue
-        if role == pyatspi.ROLE_PASSWORD_TEXT and not name:
-            # Qt 6.4 drops a password field's own name; the group around it must carry one.
-            parent = node.parent
-            name = parent.name if parent is not None and parent.getRole() in GROUP_ROLES else ""
         seen += 1
         if ICON_GLYPH.match(name):
             problems.append(f"{where}: a {node.getRoleName()} without a name ({name!r})")
@@ -330,13 +325,17 @@ def main():
     # ---- sign in -------------------------------------------------------------------------------
     user_field = wait_for("the user name field",
                           lambda: find(root, pyatspi.ROLE_TEXT, "اسم المستخدم"), 30)
-    password_group = wait_for("the password field's group",
-                              lambda: find(root, pyatspi.ROLE_PANEL, "كلمة المرور")
-                              or find(root, pyatspi.ROLE_GROUPING, "كلمة المرور"), 5)
-    password_field = find(password_group, pyatspi.ROLE_PASSWORD_TEXT)
-    if password_field is None:
-        raise AssertionError("no password field inside its named group")
+    password_field = wait_for("the password field, by its own name",
+                              lambda: find(root, pyatspi.ROLE_PASSWORD_TEXT, "كلمة المرور"), 5)
+    if find(root, pyatspi.ROLE_PUSH_BUTTON, "إظهار كلمة المرور") is None:
+        problems.append("the show-password button is not a button named for what it does")
     audit(root, "login")
+    # Signing in with nothing typed is refused by a notice, which a screen reader hears as an alert.
+    press(find(root, pyatspi.ROLE_PUSH_BUTTON, "دخول"))
+    alert = wait_for("the refusal as an alert", lambda: find(root, pyatspi.ROLE_ALERT), 10)
+    if alert.name != "الرجاء إدخال اسم المستخدم وكلمة المرور":
+        problems.append(f"the alert says {alert.name!r}")
+    wait_for("the alert to go", lambda: not find(root, pyatspi.ROLE_ALERT), 10)
     type_into(user_field, user)
     type_into(password_field, password)
     typed = user_field.queryText().getText(0, -1)

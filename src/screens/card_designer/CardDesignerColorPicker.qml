@@ -29,6 +29,7 @@ Flow {
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.onPressAction: root.chosen(index)
+            Accessible.onToggleAction: root.chosen(index)
             Keys.onSpacePressed: root.chosen(index)
             Keys.onReturnPressed: root.chosen(index)
 

@@ -34,7 +34,7 @@ Item {
             Accessible.ignored: true
         }
     }
-    Switch {
+    ToggleSwitch {
         id: knob
         objectName: "switch"
         anchors.right: parent.right
@@ -43,6 +43,5 @@ Item {
         onToggled: root.toggled(checked)
         Material.accent: Theme.cyan
         Accessible.name: root.label
-        Accessible.onPressAction: root.toggled(!root.checked)
     }
 }

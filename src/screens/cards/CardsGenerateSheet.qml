@@ -164,14 +164,13 @@ BottomSheet {
                 Accessible.ignored: true
                 MouseArea { anchors.fill: parent; onClicked: if (root.form) root.form.usernameOnly = !root.form.usernameOnly }
             }
-            Switch {
+            ToggleSwitch {
                 id: onlySwitch
                 objectName: "usernameOnlySwitch"
                 checked: root.form ? root.form.usernameOnly : true
                 onToggled: if (root.form) root.form.usernameOnly = checked
                 Material.accent: root.cyan
                 Accessible.name: "اسم المستخدم فقط (بدون كلمة سر)"
-                Accessible.onPressAction: toggle()
             }
         }
 

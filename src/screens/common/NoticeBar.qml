@@ -55,6 +55,10 @@ Item {
         opacity: 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 180 } }
+        // An alert, so that a screen reader speaks the notice as it appears. On the bar rather
+        // than on the label: a Label takes back the role of plain text once a screen reader runs.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: label.text
 
         Label {
             id: label
@@ -66,8 +70,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.family: Fonts.cairo
             font.pixelSize: Theme.fontBody
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: text
+            Accessible.ignored: true
         }
     }
 

@@ -32,7 +32,8 @@ BottomSheet {
             required property var modelData
             required property int index
             objectName: "countryRow"
-            width: parent.width
+            // The sheet's column lets go of its rows first when the window closes.
+            width: parent ? parent.width : 0
             height: 62
             focusPolicy: Qt.StrongFocus
             Accessible.name: modelData.name + "، " + modelData.subtitle

@@ -23,7 +23,8 @@ ToolButton {
     focusPolicy: Qt.StrongFocus
     display: AbstractButton.IconOnly
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    // Disabled, a screen reader's press does nothing, as a click does nothing.
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -6,7 +6,7 @@ import Halcyte
 // the input method's suggestions and memory. `caption`, when given, stands above the field so
 // that it stays in view once something is typed; else `placeholderText` says what goes in.
 // With `revealable` an eye button at its end asks to show the text (`revealRequested`); the
-// owner then sets `hidden`.
+// owner then sets `hidden`. The field itself carries the caption as its accessible name.
 FocusScope {
     id: root
     property string caption
@@ -27,9 +27,6 @@ FocusScope {
 
     implicitWidth: input.implicitWidth
     implicitHeight: column.implicitHeight
-    // Qt leaves a password field nameless on the accessibility bus; the group carries its name.
-    Accessible.role: Accessible.Grouping
-    Accessible.name: caption !== "" ? caption : placeholderText
 
     Column {
         id: column
@@ -59,8 +56,11 @@ FocusScope {
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onTextEdited: root.textEdited()
             onAccepted: root.accepted()
-            Accessible.name: root.Accessible.name
-            Accessible.passwordEdit: echoMode === TextInput.Password
+            // The caption, else what the empty field asks for, names the field itself; also as
+            // `caption`, since Qt reads a hidden field's given name as empty once a screen reader
+            // runs. Whether it hides its text is told from the echo mode.
+            readonly property string caption: root.caption !== "" ? root.caption : root.placeholderText
+            Accessible.name: caption
             Icon {
                 name: "lock"
                 size: root.iconSize
@@ -69,18 +69,20 @@ FocusScope {
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
             }
-            IconButton {
-                objectName: "eyeButton"
-                visible: root.revealable
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.TabFocus
-                text: root.hidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
-                iconName: root.hidden ? "visibility" : "visibility_off"
-                iconSize: root.iconSize
-                tint: root.iconColor
-                onClicked: root.revealRequested()
-            }
         }
+    }
+    // Over the field's end but not inside it: a text field shows a screen reader no children, so
+    // the button must stand beside it to be found as the button it is.
+    IconButton {
+        objectName: "eyeButton"
+        visible: root.revealable
+        anchors.right: parent.right
+        y: column.y + input.y + (input.height - height) / 2
+        focusPolicy: Qt.TabFocus
+        text: root.hidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
+        iconName: root.hidden ? "visibility" : "visibility_off"
+        iconSize: root.iconSize
+        tint: root.iconColor
+        onClicked: root.revealRequested()
     }
 }

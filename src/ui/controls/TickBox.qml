@@ -5,8 +5,20 @@ import QtQuick.Controls.Material.impl
 
 // Material's check box, its tick drawn as two strokes instead of from a picture: a screen with no
 // other picture (the sign-in form) then loads no image decoders and keeps no texture atlas.
+// A screen reader's press or toggle ticks it as a click does, `toggled` and `clicked` included
+// (Qt's own action ticks it silently).
 CheckBox {
     id: control
+
+    function clickByScreenReader() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+        clicked()
+    }
+    Accessible.onPressAction: clickByScreenReader()
+    Accessible.onToggleAction: clickByScreenReader()
 
     indicator: Rectangle {
         readonly property int checkState: control.checkState
