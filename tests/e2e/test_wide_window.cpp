@@ -2,7 +2,7 @@
 // sheet open it keeps every screen as it was (the sheet, its typed text, the scrolled dashboard)
 // and every control it is used through stays inside the window; and the desktop shortcuts act
 // when pressed as real keys. On a laptop's short window every sheet and dialog keeps its action
-// row in view.
+// row in view, and the sign-in form shows whole.
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
@@ -289,6 +289,41 @@ private Q_SLOTS:
     QVERIFY2(visited.contains(QStringLiteral("usernameOnlySwitch")),
              qPrintable(visited.join(u' ')));
     QCOMPARE(visited.last(), QStringLiteral("generateButton"));
+  }
+
+  // The sign-in form on the same windows: the whole card is in view as the screen opens, and a
+  // person signs in from it without scrolling.
+  void shortWindowSignsInWithoutScrolling() {
+    for (const QSize size : {QSize(1093, 614), QSize(1024, 576)}) {
+      const QString at = QStringLiteral("%1×%2: ").arg(size.width()).arg(size.height());
+      resize(size);
+      selectTab(0);
+      // Pointed at first: the tooltip of the tab just chosen leaves with the pointer.
+      if (QQuickItem *shown = find(QStringLiteral("logoutButton"))) {
+        person::scrollIntoView(shown);
+        QTest::mouseMove(
+            m_window,
+            shown->mapToScene(QPointF(shown->width() / 2, shown->height() / 2)).toPoint());
+      }
+      PERSON_CLICK(reachable(QStringLiteral("logoutButton")));
+      PERSON_CLICK(person::waitReachableText(m_window, QStringLiteral("خروج")));
+      QVERIFY2(QTest::qWaitFor([&] { return find(QStringLiteral("loginCard")); }, kLong),
+               qPrintable(at + QStringLiteral("no sign-in screen")));
+      QQuickItem *card = find(QStringLiteral("loginCard"));
+      QVERIFY2(QTest::qWaitFor([&] { return person::whyUnreachable(card).isEmpty(); }, 5000),
+               qPrintable(at + QStringLiteral("the card: ") + person::whyUnreachable(card)));
+      for (const char *name : {"usernameField", "passwordField", "rememberBox", "loginButton"}) {
+        QQuickItem *control = find(QString::fromLatin1(name));
+        QVERIFY2(control && person::whyUnreachable(control).isEmpty(),
+                 qPrintable(at + QString::fromLatin1(name) + QStringLiteral(": ") +
+                            person::whyUnreachable(control)));
+      }
+      PERSON_RETYPE(find(QStringLiteral("usernameField")), QStringLiteral("demo"));
+      PERSON_RETYPE(find(QStringLiteral("passwordField")), kPassword);
+      PERSON_CLICK(find(QStringLiteral("loginButton")));
+      QVERIFY2(reachable(QStringLiteral("navTab0")),
+               qPrintable(at + QStringLiteral("not signed in")));
+    }
   }
 
   void shortcutsByRealKeys() {

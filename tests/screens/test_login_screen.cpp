@@ -290,6 +290,41 @@ private Q_SLOTS:
     QVERIFY(loggedIn.wait(5000));
     QCOMPARE(m_fixture.server.requests().size(), 1);
   }
+
+  // On a window too short for the whole form, Tab from the user name to the login button brings
+  // every control it reaches into view, the form standing alone or beside the headline.
+  void tooShortWindowKeepsTheFocusedControlInView_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(460, 420);
+    QTest::newRow("wide") << QSize(1024, 340);
+  }
+  void tooShortWindowKeepsTheFocusedControlInView() {
+    QFETCH(QSize, size);
+    ViewFixture view;
+    QVERIFY(view.show(QStringLiteral("LoginScreenView"), {}, size));
+    QQuickWindow *window = view.window();
+    // The card has risen into place.
+    QQuickItem *card = view.item(QStringLiteral("loginCard"));
+    QVERIFY(card);
+    QTRY_COMPARE(card->parentItem()->opacity(), 1.0);
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("usernameField")));
+    QStringList visited;
+    for (int presses = 0; presses < 8 && !visited.contains(QStringLiteral("loginButton"));
+         ++presses) {
+      person::key(window, Qt::Key_Tab);
+      QQuickItem *focused = window->activeFocusItem();
+      QVERIFY(focused);
+      QQuickItem *named = focused;
+      while (named && named->objectName().isEmpty())
+        named = named->parentItem();
+      visited << (named ? named->objectName() : QString());
+      QTRY_VERIFY2(
+          person::whyUnreachable(focused).isEmpty(),
+          qPrintable(visited.last() + QStringLiteral(": ") + person::whyUnreachable(focused)));
+    }
+    QVERIFY2(visited.contains(QStringLiteral("rememberBox")), qPrintable(visited.join(u' ')));
+    QCOMPARE(visited.last(), QStringLiteral("loginButton"));
+  }
 };
 
 QTEST_MAIN(LoginScreenTest)

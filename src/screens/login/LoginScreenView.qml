@@ -93,74 +93,111 @@ Page {
     }
 
     // ---- the content -------------------------------------------------------------------------
-    Flickable {
+    // Centred, the logo and the headline above the card. A window too short for that shows them
+    // beside the card when it is wide enough, or else smaller above it, so that the whole form
+    // is in view; shorter still, the form scrolls and keeps the control taking the keyboard in
+    // view.
+    ScrollBody {
         id: flick
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // The scroll bar stands inside the window's edge.
+        barGap: -ScrollBar.vertical.width
+        readonly property real margin: 24
+        readonly property real cardWidth: 420
+        readonly property real brandGap: 64
+        // What the logo and the headline above the card take, at their full size.
+        readonly property real stackedHeight: logoSlot.fullSize + headlineSlot.fullGap
+                                              + headline.implicitHeight + tagline.implicitHeight
+                                              + cardSlot.fullGap + cardSlot.Layout.preferredHeight
+                                              + 2 * margin
+        readonly property bool sideBySide: height < stackedHeight
+                                           && width >= brand.implicitWidth + brandGap + cardWidth + 40
+        readonly property bool smallBrand: height < stackedHeight && !sideBySide
 
-        ColumnLayout {
+        // Room above and below the content, which stands in the middle of a window taller than it.
+        Item {
+            id: above
+            width: 1
+            height: Math.max(flick.margin, (flick.height - column.implicitHeight) / 2)
+        }
+        GridLayout {
             id: column
-            width: Math.min(flick.width - 40, 420)
+            width: flick.sideBySide ? implicitWidth : Math.min(flick.width - 40, flick.cardWidth)
             anchors.horizontalCenter: parent.horizontalCenter
-            y: Math.max(24, (flick.height - implicitHeight) / 2)
-            spacing: 0
+            columns: flick.sideBySide ? 2 : 1
+            // Side by side, the logo and the headline stand on the leading side.
+            layoutDirection: Qt.RightToLeft
+            columnSpacing: flick.brandGap
+            rowSpacing: 0
 
-            Entrance {
-                delay: 0; duration: 400
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 96; Layout.preferredHeight: 96
-                Rectangle {
-                    width: 96; height: 96; radius: 48
-                    color: Qt.rgba(0.094, 1, 1, 0.08)
-                    border.color: Qt.rgba(0.094, 1, 1, 0.45)
-                    border.width: 1.5
-                    Icon { anchors.centerIn: parent; name: "wifi"; size: 50; color: Theme.cyan }
+            ColumnLayout {
+                id: brand
+                Layout.alignment: Qt.AlignCenter
+                spacing: 0
+
+                Entrance {
+                    id: logoSlot
+                    readonly property real fullSize: 96
+                    readonly property real size: flick.smallBrand ? 64 : fullSize
+                    delay: 0; duration: 400
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: size; Layout.preferredHeight: size
+                    Rectangle {
+                        width: logoSlot.size; height: logoSlot.size; radius: logoSlot.size / 2
+                        color: Qt.rgba(0.094, 1, 1, 0.08)
+                        border.color: Qt.rgba(0.094, 1, 1, 0.45)
+                        border.width: 1.5
+                        Icon { anchors.centerIn: parent; name: "wifi"; size: Math.round(logoSlot.size * 0.52); color: Theme.cyan }
+                    }
                 }
-            }
-            Entrance {
-                delay: 200; duration: 400
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 18
-                Layout.preferredWidth: headline.implicitWidth; Layout.preferredHeight: headline.implicitHeight
-                Label {
-                    id: headline
-                    text: "HALCYTE"
-                    font.family: Fonts.outfit
-                    font.pixelSize: Theme.fontHero
-                    font.weight: Font.Black
-                    font.letterSpacing: 4
-                    color: "white"
-                    Accessible.name: text
+                Entrance {
+                    id: headlineSlot
+                    readonly property real fullGap: 18
+                    delay: 200; duration: 400
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: flick.smallBrand ? 8 : fullGap
+                    Layout.preferredWidth: headline.implicitWidth; Layout.preferredHeight: headline.implicitHeight
+                    Label {
+                        id: headline
+                        text: "HALCYTE"
+                        font.family: Fonts.outfit
+                        font.pixelSize: Theme.fontHero
+                        font.weight: Font.Black
+                        font.letterSpacing: 4
+                        color: "white"
+                        Accessible.name: text
+                    }
                 }
-            }
-            Entrance {
-                delay: 350; duration: 400
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: tagline.implicitWidth; Layout.preferredHeight: tagline.implicitHeight
-                Label {
-                    id: tagline
-                    text: "Premium Network Manager"
-                    font.family: Fonts.outfit
-                    font.pixelSize: Theme.fontBody
-                    font.letterSpacing: 1.5
-                    color: Qt.rgba(1, 1, 1, 0.55)
-                    Accessible.name: text
+                Entrance {
+                    delay: 350; duration: 400
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: tagline.implicitWidth; Layout.preferredHeight: tagline.implicitHeight
+                    Label {
+                        id: tagline
+                        text: "Premium Network Manager"
+                        font.family: Fonts.outfit
+                        font.pixelSize: Theme.fontBody
+                        font.letterSpacing: 1.5
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        Accessible.name: text
+                    }
                 }
             }
 
             Entrance {
                 id: cardSlot
+                readonly property real fullGap: 32
                 delay: 500; duration: 550; dy: 60
-                Layout.fillWidth: true
-                Layout.topMargin: 32
+                Layout.fillWidth: !flick.sideBySide
+                Layout.preferredWidth: flick.cardWidth
+                Layout.alignment: Qt.AlignVCenter
+                Layout.topMargin: flick.sideBySide ? 0 : flick.smallBrand ? 16 : fullGap
                 Layout.preferredHeight: form.implicitHeight + 56
                 // No backdrop to blur again: behind the card lie only the dark ground and the
                 // already blurred glow, which a second blur would leave as it is, and which would
                 // then be blurred anew for every step of the drift.
                 GlassPanel {
+                    objectName: "loginCard"
                     width: cardSlot.width
                     height: cardSlot.height
                     radius: 24
@@ -265,5 +302,6 @@ Page {
                 }
             }
         }
+        Item { width: 1; height: above.height }
     }
 }

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 
-// The body of a sheet or dialog: as tall as its content until the window is too short for it,
-// then it scrolls, with its scroll bar shown for as long as there is more than fits. A control
-// that takes the keyboard (Tab, a click, a field focused by the sheet) is scrolled into view.
+// The body of a sheet or dialog (or of a screen that must fit a short window): as tall as its
+// content until the window is too short for it, then it scrolls, with its scroll bar shown for as
+// long as there is more than fits. A control that takes the keyboard (Tab, a click, a field
+// focused by the sheet) is scrolled into view.
 Flickable {
     id: body
     default property alias content: column.data
