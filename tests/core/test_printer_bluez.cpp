@@ -92,7 +92,8 @@ private Q_SLOTS:
     QVERIFY(awaitTask(std::move(listing)).isEmpty());
     // The bus ended the call because BlueZ left it; at the call's own limit it would say that no
     // reply came.
-    const QString reason = capturedLog().filter(QStringLiteral("BlueZ gave no object list")).join(u'\n');
+    const QString reason =
+        capturedLog().filter(QStringLiteral("BlueZ gave no object list")).join(u'\n');
     QVERIFY2(reason.contains(QStringLiteral("disconnected")), qPrintable(reason));
     QLoggingCategory::setFilterRules(QString());
     QCOMPARE(readLine(), QByteArray("OK"));

@@ -70,8 +70,8 @@ private Q_SLOTS:
     QVERIFY(!findItem(window, QStringLiteral("loginButton")));
 
     // The four tabs that fetch start at once and are done when none is loading.
-    for (const char *name : {"dashboardBackend", "cardsBackend", "servicesBackend",
-                             "remoteDevicesBackend"}) {
+    for (const char *name :
+         {"dashboardBackend", "cardsBackend", "servicesBackend", "remoteDevicesBackend"}) {
       QObject *backend = window->findChild<QObject *>(QString::fromLatin1(name));
       QVERIFY2(backend, name);
       QTRY_VERIFY2_WITH_TIMEOUT(!backend->property("loading").toBool(), name, AppFixture::kLong);
