@@ -56,14 +56,16 @@ private Q_SLOTS:
     QVERIFY(app.open());
     QQuickWindow *window = app.window();
 
-    PERSON_TYPE(app.reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
+    PERSON_RETYPE(app.reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
     QQuickItem *password = app.reachable(QStringLiteral("passwordField"));
-    PERSON_TYPE(password, kSentinelPassword);
+    PERSON_RETYPE(password, kSentinelPassword);
     QCOMPARE(password->property("text").toString(), kSentinelPassword);
     PERSON_CLICK(app.reachable(QStringLiteral("loginButton")));
 
-    QQuickItem *main = app.reachable(QStringLiteral("mainScreen"));
-    QVERIFY(main);
+    QQuickItem *main = nullptr;
+    QVERIFY2(QTest::qWaitFor([&] { return (main = app.find(QStringLiteral("mainScreen"))); },
+                             AppFixture::kLong),
+             qPrintable(QStringLiteral("still signing in; notice: ") + app.notice()));
     QCOMPARE(main->property("currentTab").toInt(), 0);
     QQuickItem *dashboard = findItem(window, QStringLiteral("dashboardTab"));
     QVERIFY(dashboard && dashboard->isVisible());

@@ -226,8 +226,6 @@ QQuickItem *waitReachableText(QQuickWindow *window, const QString &text, int tim
   return found ? item : nullptr;
 }
 
-void waitUntilStill(QQuickItem *target);
-
 bool scrollIntoView(QQuickItem *target) {
   // A list may make its rows anew while it scrolls: the item is watched, not trusted.
   QPointer<QQuickItem> item(target);

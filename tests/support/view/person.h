@@ -39,6 +39,10 @@ bool scrollIntoView(QQuickItem *item);
 // that item; null when the end came first.
 QQuickItem *scrollToText(QQuickItem *area, const QString &text);
 
+// Waits until the item stays put between two looks, as a person waits for an entrance or a
+// slide to finish (up to about two seconds).
+void waitUntilStill(QQuickItem *item);
+
 // Presses and releases the left button at the item's centre once it can be reached and has come
 // to rest (an entrance or a closing popup is waited out, up to a few seconds); false (with the
 // reason in `why`) when it cannot be reached, in which case nothing is sent.
