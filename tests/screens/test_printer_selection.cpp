@@ -27,7 +27,7 @@ class FakeLink : public PrinterLink {
 public:
   explicit FakeLink(QString failure) : m_failure(std::move(failure)) {}
   QCoro::Task<> open() override {
-    co_await QCoro::sleepFor(5ms);
+    co_await QCoro::sleepFor(5ms); // answers from the event loop, as a socket does
     if (!m_failure.isEmpty())
       throw PrinterError(m_failure);
     m_open = true;
@@ -55,7 +55,8 @@ class PrinterSelection : public QObject {
   Q_OBJECT
 
 private:
-  // Each listing answers after the next delay (or 10 ms) with the next list (or kDevices).
+  // Each listing answers after the next delay (or 10 ms) with the next list (or kDevices): the
+  // delays set which of two listings answers first.
   QList<int> m_listDelays;
   QList<QList<PairedPrinter>> m_lists;
   int m_answered = 0; // listings answered so far
