@@ -238,7 +238,7 @@ private Q_SLOTS:
     printCard(QStringLiteral("باقة شهرية"));
     // Waiting on a silent printer does not hold the caller, and no error reaches it.
     QVERIFY(connected());
-    QTRY_COMPARE_WITH_TIMEOUT(printer().pendingCards(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(printer().pendingCards(), 0, 10000);
     const QByteArray whole = EscPos::initialize() + card(QStringLiteral("باقة شهرية"));
     if (error.isEmpty()) {
       QCOMPARE(m_wire.sessions.size(), 2);

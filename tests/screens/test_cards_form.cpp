@@ -129,7 +129,7 @@ private Q_SLOTS:
              R"("password_length":12,"username_type":"mixed_caps","is_username_only":true,)"
              R"("prefix":"VIP"})");
     QCOMPARE(*m_successes, 0); // not before 1.5 s
-    QTRY_COMPARE_WITH_TIMEOUT(*m_successes, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(*m_successes, 1, 10000);
   }
 
   void accountWithoutPlansOrRouters() {

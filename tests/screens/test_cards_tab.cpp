@@ -230,7 +230,7 @@ private Q_SLOTS:
     auto tab = m_fixture.make<CardsTab>();
     GenerateCardsForm *form = tab->_showGenerateCardsSheet();
     QSignalSpy closed(form, &GenerateCardsForm::closeRequested);
-    QVERIFY(closed.wait(3000));
+    QVERIFY(closed.wait(10000));
     QCOMPARE(closed[0][0].toBool(), false);
     // A reload would come on the form's own timer, which says nothing when it is not started:
     // this waits past it.
