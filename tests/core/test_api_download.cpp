@@ -6,7 +6,6 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -245,8 +244,6 @@ private Q_SLOTS:
     m_server.route("GET", kPdfPath, response);
     if (limitMs > 0)
       ApiService::setDownloadTimeLimitMs(limitMs);
-    QElapsedTimer clock;
-    clock.start();
 
     const Outcome outcome = download(url.isEmpty() ? m_url
                                      : url == "-"  ? QString()
@@ -258,8 +255,9 @@ private Q_SLOTS:
     QCOMPARE(logLines().last(), "Download error detailed: " + outcome.error);
     QVERIFY(logLines().first().startsWith("Downloading from: "));
     QVERIFY(!QFile::exists(m_target));
+    // Left alone, both answers would arrive whole: the limit ended them.
     if (limitMs > 0)
-      QVERIFY2(clock.elapsed() < 900, QByteArray::number(clock.elapsed()));
+      QVERIFY2(outcome.error.contains("timed out"), qPrintable(outcome.error));
   }
 
   void theFileNameCannotLeaveTheTemporaryDirectory() {

@@ -135,8 +135,10 @@ private Q_SLOTS:
 
     awaitTask(ApiService::saveToken("tok"));
     QVERIFY2(Results::message(result).startsWith("Exception: "), result.dump().c_str());
-    QTest::qWait(20);
-    QCOMPARE(m_server.requests().size(), 0);
+    // A clean request after it is the first the server sees.
+    awaitTask(ApiService::getBatches());
+    QCOMPARE(m_server.requests().size(), 1);
+    QVERIFY(!m_server.requests().first().hasHeader("X-Injected"));
   }
 
   // What goes out: the service's own fields, and only what the transport itself needs (the

@@ -3,7 +3,7 @@
 #include "core/printer_service.h"
 #include "support/test_support.h"
 
-#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -82,14 +82,20 @@ private Q_SLOTS:
   // list is empty as soon as it has gone (not at the call's time limit), and once BlueZ is
   // back the printers are listed again.
   void bluezVanishingWhileListing() {
+    QLoggingCategory::setFilterRules(QStringLiteral("halcyte.printer.debug=true"));
+    captureLog();
+    capturedLog().clear();
     m_bluez.write("freeze-bluez\n");
     QCOMPARE(readLine(), QByteArray("OK"));
-    QElapsedTimer clock;
-    clock.start();
     auto listing = PrinterService::getPairedDevices();
     QTimer::singleShot(300, this, [this] { m_bluez.write("remove-bluez\n"); });
     QVERIFY(awaitTask(std::move(listing)).isEmpty());
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    // The bus ended the call because BlueZ left it; at the call's own limit it would say that no
+    // reply came.
+    const QString reason =
+        capturedLog().filter(QStringLiteral("BlueZ gave no object list")).join(u'\n');
+    QVERIFY2(reason.contains(QStringLiteral("disconnected")), qPrintable(reason));
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(readLine(), QByteArray("OK"));
 
     m_bluez.write("start-bluez\n");

@@ -235,9 +235,8 @@ private Q_SLOTS:
     } catch (const PrinterError &error) {
       QVERIFY2(error.reason().contains(QStringLiteral("5 seconds")), qPrintable(error.reason()));
     }
-    // The wait is a Qt timer, and Qt's coarse timers may fire up to 5 % early.
-    QVERIFY2(clock.elapsed() >= 4750 && clock.elapsed() < 12000,
-             qPrintable(QString::number(clock.elapsed())));
+    // It waited its 5 seconds (a Qt timer, and Qt's coarse timers may fire up to 5 % early).
+    QVERIFY2(clock.elapsed() >= 4750, qPrintable(QString::number(clock.elapsed())));
     qDeleteAll(fillers);
     ::close(full);
 

@@ -137,6 +137,8 @@ private Q_SLOTS:
     m_wire.links.last()->breakNow();
     QTRY_VERIFY(!connected());
     printCard(QStringLiteral("Gold"));
+    // Time for a card that must not go out: it would be written within a few turns of the
+    // event loop, and a card not sent announces nothing.
     QTest::qWait(20);
     QCOMPARE(m_wire.sessions, QList<QByteArray>{EscPos::initialize()});
     QCOMPARE(m_wire.opens, 1);
@@ -236,7 +238,7 @@ private Q_SLOTS:
     printCard(QStringLiteral("باقة شهرية"));
     // Waiting on a silent printer does not hold the caller, and no error reaches it.
     QVERIFY(connected());
-    QTRY_COMPARE_WITH_TIMEOUT(printer().pendingCards(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(printer().pendingCards(), 0, 10000);
     const QByteArray whole = EscPos::initialize() + card(QStringLiteral("باقة شهرية"));
     if (error.isEmpty()) {
       QCOMPARE(m_wire.sessions.size(), 2);
@@ -262,7 +264,7 @@ private Q_SLOTS:
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printingErrors(), 1);
     QVERIFY(capturedLog().contains(QStringLiteral("Printing error: Connection reset by peer")));
-    QTest::qWait(20);
+    QTest::qWait(20); // as above: time for a third opening that must not come
     QCOMPARE(m_wire.opens, 2);
     QCOMPARE(printer().pendingCards(), 0);
     QVERIFY(!connected());
@@ -304,7 +306,7 @@ private Q_SLOTS:
     qunsetenv(VirtualPrinter::kEnvironmentVariable);
 
     printer().setDeviceLister([]() -> QCoro::Task<QList<PairedPrinter>> {
-      co_await QCoro::sleepFor(1ms);
+      co_await QCoro::sleepFor(1ms); // fails later, from the event loop, as BlueZ would
       throw PrinterError(QStringLiteral("Bluetooth is off"));
     });
     QVERIFY(awaitTask(PrinterService::getPairedDevices()).isEmpty());

@@ -213,6 +213,7 @@ private Q_SLOTS:
     QCOMPARE(server.requests().size(), trusted ? 1 : 0);
   }
 
+  // Coroutines that end a while later from the event loop; the last one outlasts the wait.
   void awaitTaskReturnsRethrowsAndGivesUp() {
     auto later = []() -> QCoro::Task<int> {
       co_await QCoro::sleepFor(20ms);

@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -139,8 +140,11 @@ private Q_SLOTS:
     else
       QCOMPARE(answer, result);
     QCOMPARE(service.requests().size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(elsewhere.connectionCount(), 0);
+    // A connection of the test's own to the other server is taken after any the client made.
+    QTcpSocket own;
+    own.connectToHost(QHostAddress::LocalHost, elsewhere.port());
+    QTRY_VERIFY(elsewhere.connectionCount() > 0);
+    QCOMPARE(elsewhere.connectionCount(), 1);
     QCOMPARE(awaitTask(storedToken()), std::optional<QString>(kToken));
   }
 };

@@ -129,7 +129,7 @@ def wait_for(what, find, timeout=30.0):
         found = find()
         if found:
             return found
-        time.sleep(0.2)
+        time.sleep(0.2)  # between two looks: the tree sends no event this script listens to
     raise AssertionError(f"timed out waiting for {what}")
 
 
@@ -362,7 +362,7 @@ def main():
         press(tabs[index])
         wait_for(f"tab {tab_names[index]} selected",
                  lambda: tabs[index].getState().contains(pyatspi.STATE_SELECTED), 5)
-        time.sleep(0.5)
+        time.sleep(0.5)  # the page slides in; the tree does not say when it has come to rest
 
     # ---- dashboard: the theme button flips the theme and its own name --------------------------
     theme = wait_for("the theme button",

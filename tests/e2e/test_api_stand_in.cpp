@@ -91,7 +91,7 @@ class ApiStandInTest : public QObject {
       for (const BatchRecord &batch : batches)
         if (batch.batchNumber == batchNumber)
           return batches;
-      QTest::qWait(100);
+      QTest::qWait(100); // between two looks: the batch is made in the background, unannounced
     }
     return {};
   }

@@ -62,7 +62,7 @@ private Q_SLOTS:
     QElapsedTimer waited;
     waited.start();
     while (tab.batchCount() == before && waited.elapsed() < 20000) {
-      QTest::qWait(300);
+      QTest::qWait(300); // between two looks: the stand-in says nothing when the batch is written
       awaitTask(tab._fetchBatches());
     }
     QCOMPARE(tab.batchCount(), before + 1);

@@ -52,7 +52,9 @@ class OperatorDayTest : public QObject {
   QQuickItem *text(const QString &shown) { return person::findText(m_app.window(), shown); }
 
   void shot(const QString &what) {
-    QTest::qWait(350); // let entrances and sheets settle
+    // The picture is of the screen at rest: entrances and sheets announce no end, so they get
+    // the time they take.
+    QTest::qWait(350);
     const QImage image = m_app.window()->grabWindow();
     image.save(QStringLiteral("%1/%2-%3.png")
                    .arg(m_shotDir)
@@ -220,9 +222,9 @@ private Q_SLOTS:
       QWheelEvent wheel(middle, m_app.window()->mapToGlobal(middle), QPoint(0, 120), QPoint(0, 120),
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(m_app.window(), &wheel);
-      QTest::qWait(100);
+      QTest::qWait(100); // a turn of the wheel moves the list over a few frames, unannounced
     }
-    QTest::qWait(300);
+    QTRY_VERIFY(!list->property("moving").toBool());
     QQuickItem *edit = m_app.scrolledTo(QStringLiteral("editServiceButton"));
     QVERIFY(edit);
     PERSON_CLICK(edit);

@@ -36,9 +36,19 @@ class OperatorReachTest : public QObject {
       item = item->parentItem();
     return item;
   }
+  // The popups on screen; one that is closing counts until its exit ends.
+  int openPopups() const {
+    int open = 0;
+    for (QQuickItem *layer : m_app.window()->contentItem()->childItems())
+      if (layer->inherits("QQuickOverlay"))
+        for (QQuickItem *item : layer->childItems())
+          open += item->inherits("QQuickPopupItem") && item->isVisible();
+    return open;
+  }
   void closeTopPopup() {
+    const int open = openPopups();
     person::key(m_app.window(), Qt::Key_Escape);
-    QTest::qWait(400);
+    QTRY_VERIFY(openPopups() < open);
   }
 
 private Q_SLOTS:
@@ -142,6 +152,7 @@ private Q_SLOTS:
     PERSON_CLICK(m_app.reachable(QStringLiteral("countryRow")));
     QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("loadingView")), kLong);
     QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("statCard")), kLong);
+    // A jump would come as the new figures' entrance (800 ms) ends, which nothing announces.
     QTest::qWait(800);
     QVERIFY2(list->property("atYBeginning").toBool(),
              qPrintable(QStringLiteral("contentY %1, originY %2")
@@ -170,6 +181,7 @@ private Q_SLOTS:
     PERSON_CLICK(m_app.reachableText(QStringLiteral("تأكيد Reset")));
     QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("loadingView")), kLong);
     QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("statCard")), kLong);
+    // As above: time for the entrance at whose end a jump would come.
     QTest::qWait(800);
     QVERIFY2(m_app.reachable(QStringLiteral("resetChip"), 0),
              qPrintable(person::whyUnreachable(m_app.find(QStringLiteral("resetChip")))));
@@ -201,7 +213,8 @@ private Q_SLOTS:
     QQuickItem *qr = m_app.reachable(QStringLiteral("qrToggle"));
     QQuickItem *logo = m_app.reachable(QStringLiteral("showLogoToggle"));
     QVERIFY(qr && logo);
-    QTest::qWait(1000); // the form's entrance
+    person::waitUntilStill(qr); // the form's entrance
+    person::waitUntilStill(logo);
     for (QQuickItem *toggle : {qr, logo}) {
       QQuickItem *knob = person::find(toggle, QStringLiteral("switch"));
       QQuickItem *label = person::find(toggle, QStringLiteral("toggleLabel"));

@@ -5,6 +5,7 @@
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
 #include "support/view/app_fixture.h"
+#include "support/view/person.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -21,13 +22,6 @@ const QString kSentinelPassword = QStringLiteral("Sentinel-Pw-7319x");
 
 QQuickItem *findItem(QObject *root, const QString &name) {
   return root->findChild<QQuickItem *>(name);
-}
-
-void typeInto(QQuickWindow *window, QQuickItem *field, const QString &text) {
-  field->forceActiveFocus();
-  // Key by key, as a person types.
-  for (const QChar c : text)
-    QTest::keyClick(window, c.toLatin1());
 }
 
 // Every file below `dir` that holds `needle`.
@@ -62,29 +56,28 @@ private Q_SLOTS:
     QVERIFY(app.open());
     QQuickWindow *window = app.window();
 
-    QQuickItem *username = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (username = findItem(window, "usernameField")); }));
-    QQuickItem *password = findItem(window, QStringLiteral("passwordField"));
-    QQuickItem *button = findItem(window, QStringLiteral("loginButton"));
-    QVERIFY(password && button);
-
-    typeInto(window, username, QStringLiteral("demo"));
-    typeInto(window, password, kSentinelPassword);
+    PERSON_RETYPE(app.reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
+    QQuickItem *password = app.reachable(QStringLiteral("passwordField"));
+    PERSON_RETYPE(password, kSentinelPassword);
     QCOMPARE(password->property("text").toString(), kSentinelPassword);
-    // Pressed from the keyboard: the card may still be rising on a busy machine, so a click at
-    // its drawn position could miss.
-    button->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window, Qt::Key_Space);
+    PERSON_CLICK(app.reachable(QStringLiteral("loginButton")));
 
     QQuickItem *main = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (main = findItem(window, "mainScreen")); }, 20000));
+    QVERIFY2(QTest::qWaitFor([&] { return (main = app.find(QStringLiteral("mainScreen"))); },
+                             AppFixture::kLong),
+             qPrintable(QStringLiteral("still signing in; notice: ") + app.notice()));
     QCOMPARE(main->property("currentTab").toInt(), 0);
     QQuickItem *dashboard = findItem(window, QStringLiteral("dashboardTab"));
     QVERIFY(dashboard && dashboard->isVisible());
     QVERIFY(!findItem(window, QStringLiteral("loginButton")));
 
-    // Let the four first fetches run.
-    QTest::qWait(2000);
+    // The four tabs that fetch start at once and are done when none is loading.
+    for (const char *name :
+         {"dashboardBackend", "cardsBackend", "servicesBackend", "remoteDevicesBackend"}) {
+      QObject *backend = window->findChild<QObject *>(QString::fromLatin1(name));
+      QVERIFY2(backend, name);
+      QTRY_VERIFY2_WITH_TIMEOUT(!backend->property("loading").toBool(), name, AppFixture::kLong);
+    }
 
     const std::optional<QString> token = awaitTask(ApiService::getToken());
     QVERIFY(token && !token->isEmpty());

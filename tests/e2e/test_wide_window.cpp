@@ -42,11 +42,24 @@ class WideWindowTest : public QObject {
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     person::key(m_window, key, modifiers);
   }
+  // Returns once the window has drawn a frame asked for now: what was set before it (a size, a
+  // key's effects) has been laid out by then.
+  bool nextFrame() {
+    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    return drawn.wait(10000);
+  }
   void resize(QSize size) {
     m_window->resize(size);
     QTRY_COMPARE(m_window->size(), size);
-    // Let the layouts follow.
-    QTest::qWait(100);
+    QVERIFY(nextFrame());
+  }
+  // The forms of the tabs that are open.
+  int openForms() {
+    int open = 0;
+    for (const char *name : {"generateButton", "nameField", "routerBox"})
+      open += countVisible(QString::fromLatin1(name));
+    return open;
   }
   static QQuickItem *popupOf(QQuickItem *item) {
     while (item && !item->inherits("QQuickPopupItem"))
@@ -92,10 +105,11 @@ private Q_SLOTS:
   }
   void cleanupTestCase() { m_engine.reset(); }
   void cleanup() {
-    while (find(QStringLiteral("generateButton")) || find(QStringLiteral("nameField")) ||
-           find(QStringLiteral("routerBox")) || openPopup()) {
+    while (openForms() > 0 || openPopup()) {
+      const int forms = openForms();
+      QPointer<QQuickItem> popup = openPopup();
       press(Qt::Key_Escape);
-      QTest::qWait(300);
+      QTRY_VERIFY(openForms() < forms || openPopup() != popup);
     }
     resize(QSize(460, 880));
   }
@@ -341,11 +355,11 @@ private Q_SLOTS:
       const QString opens = QString::fromLatin1(row.opens);
       press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
       QTRY_COMPARE(currentTab(), row.tab);
-      QTest::qWait(300);
+      QVERIFY(nextFrame());
       press(Qt::Key_N, Qt::ControlModifier);
       QVERIFY2(reachable(opens), row.opens);
       press(Qt::Key_N, Qt::ControlModifier);
-      QTest::qWait(300);
+      QVERIFY(nextFrame()); // a second form would be on screen by then
       QCOMPARE(countVisible(opens), 1);
       press(Qt::Key_Escape);
       QTRY_VERIFY2(!find(opens), row.opens);
@@ -355,7 +369,7 @@ private Q_SLOTS:
       press(static_cast<Qt::Key>(Qt::Key_1 + tab), Qt::ControlModifier);
       QTRY_COMPARE(currentTab(), tab);
       press(Qt::Key_N, Qt::ControlModifier);
-      QTest::qWait(300);
+      QVERIFY(nextFrame());
       for (const char *form : {"generateButton", "nameField", "routerBox"})
         QVERIFY2(!find(QString::fromLatin1(form)), form);
     }
@@ -378,7 +392,7 @@ private Q_SLOTS:
         QVERIFY2(backend, other.backend);
         spies << std::make_shared<QSignalSpy>(backend, other.signal);
       }
-      QTest::qWait(300);
+      QVERIFY(nextFrame());
       press(Qt::Key_F5);
       for (qsizetype i = 0; i < spies.size(); ++i) {
         if (reloads[i].tab == row.tab)
@@ -386,7 +400,10 @@ private Q_SLOTS:
         else
           QVERIFY2(spies[i]->isEmpty(), reloads[i].backend);
       }
-      QTest::qWait(1000);
+      // The reload ends before the next row's key.
+      QObject *front = m_window->findChild<QObject *>(QString::fromLatin1(row.backend));
+      const char *busy = row.tab == 0 ? "refreshing" : "loading";
+      QTRY_VERIFY_WITH_TIMEOUT(!front->property(busy).toBool(), 30000);
     }
   }
 };

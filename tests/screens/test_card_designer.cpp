@@ -282,7 +282,7 @@ private Q_SLOTS:
     QVERIFY(screen->saving());
     screen->save();
     QTRY_VERIFY(!screen->saving());
-    QTest::qWait(100);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 2); // the load and one save
     QCOMPARE(saving.size(), 2);
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -294,11 +294,14 @@ private Q_SLOTS:
     m_fixture.server.route("POST", kPath,
                            ScriptedResponse{.body = R"({"success":true})", .delayMs = 200});
     auto screen = m_fixture.make<CardDesignerScreen>();
+    const int answered = m_fixture.server.answersSent();
     screen->load();
     screen->save();
     QVERIFY(m_fixture.server.waitForRequests(2));
     screen.reset();
-    QTest::qWait(400);
+    // Once both late answers have gone out, a probe's round trip comes after the client took it.
+    QTRY_COMPARE(m_fixture.server.answersSent(), answered + 2);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 

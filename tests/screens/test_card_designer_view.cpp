@@ -71,20 +71,14 @@ class CardDesignerViewTest : public QObject {
     m_backend->setPlatform(&m_fixture.platform);
     if (!waitForForm)
       return true;
-    if (!QTest::qWaitFor([this] { return !m_backend->loading(); }))
-      return false;
-    // Let the entrance slides settle so that nothing moves under the pointer.
-    QTest::qWait(900);
-    return true;
+    // Presses wait for the entrance to end themselves.
+    return QTest::qWaitFor([this] { return !m_backend->loading(); });
   }
   QQuickItem *item(const char *name) const {
     return m_view.view() ? m_view.view()->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
   }
-  QPoint centreOf(QQuickItem *target) const {
-    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-  }
-  void click(QQuickItem *target) {
-    QTest::mouseClick(m_view.window(), Qt::LeftButton, {}, centreOf(target));
+  QPointF centreOf(QQuickItem *target) const {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
   }
 
 private Q_SLOTS:
@@ -126,13 +120,9 @@ private Q_SLOTS:
     QVERIFY(box);
     QVERIFY(box->isVisible());
 
-    QPoint at = centreOf(box);
-    QTest::mousePress(m_view.window(), Qt::LeftButton, {}, at);
-    for (int i = 0; i < steps; ++i) {
-      at += step;
-      QTest::mouseMove(m_view.window(), at);
-    }
-    QTest::mouseRelease(m_view.window(), Qt::LeftButton, {}, at);
+    QString why;
+    QVERIFY2(person::drag(box, QPointF(box->width() / 2, box->height() / 2), step * steps, &why),
+             qPrintable(why));
 
     const QPointF position =
         element == u"titleElement" ? m_backend->titlePosition() : m_backend->pricePosition();
@@ -146,10 +136,13 @@ private Q_SLOTS:
     QVERIFY(open({{"template_type", "custom_image"}}));
     QQuickItem *box = item("userElement");
     QVERIFY(box);
-    box->forceActiveFocus();
+    // Reached from the keyboard, as a person without a pointer does.
+    for (int i = 0; i < 60 && !box->hasActiveFocus(); ++i)
+      person::key(m_view.window(), Qt::Key_Tab);
+    QVERIFY(box->hasActiveFocus());
     for (int i = 0; i < 5; ++i)
-      QTest::keyClick(m_view.window(), Qt::Key_Right);
-    QTest::keyClick(m_view.window(), Qt::Key_Up);
+      person::key(m_view.window(), Qt::Key_Right);
+    person::key(m_view.window(), Qt::Key_Up);
     QCOMPARE(m_backend->userPosition(), QPointF(0.55, 0.39));
   }
 
@@ -248,7 +241,7 @@ private Q_SLOTS:
     if (!pickedBytes.isEmpty()) {
       m_fixture.platform.imagePath =
           writeFile(m_dir.path(), QStringLiteral("picked.png"), pickedBytes);
-      click(item("pickBox"));
+      PERSON_CLICK(item("pickBox"));
       QTRY_VERIFY(m_backend->hasPickedPicture());
       QCOMPARE(caption->property("text").toString(),
                QStringLiteral("تم رفع الصورة بنجاح (المس للتغيير)"));
@@ -294,17 +287,17 @@ private Q_SLOTS:
     QVERIFY(!item("loadingIndicator")->isVisible());
     QQuickItem *save = item("saveButton");
     QVERIFY(save->isVisible());
-    click(save);
+    PERSON_CLICK(save);
     QVERIFY(m_backend->saving());
     QVERIFY(!save->isEnabled());
     QVERIFY(item("saveBusy")->isVisible());
-    click(save);
+    person::tapAt(m_view.window(), centreOf(save));
     QTRY_VERIFY(!m_backend->saving());
     QCOMPARE(m_fixture.server.requests().size(), 2);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم الحفظ"));
 
-    click(item("backButton"));
+    PERSON_CLICK(item("backButton"));
     QCOMPARE(m_navigator.pops, 1);
   }
 
@@ -317,20 +310,19 @@ private Q_SLOTS:
       if (child->objectName() == u"swatch3")
         swatch = child;
     QVERIFY(swatch);
-    click(swatch);
+    PERSON_CLICK(swatch);
     QCOMPARE(m_backend->accentColor(), QColor(0xEC, 0x48, 0x99));
     QCOMPARE(m_backend->selectedPresetIndex(), 3);
 
     QQuickItem *qrSwitch = item("qrToggle")->findChild<QQuickItem *>(QStringLiteral("switch"));
-    click(qrSwitch);
+    PERSON_CLICK(qrSwitch);
     QVERIFY(m_backend->qrEnabled());
     QVERIFY(item("cardContent")->findChild<QQuickItem *>(QStringLiteral("qrSymbol"))->isVisible());
 
     QQuickItem *field = item("titleField");
-    field->forceActiveFocus();
-    QTest::keyClick(m_view.window(), Qt::Key_End);
-    QTest::keyClick(m_view.window(), Qt::Key_Space);
-    QTest::keyClick(m_view.window(), Qt::Key_2);
+    PERSON_CLICK(field);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Space, Qt::Key_2})
+      person::key(m_view.window(), key);
     QCOMPARE(m_backend->title(), QStringLiteral("WiFi Card 2"));
   }
 

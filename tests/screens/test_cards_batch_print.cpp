@@ -209,7 +209,10 @@ private Q_SLOTS:
     batch.cancel();
     QCOMPARE(batch.state(), CardsBatchPrinter::State::Cancelled);
     QVERIFY(!batch.busy());
-    QTest::qWait(100);
+    // Another card would be asked for before it went out: the server is asked for nothing more.
+    const qsizetype asked = m_fixture.server.requests().size();
+    QVERIFY(m_fixture.afterEarlierRequests());
+    QCOMPARE(m_fixture.server.requests().size(), asked);
     QCOMPARE(m_printer->allBytes().size(), before);
   }
 
@@ -239,11 +242,9 @@ private Q_SLOTS:
                         {{"notices", QVariant::fromValue(&m_fixture.notices)}}));
     const auto find = [&](const char *name) { return m_view.item(QLatin1String(name)); };
     QTRY_VERIFY(find("printBatchButton") && find("printBatchButton")->isVisible());
-    QTest::qWait(900); // the rows' entrance settles
 
     PERSON_CLICK(find("printBatchButton"));
     QTRY_VERIFY(find("batchPrintStart") && find("batchPrintStart")->isVisible());
-    QTest::qWait(300); // the dialog's opening transition
     auto *printer = m_view.window()->findChild<CardsBatchPrinter *>();
     QVERIFY(printer);
     QCOMPARE(printer->batchSize(), kCards);

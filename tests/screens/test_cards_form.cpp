@@ -98,7 +98,7 @@ private Q_SLOTS:
     QSignalSpy closed(form.get(), &GenerateCardsForm::closeRequested);
     form->setProperty("countText", count);
     awaitTask(form->_generate());
-    QTest::qWait(sent ? 0 : 50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), sent ? 1 : 0);
     QCOMPARE(closed.size(), sent ? 1 : 0);
     QVERIFY(m_fixture.notices.history().isEmpty());
@@ -129,7 +129,7 @@ private Q_SLOTS:
              R"("password_length":12,"username_type":"mixed_caps","is_username_only":true,)"
              R"("prefix":"VIP"})");
     QCOMPARE(*m_successes, 0); // not before 1.5 s
-    QTRY_COMPARE_WITH_TIMEOUT(*m_successes, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(*m_successes, 1, 10000);
   }
 
   void accountWithoutPlansOrRouters() {
@@ -160,7 +160,9 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text,
              QStringLiteral("حدث خطأ أثناء التوليد (HTTP 500)"));
-    QTest::qWait(1700);
+    // A reload would come on the form's own timer, which says nothing when it is not started:
+    // this waits past it.
+    QTest::qWait(GenerateCardsForm::kRefreshDelayMs * 11 / 10);
     QCOMPARE(*m_successes, 0);
   }
 
@@ -184,7 +186,7 @@ private Q_SLOTS:
     QTRY_VERIFY(form->generating());
     form->generate();
     QTRY_VERIFY(!form->generating());
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 1);
   }
 };

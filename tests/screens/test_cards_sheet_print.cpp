@@ -171,9 +171,8 @@ private Q_SLOTS:
     QCOMPARE(offered, kSheetPages); // the dialog knew the sheet's pages
     // The sheet is the one the export gives, laid out as chosen.
     QVERIFY(m_fixture.server.lastRequest().query.contains("columns=2&rows=4"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_cups.output(queue)).size() > 0, 30000);
-    QTest::qWait(500); // the backend finishes writing
-    QCOMPARE(CardsSheetPrinter::pageCount(m_cups.output(queue)), pages);
+    // The print backend writes the file over a while: its pages are counted until all are there.
+    QTRY_COMPARE_WITH_TIMEOUT(CardsSheetPrinter::pageCount(m_cups.output(queue)), pages, 30000);
   }
 
   void aRefusedJobIsTold() {
@@ -196,8 +195,8 @@ private Q_SLOTS:
     });
     printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
     QTRY_VERIFY(!m_fixture.server.requests().isEmpty());
-    QTest::qWait(200);
-    QVERIFY(!printer.preparing());
+    QTRY_VERIFY(!printer.preparing());
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };

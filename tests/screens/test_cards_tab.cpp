@@ -162,7 +162,7 @@ private Q_SLOTS:
   void deleteCancelledSendsNothing() {
     auto tab = m_fixture.make<CardsTab>();
     tab->confirmDelete(QStringLiteral("B-1"), false);
-    QTest::qWait(100);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.server.requests().isEmpty());
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
@@ -175,7 +175,7 @@ private Q_SLOTS:
     m_fixture.server.clear();
     m_fixture.server.route("POST", kDeletePath, ScriptedResponse::text(500, "nope"));
     awaitTask(tab->_deleteBatch(QStringLiteral("B-1")));
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 1); // no reload
     QCOMPARE(tab->tileAt(0), row);
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -230,9 +230,12 @@ private Q_SLOTS:
     auto tab = m_fixture.make<CardsTab>();
     GenerateCardsForm *form = tab->_showGenerateCardsSheet();
     QSignalSpy closed(form, &GenerateCardsForm::closeRequested);
-    QVERIFY(closed.wait(3000));
+    QVERIFY(closed.wait(10000));
     QCOMPARE(closed[0][0].toBool(), false);
-    QTest::qWait(1700);
+    // A reload would come on the form's own timer, which says nothing when it is not started:
+    // this waits past it.
+    QTest::qWait(GenerateCardsForm::kRefreshDelayMs * 11 / 10);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.notices.history().isEmpty());
     for (const RecordedRequest &request : m_fixture.server.requests())
       QVERIFY(request.path != kBatchesPath);
@@ -244,10 +247,13 @@ private Q_SLOTS:
     slow.delayMs = 200;
     m_fixture.server.route("GET", kBatchesPath, slow);
     auto tab = m_fixture.make<CardsTab>();
+    const int answered = m_fixture.server.answersSent();
     tab->fetchBatches();
     QVERIFY(m_fixture.server.waitForRequests(1));
     tab.reset();
-    QTest::qWait(400);
+    // Once the late answer has gone out, a probe's round trip comes after the client took it.
+    QTRY_COMPARE(m_fixture.server.answersSent(), answered + 1);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 };

@@ -190,7 +190,7 @@ void CardsTileTest::collapsingKeepsCards() {
   QCOMPARE(tab->rows()->rowCount(), 1);
   tile->toggleExpanded();
   QCOMPARE(tab->rows()->rowCount(), 3);
-  QTest::qWait(50);
+  QVERIFY(m_fixture.afterEarlierRequests());
   QCOMPARE(m_fixture.server.requests().size(), 1);
 }
 
@@ -402,7 +402,7 @@ void CardsTileTest::pdfWithoutTokenDoesNothing() {
   awaitTask(ApiService::removeToken());
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
   awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
-  QTest::qWait(50);
+  QVERIFY(m_fixture.afterEarlierRequests());
   QVERIFY(m_fixture.server.requests().isEmpty());
   QCOMPARE(exporting.count(), 0);
   QVERIFY(m_fixture.notices.history().isEmpty());

@@ -8,7 +8,6 @@
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -281,14 +280,11 @@ private Q_SLOTS:
         firstLine = child;
     QVERIFY(firstLine);
 
-    qint64 slowestPage = 0;
+    // How fast a page lands is bench/big_lists' figure; here, that each one lands whole.
     for (int page = 2; page <= kPages; ++page) {
-      QElapsedTimer clock;
-      clock.start();
       tile->fetchCards();
-      QTRY_VERIFY_WITH_TIMEOUT(!tile->loading(), 2000);
+      QTRY_VERIFY(!tile->loading());
       QCoreApplication::processEvents(); // let the list lay out what was inserted
-      slowestPage = std::max(slowestPage, clock.elapsed());
     }
     QCOMPARE(tile->cardCount(), kPages * kPageSize);
     QVERIFY(!tile->hasMore());
@@ -297,8 +293,6 @@ private Q_SLOTS:
     // The line shown first is the same object: nothing already shown was rebuilt.
     QVERIFY(firstLine);
     QVERIFY2(createdLines(list) < 60, qPrintable(QString::number(createdLines(list))));
-    QVERIFY2(slowestPage < 500, qPrintable(QString::number(slowestPage)));
-    qInfo("slowest page, request to layout: %lld ms", slowestPage);
 
     // Scrolling to the end creates only the lines that come into view.
     QMetaObject::invokeMethod(list, "positionViewAtEnd");

@@ -149,10 +149,13 @@ private Q_SLOTS:
     slow.delayMs = 200;
     m_fixture.server.enqueue(slow);
     auto screen = m_fixture.make<DashboardScreen>();
+    const int answered = m_fixture.server.answersSent();
     screen->fetch();
     QVERIFY(m_fixture.server.waitForRequests(1));
     screen.reset();
-    QTest::qWait(400);
+    // Once the late answer has gone out, a probe's round trip comes after the client took it.
+    QTRY_COMPARE(m_fixture.server.answersSent(), answered + 1);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 

@@ -125,10 +125,9 @@ private Q_SLOTS:
     show(dashboard(40, 0, false));
     QTRY_VERIFY(!m_view.items(QStringLiteral("routerCard")).isEmpty());
     m_view.window()->requestActivate();
-    page()->forceActiveFocus();
     QString reached;
     for (int press = 0; press < 80 && reached != QStringLiteral("on-25"); ++press) {
-      QTest::keyClick(m_view.window(), Qt::Key_Tab);
+      person::key(m_view.window(), Qt::Key_Tab);
       QQuickItem *focused = m_view.window()->activeFocusItem();
       QVERIFY(focused);
       if (focused->objectName() != QStringLiteral("routerCard"))
@@ -210,7 +209,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!m_view.items(QStringLiteral("profitChart")).isEmpty());
     Navigator navigator;
     page()->setProperty("navigator", QVariant::fromValue<QObject *>(&navigator));
-    backend()->logout();
+    PERSON_CLICK(person::waitReachable(m_view.window(), QStringLiteral("logoutButton")));
+    PERSON_CLICK(person::waitReachableText(m_view.window(), QStringLiteral("خروج")));
     QTRY_COMPARE(navigator.loginShown, 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     awaitTask(ApiService::saveToken(QStringLiteral("t")));

@@ -140,8 +140,6 @@ private Q_SLOTS:
     QVERIFY(screen);
     auto *backend = screen->findChild<HotspotDesignerScreen *>(QStringLiteral("hotspotBackend"));
     QVERIFY(backend);
-    // Let the staggered entrance settle before aiming at controls.
-    QTest::qWait(1600);
 
     // The login-method halves.
     PERSON_CLICK(child("userPassHalf"));
@@ -167,9 +165,9 @@ private Q_SLOTS:
     // Every letter typed into the welcome field shows in the preview at once.
     QQuickItem *welcome = child("welcomeField")->property("field").value<QQuickItem *>();
     QVERIFY(welcome);
-    welcome->forceActiveFocus();
-    QTest::keyClick(m_view.window(), Qt::Key_End);
-    QTest::keyClick(m_view.window(), Qt::Key_X);
+    PERSON_CLICK(welcome);
+    person::key(m_view.window(), Qt::Key_End);
+    person::key(m_view.window(), Qt::Key_X);
     const QString typed = QStringLiteral("أهلاً وسهلاً بك في شبكتنا") + u'x';
     QCOMPARE(backend->welcomeText(), typed);
     QCOMPARE(child("vipWelcome")->property("text").toString(), typed);

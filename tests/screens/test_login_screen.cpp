@@ -205,7 +205,7 @@ private Q_SLOTS:
     // Still busy while the keyring was written and after: a press then sends nothing either.
     QVERIFY(screen->loading());
     screen->login();
-    QTest::qWait(100);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 1);
   }
 
@@ -229,10 +229,13 @@ private Q_SLOTS:
     auto screen = m_fixture.make<LoginScreen>();
     screen->setUsername(QStringLiteral("demo"));
     screen->setPassword(QStringLiteral("pw"));
+    const int answered = m_fixture.server.answersSent();
     screen->login();
     screen.reset();
     QVERIFY(m_fixture.server.waitForRequests(1));
-    QTest::qWait(400);
+    // Once the late answer has gone out, a probe's round trip comes after the client took it.
+    QTRY_COMPARE(m_fixture.server.answersSent(), answered + 1);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(Preferences().stringValue(QStringLiteral("saved_username")).isEmpty());
     QVERIFY(!stored(QStringLiteral("saved_password")));
     QVERIFY(m_fixture.notices.history().isEmpty());

@@ -32,7 +32,7 @@ class FakeLink : public PrinterLink {
 public:
   explicit FakeLink(QString failure) : m_failure(std::move(failure)) {}
   QCoro::Task<> open() override {
-    co_await QCoro::sleepFor(5ms);
+    co_await QCoro::sleepFor(5ms); // answers from the event loop, as a socket does
     if (!m_failure.isEmpty())
       throw PrinterError(m_failure);
     m_open = true;
@@ -60,9 +60,11 @@ class PrinterSelection : public QObject {
   Q_OBJECT
 
 private:
-  // Each listing answers after the next delay (or 10 ms) with the next list (or kDevices).
+  // Each listing answers after the next delay (or 10 ms) with the next list (or kDevices): the
+  // delays set which of two listings answers first.
   QList<int> m_listDelays;
   QList<QList<PairedPrinter>> m_lists;
+  int m_answered = 0; // listings answered so far
   QString m_connectFailure;
   NoticeCenter m_notices;
   // The system's Bluetooth, which says whether there is an adapter at all.
@@ -76,6 +78,18 @@ private:
                             {{"notices", QVariant::fromValue(&m_notices)}}, QSize(480, 800));
   }
   QQuickItem *item(const char *name) const { return m_view.item(QString::fromLatin1(name)); }
+  // The connect button of the paired printer in `row`, in the order shown.
+  QQuickItem *connectButton(int row) const {
+    QQuickItem *list = item("printerList");
+    QList<QQuickItem *> buttons;
+    for (QQuickItem *button : m_view.items(QStringLiteral("printerConnectButton")))
+      if (list && list->isAncestorOf(button) && button->isVisible())
+        buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](QQuickItem *a, QQuickItem *b) {
+      return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return buttons.value(row);
+  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -85,6 +99,7 @@ private Q_SLOTS:
       const int delay = m_listDelays.isEmpty() ? 10 : m_listDelays.takeFirst();
       QList<PairedPrinter> devices = m_lists.isEmpty() ? kDevices : m_lists.takeFirst();
       co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
+      ++m_answered; // the dialog takes the answer in this same turn of the event loop
       co_return devices;
     });
     ThermalPrinter::instance().setLinkFactory(
@@ -95,6 +110,7 @@ private Q_SLOTS:
     ThermalPrinter::instance().forget();
     m_listDelays.clear();
     m_lists.clear();
+    m_answered = 0;
     m_connectFailure.clear();
     m_notices.clearHistory();
   }
@@ -124,7 +140,7 @@ private Q_SLOTS:
     m_listDelays = {300};
     QObject *dialog = showDialog();
     QVERIFY(dialog);
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     QQuickItem *busy = item("printerLoading");
     QQuickItem *empty = item("printerEmptyText");
     QVERIFY(busy && empty);
@@ -141,13 +157,13 @@ private Q_SLOTS:
   void aConnectionClosesTheDialogWithAGreenNotice() {
     QObject *dialog = showDialog();
     QVERIFY(dialog);
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QVERIFY(backend);
     QTRY_COMPARE(backend->deviceCount(), 3);
     QTRY_VERIFY(item("printerList")->isVisible());
 
-    backend->connectToDevice(0);
+    PERSON_CLICK(connectButton(0));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
@@ -158,7 +174,7 @@ private Q_SLOTS:
 
     // Opening it again starts afresh.
     m_listDelays = {200};
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     QVERIFY(backend->loading());
     QCOMPARE(backend->deviceCount(), 0);
   }
@@ -167,15 +183,18 @@ private Q_SLOTS:
     m_connectFailure = QStringLiteral("Connection refused");
     QObject *dialog = showDialog();
     QVERIFY(dialog);
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_COMPARE(backend->deviceCount(), 3);
 
-    backend->connectToDevice(1);
+    PERSON_CLICK(connectButton(1));
     QTRY_COMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("فشل الاتصال: Connection refused"));
     QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
-    QTest::qWait(50);
+    // A second try fails the same way, after anything the first might still have done: the
+    // dialog is still there to take it.
+    PERSON_CLICK(connectButton(0));
+    QTRY_COMPARE(m_notices.history().size(), 2);
     QVERIFY(dialog->property("visible").toBool());
     QCOMPARE(backend->deviceCount(), 3);
     QVERIFY(!awaitTask(PrinterService::isConnected()).value_or(false));
@@ -187,7 +206,7 @@ private Q_SLOTS:
       PrinterSelectionDialog dialog;
       dialog.dialogOpened();
       dialog.dialogClosed();
-      QTest::qWait(40);
+      QTRY_COMPARE(m_answered, 1);
       QCOMPARE(dialog.deviceCount(), 0);
     }
     // Reopened while the first load runs: only the second opening's answer counts.
@@ -199,7 +218,7 @@ private Q_SLOTS:
       dialog.dialogClosed();
       dialog.dialogOpened();
       QTRY_VERIFY(!dialog.loading());
-      QTest::qWait(300);
+      QTRY_COMPARE(m_answered, 3); // the first opening's late answer too
       QCOMPARE(dialog.deviceCount(), 1);
     }
     // Gone while loading or connecting: nothing crashes, and a connection made meanwhile is
@@ -212,7 +231,7 @@ private Q_SLOTS:
       auto connecting = dialog->_connectToPrinter(kDevices[0]);
       dialog.reset();
       awaitTask(std::move(connecting));
-      QTest::qWait(80);
+      QTRY_COMPARE(m_answered, 4);
       QCOMPARE(m_notices.history().size(), 1);
       QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
     }
@@ -225,11 +244,9 @@ private Q_SLOTS:
         PairedPrinter{{}, QStringLiteral("10.0.0.7:9101"), PairedPrinter::Kind::Network});
     QObject *dialog = showDialog();
     QVERIFY(dialog);
-    QQuickWindow *quick = m_view.window();
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_VERIFY(!backend->loading());
-    QTest::qWait(300); // the opening transition
     for (const char *name : {"printerList", "usbEmptyText", "networkAddressField"})
       QVERIFY2(m_view.item(QLatin1String(name))->isVisible(), name);
 
@@ -237,18 +254,13 @@ private Q_SLOTS:
     QQuickItem *port = m_view.item(QStringLiteral("networkPortField"));
     QQuickItem *connect = m_view.item(QStringLiteral("networkConnectButton"));
     QVERIFY(!connect->isEnabled()); // nothing typed yet
-    PERSON_CLICK(address);
-    for (char key : QByteArray("10.0.0.7"))
-      QTest::keyClick(quick, key);
-    PERSON_CLICK(port);
-    QTest::keyClick(quick, Qt::Key_A, Qt::ControlModifier);
-    for (char key : QByteArray("9101"))
-      QTest::keyClick(quick, key);
+    PERSON_TYPE(address, QStringLiteral("10.0.0.7"));
+    PERSON_RETYPE(port, QStringLiteral("9101"));
     PERSON_CLICK(connect);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().last().text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
 
-    QMetaObject::invokeMethod(dialog, "open");
+    PERSON_CLICK(item("popupOpener"));
     QTRY_COMPARE(backend->networkCount(), 1);
     const PrinterDeviceList *list = backend->networkPrinters();
     QCOMPARE(text(list, 0, PrinterDeviceList::AddressRole), QStringLiteral("10.0.0.7:9101"));

@@ -218,8 +218,7 @@ private Q_SLOTS:
     auto task = sheet->_save();
     QVERIFY(m_fixture.server.waitForRequests(1));
     tab->closePasswordSheet();
-    awaitTask(std::move(task));
-    QTest::qWait(50);
+    awaitTask(std::move(task)); // the answer's whole effect comes before the save ends
     QCOMPARE(tab->passwordSheet(), nullptr);
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
@@ -273,12 +272,13 @@ private Q_SLOTS:
     QObject *window = app.window();
     QObject *stack = findByClass(window, "QQuickStackView");
     QVERIFY(stack);
-    QMetaObject::invokeMethod(window, "showMain");
-    QVERIFY(QTest::qWaitFor(
-        [&] { return window->findChild<QObject *>(QStringLiteral("profileBackend")) != nullptr; }));
-
+    m_fixture.server.route("POST", "/api/mobile/v1/login",
+                           ScriptedResponse::json(200, R"({"success":true,"data":{"token":"t"}})"));
     QQuickWindow *quickWindow = app.window();
     const auto reachable = [&](const QString &name) { return app.reachable(name, 10000); };
+    PERSON_RETYPE(reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
+    PERSON_RETYPE(reachable(QStringLiteral("passwordField")), QStringLiteral("pw"));
+    PERSON_CLICK(reachable(QStringLiteral("loginButton")));
     PERSON_CLICK(reachable(QStringLiteral("navTab4")));
 
     // The card designer row opens its page over the main screen; going back returns here.
@@ -292,9 +292,9 @@ private Q_SLOTS:
     QVERIFY(!awaitTask(ApiService::getToken()).has_value());
     QTRY_VERIFY(!window->findChild<QObject *>(QStringLiteral("profileBackend")));
     QCOMPARE(stack->property("depth").toInt(), 1);
-    // Back (Escape) from the login screen goes nowhere.
+    // Back (Escape) from the login screen goes nowhere; a stack changes its depth while it
+    // handles the key, so there is nothing to wait for.
     person::key(quickWindow, Qt::Key_Escape);
-    QTest::qWait(50);
     QCOMPARE(stack->property("depth").toInt(), 1);
     QVERIFY(!window->findChild<QObject *>(QStringLiteral("mainScreen")));
   }

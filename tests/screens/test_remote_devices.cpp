@@ -67,7 +67,7 @@ private Q_SLOTS:
     auto task = screen->_load();
     // The routers are asked for only once the devices have arrived.
     QVERIFY(m_fixture.server.waitForRequests(1));
-    QTest::qWait(100);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 1);
     awaitTask(std::move(task));
 
@@ -317,7 +317,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kDevicesPath, ScriptedResponse::json(200, "[]"));
     auto task = screen->_deleteDevice(5);
     QVERIFY(screen->deleteQuestionOpen());
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 0);
     screen->answerDeleteQuestion(yes);
     awaitTask(std::move(task));

@@ -183,7 +183,7 @@ private Q_SLOTS:
     form->setNameText(name);
     QSignalSpy saving(form.get(), &ServiceFormWidget::savingChanged);
     awaitTask(form->_save());
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(saving.count(), 0);
     QVERIFY(m_fixture.notices.history().isEmpty());
@@ -314,7 +314,7 @@ private Q_SLOTS:
   void planWithoutIdIsNotSent() {
     auto form = m_fixture.make<ServiceFormWidget>(plan(R"({"id":"7","name":"p"})"));
     awaitTask(form->_save());
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(requestsFor(m_fixture.server, "PUT", kServicesPath + "/7").size(), 0);
     QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
@@ -331,7 +331,7 @@ private Q_SLOTS:
     QVERIFY(form->saving());
     form->save();
     QTRY_VERIFY(!form->saving());
-    QTest::qWait(50);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 1);
   }
 
@@ -343,9 +343,13 @@ private Q_SLOTS:
     m_fixture.wire(tab);
     ServiceFormWidget *form = tab._showServiceForm(std::nullopt);
     form->setNameText(QStringLiteral("p"));
+    const int answered = m_fixture.server.answersSent();
     form->save();
     delete form; // the sheet was closed
-    QTest::qWait(400);
+    QVERIFY(m_fixture.server.waitForRequests(1));
+    // Once the late answer has gone out, a probe's round trip comes after the client took it.
+    QTRY_COMPARE(m_fixture.server.answersSent(), answered + 1);
+    QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(requestsFor(m_fixture.server, "POST", kServicesPath).size(), 1); // still sent
     QVERIFY(m_fixture.notices.history().isEmpty());
     QCOMPARE(requestsFor(m_fixture.server, "GET", kServicesPath).size(), 0);

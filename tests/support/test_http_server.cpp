@@ -242,6 +242,7 @@ private:
       head += "Connection: close\r\n";
     head += "\r\n";
     m_socket->write(head);
+    ++m_server->m_answersSent;
 
     const bool bodiless = p.noBody || r.status == 204 || r.status == 304;
     m_bodyLeft = bodiless ? QByteArray() : r.body;
@@ -375,6 +376,8 @@ void TestHttpServer::acceptPending() {
 }
 
 ScriptedResponse TestHttpServer::answerFor(const RecordedRequest &request) {
+  if (request.path == kProbePath)
+    return ScriptedResponse::json(200, R"({"success":true})");
   const auto routed = m_routes.constFind(request.method + ' ' + request.path);
   if (routed != m_routes.constEnd())
     return *routed;
@@ -385,6 +388,10 @@ ScriptedResponse TestHttpServer::answerFor(const RecordedRequest &request) {
 }
 
 void TestHttpServer::record(const RecordedRequest &request) {
+  if (request.path == kProbePath) {
+    ++m_probesAnswered;
+    return;
+  }
   m_requests.append(request);
   Q_EMIT requestReceived();
 }

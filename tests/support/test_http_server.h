@@ -78,6 +78,14 @@ public:
   // Forgets recorded requests, queued answers and routes; open connections stay open.
   void clear();
 
+  // A request for this path is answered at once and never recorded, queued answers and routes
+  // untouched: a test sends one after what it drove, so that a request that should not have
+  // gone out would have arrived before it (see ScreenFixture::afterEarlierRequests).
+  static constexpr const char *kProbePath = "/test-probe";
+  int probesAnswered() const { return m_probesAnswered; }
+  // Answers written so far (delayed ones once their delay is over), probes included; never reset.
+  int answersSent() const { return m_answersSent; }
+
   // Spins the event loop until `count` requests were recorded in total.
   bool waitForRequests(int count, int timeoutMs = 5000);
 
@@ -98,6 +106,8 @@ private:
   QQueue<ScriptedResponse> m_queue;
   QHash<QByteArray, ScriptedResponse> m_routes; // key: "METHOD path"
   QList<RecordedRequest> m_requests;
+  int m_probesAnswered = 0;
+  int m_answersSent = 0;
   int m_connectionCount = 0;  // since the last clear()
   int m_connectionSerial = 0; // never reset, so serials stay unique
 };

@@ -18,4 +18,10 @@ public:
   // For init: nothing recorded or scripted, a fresh desktop, and signed in with `token` (an
   // empty token leaves the stored secrets as they are).
   void reset(const QString &token = QStringLiteral("t"));
+
+  // For proving that something was not sent: sends a request of its own through the client's
+  // transport and waits until the server has answered it. Whatever the client had started
+  // before it has reached the server by then (the probe itself is not recorded, though it may
+  // open a connection). False when it got no answer.
+  [[nodiscard]] bool afterEarlierRequests();
 };

@@ -10,6 +10,10 @@
 namespace person {
 namespace {
 
+// How long a press waits for its control to become reachable: longer than any entrance or
+// transition, well below a test's time limit.
+constexpr int kPatienceMs = 10000;
+
 bool isPopupItem(const QQuickItem *item) {
   return item->inherits("QQuickPopupItem");
 }
@@ -255,9 +259,12 @@ bool scrollIntoView(QQuickItem *target) {
     QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, delta), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
+    // A turn of the wheel moves the list over a few frames, and nothing says when they are
+    // drawn: the next turn comes as a hand's would.
     QTest::qWait(120);
   }
-  QTest::qWait(300); // the flick comes to rest
+  (void)QTest::qWaitFor([&] { return !area || !area->property("moving").toBool(); }, kPatienceMs);
+  waitUntilStill(item);
   return inView();
 }
 
@@ -276,7 +283,7 @@ QQuickItem *scrollToText(QQuickItem *list, const QString &text) {
     QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
-    QTest::qWait(120);
+    QTest::qWait(120); // as above: the turn's frames
   }
   return nullptr;
 }
@@ -290,7 +297,7 @@ void waitUntilStill(QQuickItem *target) {
   };
   QRectF before = where();
   for (int look = 0; look < 60 && item; ++look) {
-    QTest::qWait(30);
+    QTest::qWait(30); // the next look: a motion announces no end
     const QRectF now = where();
     if (now == before)
       return;
@@ -298,10 +305,28 @@ void waitUntilStill(QQuickItem *target) {
   }
 }
 
+namespace {
+// As a person waits for a control that is fading in, sliding into place or still covered by a
+// closing popup before pressing it: true once it can be pressed and stays put.
+bool waitPressable(QQuickItem *target, QString *why) {
+  QPointer<QQuickItem> item(target);
+  if (item) {
+    (void)QTest::qWaitFor([&] { return !item || whyUnreachable(item).isEmpty(); }, kPatienceMs);
+    if (item)
+      waitUntilStill(item);
+  }
+  if (!item) {
+    if (why)
+      *why = target ? QStringLiteral("went away before it could be pressed")
+                    : QStringLiteral("no item");
+    return false;
+  }
+  return reach(item, why);
+}
+} // namespace
+
 bool click(QQuickItem *item, QString *why) {
-  if (item)
-    waitUntilStill(item);
-  if (!reach(item, why))
+  if (!waitPressable(item, why))
     return false;
   QQuickWindow *window = item->window();
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInScene(item).toPoint());
@@ -333,13 +358,18 @@ bool retype(QQuickItem *field, const QString &text, QString *why) {
   return type(field, text, why);
 }
 
+void tapAt(QQuickWindow *window, QPointF scenePoint) {
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scenePoint.toPoint());
+  QCoreApplication::processEvents();
+}
+
 void key(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(window, key, modifiers);
   QCoreApplication::processEvents();
 }
 
 bool drag(QQuickItem *item, QPointF from, QPointF by, QString *why) {
-  if (!reach(item, why))
+  if (!waitPressable(item, why))
     return false;
   QQuickWindow *window = item->window();
   const QPointF start = item->mapToScene(from);

@@ -39,16 +39,25 @@ bool scrollIntoView(QQuickItem *item);
 // that item; null when the end came first.
 QQuickItem *scrollToText(QQuickItem *area, const QString &text);
 
-// Presses and releases the left button at the item's centre; false (with the reason in `why`)
-// when the item cannot be reached, in which case nothing is sent.
+// Waits until the item stays put between two looks, as a person waits for an entrance or a
+// slide to finish (up to about two seconds).
+void waitUntilStill(QQuickItem *item);
+
+// Presses and releases the left button at the item's centre once it can be reached and has come
+// to rest (an entrance or a closing popup is waited out, up to a few seconds); false (with the
+// reason in `why`) when it cannot be reached, in which case nothing is sent.
 bool click(QQuickItem *item, QString *why = nullptr);
 // Clicks the field, then types `text` key by key.
 bool type(QQuickItem *field, const QString &text, QString *why = nullptr);
 // Selects all text of the focused field and types `text` over it.
 bool retype(QQuickItem *field, const QString &text, QString *why = nullptr);
+// Taps the window at `scenePoint` whatever lies there, as a person taps a control drawn disabled
+// to find that nothing happens. Pressing a control goes through click().
+void tapAt(QQuickWindow *window, QPointF scenePoint);
 // One key to whatever has the keyboard.
 void key(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Drags with the left button from the item's point `from` (item coordinates) by `by`.
+// Drags with the left button from the item's point `from` (item coordinates) by `by`, once the
+// item can be reached as for click().
 bool drag(QQuickItem *item, QPointF from, QPointF by, QString *why = nullptr);
 
 } // namespace person

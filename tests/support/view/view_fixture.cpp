@@ -24,6 +24,20 @@ ApplicationWindow {
 }
 )";
 
+// Beneath a popup, the button a person presses to open it, as the application has one.
+const QByteArray kOpener = R"(
+import QtQuick
+import QtQuick.Controls
+Button {
+    objectName: "popupOpener"
+    property var popup
+    x: 20
+    y: 20
+    text: "open"
+    onClicked: popup.open()
+}
+)";
+
 void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
   if (item->objectName() == name)
     found.append(item);
@@ -104,6 +118,16 @@ bool ViewFixture::place(QObject *made, const QVariantMap &properties, QSize size
       item->setSize(QSizeF(size));
   } else {
     made->setProperty("parent", QVariant::fromValue(m_window->contentItem())); // a popup
+    QQmlComponent opener(m_engine.get());
+    opener.setData(kOpener, QUrl(QStringLiteral("qrc:/view_fixture/PopupOpener.qml")));
+    auto *button = qobject_cast<QQuickItem *>(
+        opener.createWithInitialProperties({{QStringLiteral("popup"), QVariant::fromValue(made)}}));
+    if (!button) {
+      qWarning().noquote() << "the popup's opener was not made:" << opener.errorString();
+      return false;
+    }
+    button->setParent(m_window.get());
+    button->setParentItem(m_window->contentItem());
   }
   m_window->show();
   if (!QTest::qWaitForWindowExposed(m_window.get()))

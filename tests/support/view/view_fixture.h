@@ -30,7 +30,8 @@ public:
   // The same for a QML document of the module, such as "screens/dashboard/DashboardScreenView.qml".
   QQuickItem *showFile(const QString &path, const QVariantMap &properties = {},
                        QSize size = kAppSize);
-  // The same for a popup of the module (a dialog or sheet), placed in the window but not opened.
+  // The same for a popup of the module (a dialog or sheet), placed in the window but not opened;
+  // the button "popupOpener" beneath it opens it.
   QObject *showPopup(const QString &type, const QVariantMap &properties = {},
                      QSize size = kAppSize);
   // Closes the window and lets go of the view.
