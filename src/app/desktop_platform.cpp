@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 
+#include "core/await_signal.h"
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QWindow>
-#include <qcorosignal.h>
 
 namespace {
 const QString kSaveFolder = QStringLiteral("save_folder");
@@ -32,8 +32,9 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
       handle->setTransientParent(owner);
   }
   dialog->open();
-  const int result = co_await qCoro(dialog, &QFileDialog::finished);
-  if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+  // The operator's choice takes as long as it takes; a dialog that goes counts as cancelled.
+  const auto result = co_await awaitSignal(dialog, &QFileDialog::finished, kUntilSenderGoes);
+  if (!result || *result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     co_return std::nullopt;
   co_return dialog->selectedFiles().first();
 }

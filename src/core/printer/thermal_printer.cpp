@@ -9,8 +9,8 @@
 #include "core/printer/usb_link.h"
 #include "core/printer/virtual_printer.h"
 
+#include "core/await_signal.h"
 #include <QTimer>
-#include <qcorosignal.h>
 
 #include <chrono>
 
@@ -133,7 +133,7 @@ QCoro::Task<std::optional<ThermalPrinter::Status>> ThermalPrinter::askStatus(int
   limit.start(timeoutMs);
   while (m_answer.size() < kAnswers && limit.isActive()) {
     const auto remaining = std::chrono::milliseconds(std::max(1, limit.remainingTime()));
-    co_await qCoro(this, &ThermalPrinter::answerReceived, remaining);
+    co_await awaitSignal(this, &ThermalPrinter::answerReceived, remaining);
     if (generation != m_generation || !m_link)
       co_return std::nullopt;
   }
