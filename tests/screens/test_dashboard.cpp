@@ -204,7 +204,8 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kDashboardPath,
                            ScriptedResponse::json(200, dashboardBody(QStringLiteral("a"), 1)));
     const int palestine = 9;
-    QCOMPARE(screen->countryTable()[palestine].name, QStringLiteral("فلسطين"));
+    QCOMPARE(screen->countries()[palestine].toMap().value("name").toString(),
+             QStringLiteral("فلسطين"));
     screen->chooseCountry(palestine);
     QVERIFY(screen->loading());
     QVERIFY(m_fixture.server.waitForRequests(2));

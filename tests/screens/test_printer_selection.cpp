@@ -147,7 +147,7 @@ private Q_SLOTS:
     QTRY_COMPARE(backend->deviceCount(), 3);
     QTRY_VERIFY(item("printerList")->isVisible());
 
-    backend->connectToDevice(0);
+    backend->connectInSection(PrinterSelectionDialog::Bluetooth, 0);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
@@ -171,7 +171,7 @@ private Q_SLOTS:
     auto *backend = m_view.window()->findChild<PrinterSelectionDialog *>();
     QTRY_COMPARE(backend->deviceCount(), 3);
 
-    backend->connectToDevice(1);
+    backend->connectInSection(PrinterSelectionDialog::Bluetooth, 1);
     QTRY_COMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("فشل الاتصال: Connection refused"));
     QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
@@ -278,7 +278,7 @@ private Q_SLOTS:
     QQuickItem *line = item("connectedPrinterText");
     QVERIFY(line && line->isVisible());
     QCOMPARE(line->property("text").toString(), QStringLiteral("لا توجد طابعة متصلة"));
-    backend->connectToDevice(row);
+    backend->connectInSection(PrinterSelectionDialog::Bluetooth, row);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "open");
     QTRY_COMPARE(line->property("text").toString(), said);

@@ -107,7 +107,7 @@ void CardsTab::rebuildTiles() {
   const QList<BatchExpansionTile *> old = m_tiles;
   m_tiles.clear();
   for (const BatchRecord &batch : std::as_const(m_batches)) {
-    auto *tile = new BatchExpansionTile(batch, this, this);
+    auto *tile = new BatchExpansionTile(batch, this);
     tile->setNotices(notices());
     tile->setPrinting(m_printing);
     connect(tile, &BatchExpansionTile::deleteRequested, this, &CardsTab::deleteBatch);

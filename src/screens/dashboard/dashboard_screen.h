@@ -68,7 +68,6 @@ public:
   QString packageCardLimit() const;
   DashboardRouterModel *routers() const { return m_routers; }
   ProfitChart *chart() const { return m_chart; }
-  const QList<Country> &countryTable() const { return m_countries; }
   QVariantList countries() const;
   QString remoteAccessHost() const { return m_remoteAccessHost; }
   void setRemoteAccessHost(const QString &host);
