@@ -368,6 +368,9 @@ private Q_SLOTS:
     auto screen = m_fixture.make<DashboardScreen>();
     QSignalSpy loggedOut(screen.get(), &DashboardScreen::loggedOut);
     screen->logout();
+    QVERIFY(screen->logoutQuestion()->isOpen());
+    QCOMPARE(loggedOut.size(), 0);
+    screen->logoutQuestion()->answer(true);
     QTRY_COMPARE(loggedOut.size(), 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     QCOMPARE(m_fixture.server.connectionCount(), 0);
