@@ -1,14 +1,16 @@
 #include "app/desktop_platform.h"
 
+#include "core/await_signal.h"
 #include "core/preferences.h"
 
-#include "core/await_signal.h"
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -16,8 +18,11 @@ namespace {
 const QString kSaveFolder = QStringLiteral("save_folder");
 
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
-  std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> guard(
-      dialog, [](QFileDialog *d) { d->deleteLater(); });
+  // The dialog may go first, when the program quits while it is open.
+  const auto release = qScopeGuard([owned = QPointer<QFileDialog>(dialog)] {
+    if (owned)
+      owned->deleteLater();
+  });
   // Modal to the whole program and kept above its window: nothing else (a second export, say)
   // can start while the operator chooses.
   dialog->setWindowModality(Qt::ApplicationModal);

@@ -1,8 +1,8 @@
 #include "core/secure_store.h"
 
+#include "core/await_signal.h"
 #include "core/logging.h"
 
-#include "core/await_signal.h"
 #include <QHash>
 #include <QPointer>
 #include <qt6keychain/keychain.h>

@@ -1,9 +1,9 @@
 #include "core/printer/rfcomm_link.h"
 
+#include "core/await_signal.h"
 #include "core/logging.h"
 #include "core/printer/bluez_devices.h"
 
-#include "core/await_signal.h"
 #include <QBluetoothAddress>
 #include <QBluetoothServiceInfo>
 #include <QBluetoothUuid>

@@ -1,5 +1,6 @@
 #include "core/printer/thermal_printer.h"
 
+#include "core/await_signal.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
 #include "core/printer/bluez_devices.h"
@@ -9,7 +10,6 @@
 #include "core/printer/usb_link.h"
 #include "core/printer/virtual_printer.h"
 
-#include "core/await_signal.h"
 #include <QTimer>
 
 #include <chrono>

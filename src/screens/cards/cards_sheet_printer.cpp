@@ -1,9 +1,9 @@
 #include "screens/cards/cards_sheet_printer.h"
 
 #include "core/api_service.h"
+#include "core/await_signal.h"
 #include "core/logging.h"
 
-#include "core/await_signal.h"
 #include <QFile>
 #include <QLibrary>
 #include <QPointer>
