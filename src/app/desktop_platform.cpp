@@ -1,5 +1,6 @@
 #include "app/desktop_platform.h"
 
+#include "core/await_signal.h"
 #include "core/preferences.h"
 
 #include <QClipboard>
@@ -8,16 +9,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWindow>
-#include <qcorosignal.h>
 
 namespace {
 const QString kSaveFolder = QStringLiteral("save_folder");
 
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
-  std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> guard(
-      dialog, [](QFileDialog *d) { d->deleteLater(); });
+  // The dialog may go first, when the program quits while it is open.
+  const auto release = qScopeGuard([owned = QPointer<QFileDialog>(dialog)] {
+    if (owned)
+      owned->deleteLater();
+  });
   // Modal to the whole program and kept above its window: nothing else (a second export, say)
   // can start while the operator chooses.
   dialog->setWindowModality(Qt::ApplicationModal);
@@ -32,8 +37,9 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
       handle->setTransientParent(owner);
   }
   dialog->open();
-  const int result = co_await qCoro(dialog, &QFileDialog::finished);
-  if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+  // The operator's choice takes as long as it takes; a dialog that goes counts as cancelled.
+  const auto result = co_await awaitSignal(dialog, &QFileDialog::finished, kUntilSenderGoes);
+  if (!result || *result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     co_return std::nullopt;
   co_return dialog->selectedFiles().first();
 }

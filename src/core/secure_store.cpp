@@ -1,10 +1,10 @@
 #include "core/secure_store.h"
 
+#include "core/await_signal.h"
 #include "core/logging.h"
 
 #include <QHash>
 #include <QPointer>
-#include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -37,7 +37,9 @@ template <typename JobT> QCoro::Task<QKeychain::Error> runJob(JobT *job) {
   job->setInsecureFallback(false);
   std::unique_ptr<JobT, void (*)(JobT *)> guard(job, [](JobT *j) { j->deleteLater(); });
   job->start();
-  co_await qCoro(job, &QKeychain::Job::finished);
+  // The keyring may ask the person to unlock it first, which takes as long as it takes.
+  if (!co_await awaitSignal(job, &QKeychain::Job::finished, kUntilSenderGoes))
+    co_return QKeychain::OtherError;
   co_return job->error();
 }
 

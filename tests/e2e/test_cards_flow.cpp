@@ -80,7 +80,7 @@ private Q_SLOTS:
     QCOMPARE(pages, 3);
     QCOMPARE(tile->cardCount(), 120);
 
-    tile->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
+    tab.downloadPdf(tile->batch().batchNumber, QStringLiteral("3"), QStringLiteral("10"));
     QTRY_COMPARE_WITH_TIMEOUT(wiring.platform.openedFiles.size(), 1, 60000);
     QCOMPARE(wiring.platform.openedFiles[0], *wiring.platform.savePath);
     QFile sheet(*wiring.platform.savePath);

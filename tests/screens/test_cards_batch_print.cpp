@@ -2,6 +2,7 @@
 // reaches them, a link cut inside a card, the pause on that card and the resume from it; and
 // the dialog driven by the mouse as an operator drives it.
 #include "core/api_service.h"
+#include "core/await_signal.h"
 #include "core/printer/escpos_decoder.h"
 #include "core/printer/escpos_encoder.h"
 #include "core/printer/network_printers.h"
@@ -16,6 +17,7 @@
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -91,6 +93,27 @@ QList<int> range(int first, int last) {
   return out;
 }
 
+// A printer that takes the first card's bytes and then says nothing more; reconnecting to it
+// hangs until `gate` goes.
+class SilentLink : public PrinterLink {
+public:
+  SilentLink(bool reopening, QObject *gate) : m_reopening(reopening), m_gate(gate) {}
+  QCoro::Task<> open() override {
+    if (m_reopening) {
+      co_await awaitSignal(m_gate.data(), &QObject::destroyed, kUntilSenderGoes);
+      throw PrinterError(QStringLiteral("gone"));
+    }
+    m_open = true;
+  }
+  bool isOpen() const override { return m_open; }
+  bool write(const QByteArray &) override { return m_open; }
+
+private:
+  bool m_open = false;
+  bool m_reopening;
+  QPointer<QObject> m_gate;
+};
+
 } // namespace
 
 class CardsBatchPrint : public QObject {
@@ -138,7 +161,11 @@ private Q_SLOTS:
     awaitTask(PrinterService::connect(NetworkPrinters::fromAddress(m_printer->address())));
   }
 
-  void cleanup() { m_view.close(); }
+  void cleanup() {
+    m_view.close();
+    ThermalPrinter::instance().setLinkFactory({});
+    ThermalPrinter::instance().setStallTimeout(ThermalPrinter::kStallTimeoutMs);
+  }
   void cleanupTestCase() { delete m_printer; }
 
   void aCutInsideCardSevenPausesThereAndResumesFromIt() {
@@ -214,6 +241,55 @@ private Q_SLOTS:
     QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), asked);
     QCOMPARE(m_printer->allBytes().size(), before);
+  }
+
+  // The link goes quiet inside a card and the reconnection never comes back: printing pauses on
+  // that card instead of waiting for it for ever, and a late word about it changes nothing.
+  void aPrinterThatNeverSettlesTheCardPausesOnIt() {
+    enqueuePages();
+    ThermalPrinter &printer = ThermalPrinter::instance();
+    auto gate = std::make_unique<QObject>();
+    int links = 0;
+    printer.setLinkFactory([&](const PairedPrinter &) -> std::unique_ptr<PrinterLink> {
+      return std::make_unique<SilentLink>(links++ > 0, gate.get());
+    });
+    printer.setStallTimeout(200);
+    awaitTask(printer.connectTo(PairedPrinter{QStringLiteral("Quiet"), QStringLiteral("q:9100"),
+                                              PairedPrinter::Kind::Network}));
+    CardsBatchPrinter batch;
+    batch.setBatch(QStringLiteral("B1"), kService, kCards);
+    batch.start(QStringLiteral("1"), QStringLiteral("20"));
+    QTRY_COMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    QCOMPARE(batch.position(), 1);
+    QCOMPARE(batch.printed(), 0);
+    QCOMPARE(batch.pauseReason(), QStringLiteral("الطابعة لا تستجيب. تحقق منها ثم اضغط استئناف."));
+    QCOMPARE(links, 2); // it did try to reach the printer again
+
+    printer.forget(); // the card is dropped now, long after printing paused on it
+    gate.reset();
+    // The dropped card's last signals come from the event loop within a turn or two; nothing
+    // announces that none came.
+    QTest::qWait(50);
+    QCOMPARE(batch.state(), CardsBatchPrinter::State::Paused);
+    QCOMPARE(batch.printed(), 0);
+  }
+
+  // The dialog goes while a card is on its way: the wait for that card ends with it.
+  void closingWhileACardIsOnItsWayEndsTheRun() {
+    enqueuePages();
+    ThermalPrinter &printer = ThermalPrinter::instance();
+    printer.setLinkFactory([](const PairedPrinter &) -> std::unique_ptr<PrinterLink> {
+      return std::make_unique<SilentLink>(false, nullptr);
+    });
+    awaitTask(printer.connectTo(PairedPrinter{QStringLiteral("Quiet"), QStringLiteral("q:9100"),
+                                              PairedPrinter::Kind::Network}));
+    auto *batch = new CardsBatchPrinter;
+    batch->setBatch(QStringLiteral("B1"), kService, kCards);
+    QCoro::Task<> run = batch->_run();
+    QTRY_COMPARE(printer.pendingCards(), 1);
+    delete batch;
+    QTRY_VERIFY(run.isReady());
+    printer.forget();
   }
 
   void withoutPrinterNothingStarts() {

@@ -141,15 +141,13 @@ private Q_SLOTS:
     m_fixture.server.route("POST", kDeletePath, ScriptedResponse::json(200, R"({"success":true})"));
     auto tab = m_fixture.make<CardsTab>();
     awaitTask(tab->_fetchBatches());
-    QSignalSpy asked(tab.get(), &CardsTab::deleteConfirmationRequested);
     tab->tileAt(1)->requestDelete();
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0][0].toString(), "B-2");
+    QVERIFY(tab->deleteQuestion()->isOpen());
     m_fixture.server.clear();
     m_fixture.server.route("GET", kBatchesPath, ScriptedResponse::json(200, kTwoBatches));
     m_fixture.server.route("POST", kDeletePath, ScriptedResponse::json(200, R"({"success":true})"));
 
-    tab->confirmDelete(QStringLiteral("B-2"), true);
+    tab->deleteQuestion()->answer(true);
     QVERIFY(m_fixture.server.waitForRequests(2));
     QCOMPARE(m_fixture.server.requests()[0].body, R"({"batch_number":"B-2"})");
     QCOMPARE(m_fixture.server.requests()[1].path, kBatchesPath);
@@ -161,7 +159,9 @@ private Q_SLOTS:
 
   void deleteCancelledSendsNothing() {
     auto tab = m_fixture.make<CardsTab>();
-    tab->confirmDelete(QStringLiteral("B-1"), false);
+    tab->deleteBatch(QStringLiteral("B-1"));
+    tab->deleteQuestion()->answer(false);
+    QVERIFY(!tab->deleteQuestion()->isOpen());
     QVERIFY(m_fixture.afterEarlierRequests());
     QVERIFY(m_fixture.server.requests().isEmpty());
     QVERIFY(m_fixture.notices.history().isEmpty());

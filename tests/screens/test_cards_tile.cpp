@@ -304,7 +304,7 @@ void CardsTileTest::pdfOptions() {
   auto tab = tabWithOneBatch();
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
-  tab->tileAt(0)->downloadPdf(columns, rows);
+  tab->downloadPdf(tab->tileAt(0)->batch().batchNumber, columns, rows);
   QVERIFY(m_fixture.server.waitForRequests(1));
   QCOMPARE(m_fixture.server.lastRequest().query, query);
   QVERIFY(!m_fixture.server.lastRequest().hasHeader("Authorization"));
@@ -325,7 +325,7 @@ void CardsTileTest::pdfSavedOverExistingFileAndOpened() {
                          ScriptedResponse::text(200, "%PDF-1.4 new", "application/pdf"));
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
 
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
 
   QCOMPARE(m_fixture.platform.saveRequests, QStringList{"Cards_B-1.pdf|PDF Document|*.pdf"});
   QCOMPARE(m_fixture.platform.openedFiles, QStringList{target});
@@ -347,7 +347,7 @@ void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4 x", "application/pdf"));
 
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   m_fixture.platform.fileOpens = true;
 
   const QString saved = typed + QStringLiteral(".pdf");
@@ -369,7 +369,7 @@ void CardsTileTest::pdfCancelledSaveLeavesNothing() {
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
   const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
   QVERIFY(m_fixture.platform.openedFiles.isEmpty());
   QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
@@ -385,7 +385,7 @@ void CardsTileTest::pdfRefusedShowsOneNoticeAfterDialog() {
           [&] { dialogOpenAtNotice = tab->exportingPdf(); });
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
 
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
 
   QCOMPARE(m_fixture.notices.history().size(), 1);
   QCOMPARE(m_fixture.notices.history()[0].text,
@@ -401,7 +401,7 @@ void CardsTileTest::pdfWithoutTokenDoesNothing() {
   auto tab = tabWithOneBatch();
   awaitTask(ApiService::removeToken());
   QSignalSpy exporting(tab.get(), &CardsTab::exportingPdfChanged);
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   QVERIFY(m_fixture.afterEarlierRequests());
   QVERIFY(m_fixture.server.requests().isEmpty());
   QCOMPARE(exporting.count(), 0);
@@ -415,7 +415,7 @@ void CardsTileTest::pdfWithoutDesktopFailsCleanly() {
   QVERIFY(!PlatformServices::current());
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   QCOMPARE(m_fixture.notices.history().size(), 1);
   QVERIFY(m_fixture.notices.history()[0].text.startsWith(QStringLiteral("فشل التحميل: ")));
   QVERIFY(!tab->exportingPdf());
@@ -433,7 +433,7 @@ void CardsTileTest::pdfOutlivesTheRow() {
       "GET", "/api/mobile/v1/batches",
       ScriptedResponse::json(200, R"({"success":true,"data":[{"batch_number":"B-1"}]})"));
   QPointer<BatchExpansionTile> oldRow = tab->tileAt(0);
-  oldRow->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
+  tab->downloadPdf(oldRow->batch().batchNumber, QStringLiteral("3"), QStringLiteral("10"));
   QVERIFY(m_fixture.server.waitForRequests(1));
   awaitTask(tab->_fetchBatches());
   QTRY_VERIFY(!oldRow);
@@ -468,7 +468,7 @@ void CardsTileTest::pdfLeavesNoCopyBehind() {
   m_fixture.platform.savePath = saved ? std::optional<QString>(target) : std::nullopt;
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4 secret", "application/pdf"));
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
   const bool kept = QFile::exists(target);
   QFile::remove(target);
@@ -486,7 +486,7 @@ void CardsTileTest::pdfShowsProgressAndStopsWhenCancelled() {
   m_fixture.server.route("GET", kPdfPath, slow);
   DownloadProgress *progress = tab->pdfProgress();
   QVERIFY(progress);
-  tab->tileAt(0)->downloadPdf(QStringLiteral("3"), QStringLiteral("10"));
+  tab->downloadPdf(tab->tileAt(0)->batch().batchNumber, QStringLiteral("3"), QStringLiteral("10"));
   QTRY_VERIFY(progress->received() > 0);
   QCOMPARE(progress->total(), qint64(6000));
   QVERIFY(tab->exportingPdf());
@@ -501,7 +501,7 @@ void CardsTileTest::pdfShowsProgressAndStopsWhenCancelled() {
   m_fixture.server.route("GET", kPdfPath,
                          ScriptedResponse::text(200, "%PDF-1.4", "application/pdf"));
   m_fixture.platform.savePath = std::nullopt;
-  awaitTask(tab->tileAt(0)->_downloadPdf(3, 10));
+  awaitTask(tab->_downloadPdf(tab->tileAt(0)->batch().batchNumber, 3, 10));
   QVERIFY(!progress->cancelled());
   QCOMPARE(m_fixture.platform.saveRequests.size(), 1);
 }

@@ -207,7 +207,8 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kDashboardPath,
                            ScriptedResponse::json(200, dashboardBody(QStringLiteral("a"), 1)));
     const int palestine = 9;
-    QCOMPARE(screen->countryTable()[palestine].name, QStringLiteral("فلسطين"));
+    QCOMPARE(screen->countries()[palestine].toMap().value("name").toString(),
+             QStringLiteral("فلسطين"));
     screen->chooseCountry(palestine);
     QVERIFY(screen->loading());
     QVERIFY(m_fixture.server.waitForRequests(2));
@@ -370,6 +371,9 @@ private Q_SLOTS:
     auto screen = m_fixture.make<DashboardScreen>();
     QSignalSpy loggedOut(screen.get(), &DashboardScreen::loggedOut);
     screen->logout();
+    QVERIFY(screen->logoutQuestion()->isOpen());
+    QCOMPARE(loggedOut.size(), 0);
+    screen->logoutQuestion()->answer(true);
     QTRY_COMPARE(loggedOut.size(), 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     QCOMPARE(m_fixture.server.connectionCount(), 0);

@@ -209,8 +209,10 @@ private Q_SLOTS:
     QTRY_VERIFY(!m_view.items(QStringLiteral("profitChart")).isEmpty());
     Navigator navigator;
     page()->setProperty("navigator", QVariant::fromValue<QObject *>(&navigator));
-    PERSON_CLICK(person::waitReachable(m_view.window(), QStringLiteral("logoutButton")));
-    PERSON_CLICK(person::waitReachableText(m_view.window(), QStringLiteral("خروج")));
+    QQuickWindow *window = m_view.window();
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("logoutButton")));
+    QCOMPARE(navigator.loginShown, 0); // asked first
+    PERSON_CLICK(person::waitReachableText(window, QStringLiteral("خروج")));
     QTRY_COMPARE(navigator.loginShown, 1);
     QCOMPARE(awaitTask(ApiService::getToken()), std::nullopt);
     awaitTask(ApiService::saveToken(QStringLiteral("t")));

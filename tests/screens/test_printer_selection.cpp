@@ -290,7 +290,7 @@ private Q_SLOTS:
     QQuickItem *line = item("connectedPrinterText");
     QVERIFY(line && line->isVisible());
     QCOMPARE(line->property("text").toString(), QStringLiteral("لا توجد طابعة متصلة"));
-    backend->connectToDevice(row);
+    backend->connectInSection(PrinterSelectionDialog::Bluetooth, row);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "open");
     QTRY_COMPARE(line->property("text").toString(), said);

@@ -127,7 +127,7 @@ private Q_SLOTS:
                            ScriptedResponse::json(200, R"({"success":true,"data":null})"));
     awaitTask(screen->_load());
     QVERIFY(screen->routers().isEmpty());
-    QVERIFY(!screen->hasRouterChoice());
+    QVERIFY(screen->routerChoice().isEmpty());
     // With no router left, adding is refused on the spot instead of naming a vanished router.
     screen->setNameText(QStringLiteral("cam"));
     screen->setIpText(QStringLiteral("10.0.0.2"));
@@ -316,13 +316,13 @@ private Q_SLOTS:
     m_fixture.server.route("DELETE", kDevicesPath + "/5", ScriptedResponse::json(200, ""));
     m_fixture.server.route("GET", kDevicesPath, ScriptedResponse::json(200, "[]"));
     auto task = screen->_deleteDevice(5);
-    QVERIFY(screen->deleteQuestionOpen());
+    QVERIFY(screen->deleteQuestion()->isOpen());
     QVERIFY(m_fixture.afterEarlierRequests());
     QCOMPARE(m_fixture.server.requests().size(), 0);
-    screen->answerDeleteQuestion(yes);
+    screen->deleteQuestion()->answer(yes);
     awaitTask(std::move(task));
 
-    QVERIFY(!screen->deleteQuestionOpen());
+    QVERIFY(!screen->deleteQuestion()->isOpen());
     if (yes) {
       QCOMPARE(paths(), QStringList({"DELETE " + kDevicesPath + "/5", "GET " + kDevicesPath,
                                      "GET " + kRoutersPath}));
@@ -335,11 +335,27 @@ private Q_SLOTS:
     QVERIFY(m_fixture.notices.history().isEmpty());
   }
 
+  // The tab goes while its question is open: the delete ends there, asks the service nothing,
+  // and the dying tab emits nothing on the way.
+  void closingWhileTheQuestionIsOpenEndsTheDelete() {
+    auto screen = loadedScreen();
+    auto task = screen->_deleteDevice(5);
+    QVERIFY(screen->deleteQuestion()->isOpen());
+    int late = 0;
+    connect(screen->deleteQuestion(), &Confirmation::openChanged, this, [&] { ++late; });
+    connect(screen.get(), &RemoteDevicesScreen::loadingChanged, this, [&] { ++late; });
+    screen.reset();
+    QTRY_VERIFY(task.isReady());
+    QVERIFY(m_fixture.afterEarlierRequests());
+    QCOMPARE(late, 0);
+    QVERIFY(m_fixture.server.requests().isEmpty());
+  }
+
   void deleteRefusedKeepsList() {
     auto screen = loadedScreen();
     m_fixture.server.route("DELETE", kDevicesPath + "/6", ScriptedResponse::json(404, "gone"));
     auto task = screen->_deleteDevice(6);
-    screen->answerDeleteQuestion(true);
+    screen->deleteQuestion()->answer(true);
     awaitTask(std::move(task));
     QCOMPARE(m_fixture.server.requests().size(), 1);
     QCOMPARE(screen->deviceCount(), 2);

@@ -35,6 +35,25 @@ const ScriptedResponse kHtml = ScriptedResponse::text(
 
 } // namespace
 
+// A screen whose operation fails in a way nobody foresaw, after a wait on the service.
+class FragileScreen : public ScreenBackend {
+  Q_OBJECT
+
+public:
+  int finished = 0;
+  void run(bool fail) { launch(_run(fail)); }
+
+private:
+  QCoro::Task<> _run(bool fail) {
+    QPointer<FragileScreen> self(this);
+    co_await ApiService::getRouters();
+    if (fail)
+      throw std::runtime_error("answer held the token t-42");
+    if (self)
+      ++finished;
+  }
+};
+
 class ScreenFaultsTest : public QObject {
   Q_OBJECT
   ScreenFixture m_fixture;
@@ -53,6 +72,22 @@ private Q_SLOTS:
     QQuickStyle::setStyle(QStringLiteral("Material"));
   }
   void init() { m_fixture.reset(); }
+
+  // It is logged by its type alone (its text may quote the service), the operator is told, and
+  // the screen goes on working.
+  void anUnforeseenExceptionIsLoggedAndTheScreenGoesOn() {
+    m_fixture.server.route("GET", kRoot + "/routers", ScriptedResponse::json(200, kRouters));
+    auto screen = m_fixture.make<FragileScreen>();
+    QTest::ignoreMessage(QtWarningMsg,
+                         "FragileScreen: an operation stopped on an unexpected std::runtime_error");
+    screen->run(true);
+    QTRY_COMPARE(m_fixture.notices.history().size(), 1);
+    verifyOneNotice(QStringLiteral("حدث خطأ غير متوقع"));
+
+    screen->run(false);
+    QTRY_COMPARE(screen->finished, 1);
+    QCOMPARE(m_fixture.notices.history().size(), 1);
+  }
 
   void dashboardKeepsItsFiguresWhenTheAnswerIsCut() {
     const QByteArray body = "{\"success\":true,\"data\":{\"manager_name\":\"سامي\",\"stats\":"

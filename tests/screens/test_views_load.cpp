@@ -1,5 +1,7 @@
 // Every view of the module instantiates without QML errors, in both themes.
 #include "core/secure_store.h"
+#include "core/theme_notifier.h"
+#include "support/test_support.h"
 #include "support/view/qml_warnings.h"
 
 #include <QDirIterator>
@@ -22,15 +24,23 @@ private Q_SLOTS:
   }
   void loads_data() {
     QTest::addColumn<QString>("url");
-    QDirIterator it(QStringLiteral(":/Halcyte"), {QStringLiteral("*.qml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QTest::newRow(qPrintable(path)) << QStringLiteral("qrc") + path;
+    QTest::addColumn<bool>("light");
+    for (const bool light : {false, true}) {
+      QDirIterator it(QStringLiteral(":/Halcyte"), {QStringLiteral("*.qml")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString path = it.next();
+        QTest::addRow("%s %s", light ? "light" : "dark", qPrintable(path))
+            << QStringLiteral("qrc") + path << light;
+      }
     }
   }
   void loads() {
     QFETCH(QString, url);
+    QFETCH(bool, light);
+    if (ThemeNotifier::instance()->isLight() != light)
+      awaitTask(ThemeNotifier::toggleTheme());
+    QCOMPARE(ThemeNotifier::instance()->isLight(), light);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(url));

@@ -1,5 +1,6 @@
 #include "core/printer/rfcomm_link.h"
 
+#include "core/await_signal.h"
 #include "core/logging.h"
 #include "core/printer/bluez_devices.h"
 
@@ -7,7 +8,6 @@
 #include <QBluetoothServiceInfo>
 #include <QBluetoothUuid>
 #include <QTimer>
-#include <qcorosignal.h>
 
 #include <memory>
 
@@ -85,7 +85,16 @@ RfcommLink::attempt(std::function<void(QBluetoothSocket *)> start) {
   });
   limit.start(kAttemptTimeoutMs);
   start(socket);
-  co_await qCoro(this, &RfcommLink::attemptFinished);
+  QPointer<RfcommLink> self(this);
+  // `limit` ends the attempt; the wait's own limit only covers a link closed meanwhile.
+  const auto fired = co_await awaitSignal(this, &RfcommLink::attemptFinished,
+                                          std::chrono::milliseconds(2 * kAttemptTimeoutMs));
+  if (!self)
+    co_return Outcome{false, QBluetoothSocket::SocketError::UnknownSocketError,
+                      QStringLiteral("The connection was closed")};
+  if (!fired)
+    finish(Outcome{false, QBluetoothSocket::SocketError::HostNotFoundError,
+                   QStringLiteral("The printer did not answer in time; is it switched on?")});
 
   Outcome result = std::move(**outcome);
   if (result.connected) {

@@ -1,5 +1,6 @@
 #include "core/printer/thermal_printer.h"
 
+#include "core/await_signal.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
 #include "core/printer/bluez_devices.h"
@@ -10,7 +11,6 @@
 #include "core/printer/virtual_printer.h"
 
 #include <QTimer>
-#include <qcorosignal.h>
 
 #include <chrono>
 
@@ -133,7 +133,7 @@ QCoro::Task<std::optional<ThermalPrinter::Status>> ThermalPrinter::askStatus(int
   limit.start(timeoutMs);
   while (m_answer.size() < kAnswers && limit.isActive()) {
     const auto remaining = std::chrono::milliseconds(std::max(1, limit.remainingTime()));
-    co_await qCoro(this, &ThermalPrinter::answerReceived, remaining);
+    co_await awaitSignal(this, &ThermalPrinter::answerReceived, remaining);
     if (generation != m_generation || !m_link)
       co_return std::nullopt;
   }

@@ -73,6 +73,7 @@ public:
   void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
   void setDots(int dots) { m_dots = dots; }
   void setStallTimeout(int ms) { m_stallTimer.setInterval(ms); }
+  int stallTimeout() const { return m_stallTimer.interval(); }
   // Drops the connection and every queued card.
   void forget();
 

@@ -27,14 +27,16 @@ Page {
         id: backend
         objectName: "cardsBackend"
         notices: root.notices
-        onDeleteConfirmationRequested: number => {
-            const dialog = deleteDialog.get()
-            dialog.batchNumber = number
-            dialog.open()
-        }
         onExportingPdfChanged: exportingPdf ? root.showProgress(pdfProgress) : progressDialog.close()
     }
     Component.onCompleted: backend.fetchBatches()
+    Connections {
+        target: backend.deleteQuestion
+        function onOpenChanged() {
+            if (backend.deleteQuestion.open)
+                deleteDialog.open()
+        }
+    }
 
     CardsSheetPrinter {
         id: sheetPrinter
@@ -281,7 +283,6 @@ Page {
         popup: ConfirmDialog {
             id: deleteDialogView
             objectName: "deleteDialog"
-            property string batchNumber
             title: "حذف المجموعة"
             message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
             confirmText: "حذف"
@@ -300,7 +301,7 @@ Page {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            onAnswered: yes => backend.confirmDelete(batchNumber, yes)
+            onAnswered: yes => backend.deleteQuestion.answer(yes)
         }
     }
 

@@ -2,7 +2,6 @@
 
 #include "core/api_service.h"
 #include "core/records/card_page.h"
-#include "screens/cards/cards_tab.h"
 
 #include <QPointer>
 
@@ -10,8 +9,8 @@ namespace {
 constexpr int kPrinterNoticeMs = 4000;
 } // namespace
 
-BatchExpansionTile::BatchExpansionTile(BatchRecord batch, CardsTab *tab, QObject *parent)
-    : ScreenBackend(parent), m_batch(std::move(batch)), m_tab(tab) {}
+BatchExpansionTile::BatchExpansionTile(BatchRecord batch, QObject *parent)
+    : ScreenBackend(parent), m_batch(std::move(batch)) {}
 
 QString BatchExpansionTile::title() const {
   return m_batch.serviceName.value_or(QStringLiteral("باقة")) + QStringLiteral(" [") +
@@ -82,15 +81,4 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
     co_return;
   }
   co_await print(serviceName, card.username, card.password, card.usernameOnly);
-}
-
-void BatchExpansionTile::downloadPdf(const QString &columnsText, const QString &rowsText) {
-  if (m_tab)
-    m_tab->downloadPdf(m_batch.batchNumber, columnsText, rowsText);
-}
-
-QCoro::Task<> BatchExpansionTile::_downloadPdf(qint64 columns, qint64 rows) {
-  // The export is the tab's: it outlives this row when the list is refreshed meanwhile.
-  if (m_tab)
-    co_await m_tab->_downloadPdf(m_batch.batchNumber, columns, rows);
 }

@@ -10,8 +10,6 @@
 #include <QString>
 #include <qcorotask.h>
 
-class CardsTab;
-
 // One batch row: collapsed it names the batch; expanded it lists the batch's cards, fetched a
 // page at a time, each printable on the thermal printer.
 class BatchExpansionTile : public ScreenBackend {
@@ -27,7 +25,7 @@ class BatchExpansionTile : public ScreenBackend {
   Q_PROPERTY(int cardCount READ cardCount NOTIFY cardsAppended)
 
 public:
-  BatchExpansionTile(BatchRecord batch, CardsTab *tab, QObject *parent = nullptr);
+  explicit BatchExpansionTile(BatchRecord batch, QObject *parent = nullptr);
 
   const BatchRecord &batch() const { return m_batch; }
   QString batchNumber() const { return m_batch.batchNumber; }
@@ -45,12 +43,9 @@ public:
   Q_INVOKABLE void fetchCards() { launch(_fetchCards()); }
   Q_INVOKABLE void printCard(int index) { launch(_printCard(index)); }
   Q_INVOKABLE void requestDelete() { Q_EMIT deleteRequested(m_batch.batchNumber); }
-  // The answer of the PDF options dialog for this batch (see CardsTab::downloadPdf).
-  Q_INVOKABLE void downloadPdf(const QString &columnsText, const QString &rowsText);
 
   QCoro::Task<> _fetchCards();
   QCoro::Task<> _printCard(int index);
-  QCoro::Task<> _downloadPdf(qint64 columns, qint64 rows);
 
 Q_SIGNALS:
   void expandedChanged();
@@ -64,7 +59,6 @@ private:
   void setHasMore(bool value);
 
   BatchRecord m_batch;
-  QPointer<CardsTab> m_tab;
   CardPrinting m_printing;
   QList<CardRecord> m_cards;
   bool m_loading = false;

@@ -7,8 +7,11 @@
 #include "screens/cards/cards_tab.h"
 #include "screens/cards/printing_activity.h"
 
+#include "core/await_signal.h"
+
 #include <QPointer>
-#include <qcorosignal.h>
+
+#include <chrono>
 
 namespace {
 constexpr int kPrinterNoticeMs = 4000;
@@ -26,6 +29,8 @@ QString stoppedReason(const ThermalPrinter::Status &status) {
     return QStringLiteral("غطاء الطابعة مفتوح. أغلقه ثم اضغط استئناف.");
   return QStringLiteral("الطابعة متوقفة عن العمل. تحقق منها ثم اضغط استئناف.");
 }
+
+const QString kNoAnswer = QStringLiteral("الطابعة لا تستجيب. تحقق منها ثم اضغط استئناف.");
 
 QString brokenReason(const QString &detail) {
   QString text = QStringLiteral("انقطع الاتصال بالطابعة");
@@ -227,11 +232,17 @@ QCoro::Task<QString> CardsBatchPrinter::printOne(const CardRecord &card) {
   m_outcome.reset();
   m_waitingFor = printer.print(
       PrinterService::cardLayout(m_serviceName, card.username, card.password, card.usernameOnly));
-  while (self && !m_outcome)
-    co_await qCoro(this, &CardsBatchPrinter::cardSettled);
+  // The printer component settles every card within a stall, a reconnection (the slowest, over
+  // Bluetooth, takes up to three stall times) and a second stall; past that the card's fate is
+  // unknown, and printing pauses on it.
+  const std::chrono::milliseconds limit(5 * printer.stallTimeout());
+  if (!m_outcome)
+    co_await awaitSignal(this, &CardsBatchPrinter::cardSettled, limit);
   if (!self)
     co_return QString();
   m_waitingFor = 0;
+  if (!m_outcome)
+    co_return kNoAnswer;
   if (!m_outcome->isEmpty())
     co_return *m_outcome;
 
@@ -244,9 +255,7 @@ QCoro::Task<QString> CardsBatchPrinter::printOne(const CardRecord &card) {
       if (status->stopped())
         co_return stoppedReason(*status);
     } else if (m_statusAnswered) {
-      co_return printer.isConnected()
-          ? QStringLiteral("الطابعة لا تستجيب. تحقق منها ثم اضغط استئناف.")
-          : brokenReason({});
+      co_return printer.isConnected() ? kNoAnswer : brokenReason({});
     } else {
       m_statusUnanswered = true; // this printer keeps its state to itself
     }

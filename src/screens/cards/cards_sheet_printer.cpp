@@ -1,6 +1,7 @@
 #include "screens/cards/cards_sheet_printer.h"
 
 #include "core/api_service.h"
+#include "core/await_signal.h"
 #include "core/logging.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QtConcurrent>
 #include <qcorofuture.h>
-#include <qcorosignal.h>
 
 #include <cups/cups.h>
 
@@ -226,9 +226,12 @@ QCoro::Task<std::optional<SheetPrintChoice>> CardsSheetPrinter::systemDialog(QSt
   if (pages > 0)
     dialog->setMinMax(1, pages);
   dialog->open();
-  const int result = co_await qCoro(dialog, &QDialog::finished);
+  // The operator's choice takes as long as it takes; a dialog that goes counts as cancelled.
+  const auto result = co_await awaitSignal(dialog, &QDialog::finished, kUntilSenderGoes);
+  if (!result)
+    co_return std::nullopt;
   std::optional<SheetPrintChoice> choice;
-  if (result == QDialog::Accepted) {
+  if (*result == QDialog::Accepted) {
     // "Print to file" is a queue of Qt's own, not of CUPS: that file is the sheet itself.
     const QString file =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();

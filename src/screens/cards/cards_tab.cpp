@@ -62,7 +62,8 @@ CardPrinting CardPrinting::thermal() {
 CardsTab::CardsTab(QObject *parent)
     : ScreenBackend(parent), m_rows(new BatchRowsModel(this)),
       m_headerRows(new BatchRowsModel(this)), m_chosenRows(new BatchRowsModel(this)),
-      m_printing(CardPrinting::thermal()), m_pdfProgress(new DownloadProgress(this)) {
+      m_printing(CardPrinting::thermal()), m_pdfProgress(new DownloadProgress(this)),
+      m_deleteQuestion(new Confirmation(this)) {
   m_headerRows->setHeadersOnly(true);
   connect(this, &ScreenBackend::noticesChanged, this, [this] {
     for (BatchExpansionTile *tile : std::as_const(m_tiles))
@@ -106,7 +107,7 @@ void CardsTab::rebuildTiles() {
   const QList<BatchExpansionTile *> old = m_tiles;
   m_tiles.clear();
   for (const BatchRecord &batch : std::as_const(m_batches)) {
-    auto *tile = new BatchExpansionTile(batch, this, this);
+    auto *tile = new BatchExpansionTile(batch, this);
     tile->setNotices(notices());
     tile->setPrinting(m_printing);
     connect(tile, &BatchExpansionTile::deleteRequested, this, &CardsTab::deleteBatch);
@@ -152,6 +153,14 @@ QCoro::Task<> CardsTab::_fetchBatches() {
   }
   rebuildTiles();
   setLoading(false);
+}
+
+QCoro::Task<> CardsTab::_confirmDeleteBatch(QString batchNumber) {
+  QPointer<CardsTab> self(this);
+  const Confirmation::Answer answer = co_await m_deleteQuestion->ask();
+  if (!self || answer != Confirmation::Answer::Yes)
+    co_return;
+  co_await _deleteBatch(std::move(batchNumber));
 }
 
 QCoro::Task<> CardsTab::_deleteBatch(QString batchNumber) {

@@ -5,6 +5,7 @@
 #include "screens/cards/batch_expansion_tile.h"
 #include "screens/cards/cards_printing.h"
 #include "screens/cards/generate_cards_form.h"
+#include "screens/common/confirmation.h"
 #include "screens/common/screen_backend.h"
 
 #include <QList>
@@ -35,6 +36,8 @@ class CardsTab : public ScreenBackend {
   Q_PROPERTY(bool exportingPdf READ exportingPdf NOTIFY exportingPdfChanged)
   // What the export under way has received; its cancel() stops it.
   Q_PROPERTY(DownloadProgress *pdfProgress READ pdfProgress CONSTANT)
+  // "Delete this batch?", asked before every delete.
+  Q_PROPERTY(Confirmation *deleteQuestion READ deleteQuestion CONSTANT)
 
 public:
   explicit CardsTab(QObject *parent = nullptr);
@@ -49,18 +52,14 @@ public:
   double rowsShownAt() const { return m_rowsShownAt; }
   bool exportingPdf() const { return m_exportingPdf; }
   DownloadProgress *pdfProgress() const { return m_pdfProgress; }
+  Confirmation *deleteQuestion() const { return m_deleteQuestion; }
   BatchExpansionTile *tileAt(int index) const;
   void setPrinting(CardPrinting printing);
 
   Q_INVOKABLE void fetchBatches() { launch(_fetchBatches()); }
-  // Asks the view to confirm; the view answers through confirmDelete.
+  // Asks first (deleteQuestion), then deletes.
   Q_INVOKABLE void deleteBatch(const QString &batchNumber) {
-    Q_EMIT deleteConfirmationRequested(batchNumber);
-  }
-  Q_INVOKABLE void confirmDelete(const QString &batchNumber, bool yes) {
-    if (!yes)
-      return;
-    launch(_deleteBatch(batchNumber));
+    launch(_confirmDeleteBatch(batchNumber));
   }
   // Makes a fresh generation form; the view shows it in a sheet and releases it once closed.
   Q_INVOKABLE GenerateCardsForm *showGenerateCardsSheet() { return _showGenerateCardsSheet(); }
@@ -72,6 +71,7 @@ public:
                                const QString &rowsText);
 
   QCoro::Task<> _fetchBatches();
+  QCoro::Task<> _confirmDeleteBatch(QString batchNumber);
   QCoro::Task<> _deleteBatch(QString batchNumber);
   GenerateCardsForm *_showGenerateCardsSheet();
   QCoro::Task<> _downloadPdf(QString batchNumber, qint64 columns, qint64 rows);
@@ -80,7 +80,6 @@ Q_SIGNALS:
   void loadingChanged();
   void batchesChanged();
   void exportingPdfChanged();
-  void deleteConfirmationRequested(const QString &batchNumber);
   void chosenChanged();
 
 private:
@@ -103,4 +102,5 @@ private:
   QList<BatchExpansionTile *> m_opened;
   CardPrinting m_printing;
   DownloadProgress *m_pdfProgress;
+  Confirmation *m_deleteQuestion;
 };

@@ -1,5 +1,45 @@
 #include "screens/common/screen_backend.h"
 
+#include "core/logging.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+QString typeName(const std::type_info &type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> readable(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return QString::fromLatin1(status == 0 && readable ? readable.get() : type.name());
+}
+} // namespace
+
+void ScreenBackend::launch(QCoro::Task<> &&task) {
+  QCoro::Task<> running = watch(std::move(task));
+}
+
+QCoro::Task<> ScreenBackend::watch(QCoro::Task<> task) {
+  QPointer<ScreenBackend> self(this);
+  const QString screen = QString::fromLatin1(metaObject()->className());
+  QString escaped;
+  try {
+    co_await std::move(task);
+    co_return;
+  } catch (const std::exception &error) {
+    escaped = typeName(typeid(error));
+  } catch (...) {
+    escaped = QStringLiteral("exception of unknown type");
+  }
+  qCWarning(lcUi).noquote() << screen + QStringLiteral(": an operation stopped on an unexpected ") +
+                                   escaped;
+  if (self)
+    notifyFailure(QStringLiteral("حدث خطأ غير متوقع"));
+}
+
 void ScreenBackend::setNotices(NoticeCenter *notices) {
   if (m_notices == notices)
     return;

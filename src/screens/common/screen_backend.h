@@ -24,8 +24,10 @@ public:
   void setPlatform(PlatformServices *platform) { m_platform = platform; }
 
   // Lets an operation that the view started run to its end on its own: nobody waits for it.
-  // The operation checks after each wait that its screen still exists.
-  static void launch(QCoro::Task<> &&task) { QCoro::Task<> running = std::move(task); }
+  // The operation checks after each wait that its screen still exists. An exception that
+  // escapes it is logged (its type, never its text, which may quote what the service sent)
+  // and told to the operator as a failure; the screen stays as the operation's unwinding left it.
+  void launch(QCoro::Task<> &&task);
 
 Q_SIGNALS:
   void noticesChanged();
@@ -37,6 +39,8 @@ protected:
   void setNoticeFont(const QString &family) { m_noticeFont = family; }
 
 private:
+  QCoro::Task<> watch(QCoro::Task<> task);
+
   QPointer<NoticeCenter> m_notices;
   PlatformServices *m_platform = nullptr;
   QString m_noticeFont;

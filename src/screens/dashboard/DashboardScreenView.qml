@@ -178,7 +178,7 @@ Page {
                     managerName: dashboard.managerName
                     onPackageRequested: root.openPackageDialog()
                     onCurrencyRequested: countrySheet.open()
-                    onLogoutRequested: logoutDialog.open()
+                    onLogoutRequested: dashboard.logout()
                 }
 
                 Item {
@@ -264,7 +264,7 @@ Page {
                             backend: dashboard
                             round: root.dataRound
                             showsChart: !root.chartBesideRouters
-                            onResetRequested: resetDialog.open()
+                            onResetRequested: dashboard.reset()
                         }
 
                         // The routers' heading; on an expanded window the profit chart stands
@@ -424,7 +424,7 @@ Page {
                     Accessible.name: text
                 }
             }
-            onAnswered: yes => { if (yes) dashboard.reset() }
+            onAnswered: yes => dashboard.resetQuestion.answer(yes)
         }
     }
 
@@ -439,7 +439,21 @@ Page {
             confirmText: "خروج"
             Material.background: Theme.surface
             Overlay.modal: BlurredBackdrop { source: pageLayer; live: false }
-            onAnswered: yes => { if (yes) dashboard.logout() }
+            onAnswered: yes => dashboard.logoutQuestion.answer(yes)
+        }
+    }
+    Connections {
+        target: dashboard.resetQuestion
+        function onOpenChanged() {
+            if (dashboard.resetQuestion.open)
+                resetDialog.open()
+        }
+    }
+    Connections {
+        target: dashboard.logoutQuestion
+        function onOpenChanged() {
+            if (dashboard.logoutQuestion.open)
+                logoutDialog.open()
         }
     }
 

@@ -47,6 +47,7 @@ QList<DashboardScreen::Country> makeCountryTable() {
 DashboardScreen::DashboardScreen(QObject *parent)
     : ScreenBackend(parent), m_routers(new DashboardRouterModel(this)),
       m_chart(new ProfitChart(this)), m_countries(makeCountryTable()),
+      m_resetQuestion(new Confirmation(this)), m_logoutQuestion(new Confirmation(this)),
       m_remoteAccessHost(QString::fromUtf8(BuildSettings::remoteAccessHost)) {}
 
 void DashboardScreen::componentComplete() {
@@ -173,6 +174,13 @@ QCoro::Task<> DashboardScreen::_refresh() {
   Q_EMIT refreshingChanged();
 }
 
+QCoro::Task<> DashboardScreen::_confirmReset() {
+  QPointer<DashboardScreen> self(this);
+  const Confirmation::Answer answer = co_await m_resetQuestion->ask();
+  if (self && answer == Confirmation::Answer::Yes)
+    co_await _reset();
+}
+
 QCoro::Task<> DashboardScreen::_reset() {
   QPointer<DashboardScreen> self(this);
   setLoading(true);
@@ -207,8 +215,18 @@ QCoro::Task<> DashboardScreen::_chooseCountry(QString country, QString currency)
   notifyFailure(QStringLiteral("فشل تحديث العملة"));
 }
 
-void DashboardScreen::logout() {
-  QCoro::connect(ApiService::removeToken(), this, [this] { Q_EMIT loggedOut(); });
+QCoro::Task<> DashboardScreen::_confirmLogout() {
+  QPointer<DashboardScreen> self(this);
+  const Confirmation::Answer answer = co_await m_logoutQuestion->ask();
+  if (self && answer == Confirmation::Answer::Yes)
+    co_await _logout();
+}
+
+QCoro::Task<> DashboardScreen::_logout() {
+  QPointer<DashboardScreen> self(this);
+  co_await ApiService::removeToken();
+  if (self)
+    Q_EMIT loggedOut();
 }
 
 void DashboardScreen::_copyRouterAddress(int row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/dashboard_stats.h"
+#include "screens/common/confirmation.h"
 #include "screens/common/screen_backend.h"
 #include "screens/dashboard/dashboard_routers.h"
 #include "screens/dashboard/profit_chart.h"
@@ -35,6 +36,9 @@ class DashboardScreen : public ScreenBackend, public QQmlParserStatus {
   Q_PROPERTY(DashboardRouterModel *routers READ routers CONSTANT)
   Q_PROPERTY(ProfitChart *chart READ chart CONSTANT)
   Q_PROPERTY(QVariantList countries READ countries CONSTANT)
+  // Asked before a reset of the statistics and before signing out.
+  Q_PROPERTY(Confirmation *resetQuestion READ resetQuestion CONSTANT)
+  Q_PROPERTY(Confirmation *logoutQuestion READ logoutQuestion CONSTANT)
   Q_PROPERTY(QString remoteAccessHost READ remoteAccessHost WRITE setRemoteAccessHost NOTIFY
                  remoteAccessHostChanged)
 
@@ -68,22 +72,27 @@ public:
   QString packageCardLimit() const;
   DashboardRouterModel *routers() const { return m_routers; }
   ProfitChart *chart() const { return m_chart; }
-  const QList<Country> &countryTable() const { return m_countries; }
   QVariantList countries() const;
+  Confirmation *resetQuestion() const { return m_resetQuestion; }
+  Confirmation *logoutQuestion() const { return m_logoutQuestion; }
   QString remoteAccessHost() const { return m_remoteAccessHost; }
   void setRemoteAccessHost(const QString &host);
 
   Q_INVOKABLE void fetch() { launch(_fetch()); }
   // The pull-down: a fetch that keeps the refresh indicator up until it ends.
   Q_INVOKABLE void refresh() { launch(_refresh()); }
-  Q_INVOKABLE void reset() { launch(_reset()); }
+  // Both ask first, then act.
+  Q_INVOKABLE void reset() { launch(_confirmReset()); }
+  Q_INVOKABLE void logout() { launch(_confirmLogout()); }
   Q_INVOKABLE void chooseCountry(int index);
-  Q_INVOKABLE void logout();
   Q_INVOKABLE void copyRouterAddress(int row) { _copyRouterAddress(row); }
 
   QCoro::Task<> _fetch();
   QCoro::Task<> _refresh();
+  QCoro::Task<> _confirmReset();
   QCoro::Task<> _reset();
+  QCoro::Task<> _confirmLogout();
+  QCoro::Task<> _logout();
   QCoro::Task<> _chooseCountry(QString country, QString currency);
   void _copyRouterAddress(int row);
 
@@ -105,5 +114,7 @@ private:
   DashboardRouterModel *m_routers;
   ProfitChart *m_chart;
   QList<Country> m_countries;
+  Confirmation *m_resetQuestion;
+  Confirmation *m_logoutQuestion;
   QString m_remoteAccessHost;
 };

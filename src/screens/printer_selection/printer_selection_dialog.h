@@ -48,7 +48,6 @@ public:
   Q_INVOKABLE void dialogOpened();
   Q_INVOKABLE void dialogClosed();
   Q_INVOKABLE void loadDevices() { launch(_loadDevices()); }
-  Q_INVOKABLE void connectToDevice(int row) { connectInSection(Bluetooth, row); }
   Q_INVOKABLE void connectInSection(int section, int row);
   // The address and port as typed; an empty port means 9100.
   Q_INVOKABLE void connectToNetworkPrinter(const QString &address, const QString &port);

@@ -25,7 +25,6 @@ public:
   ChangePasswordSheet *passwordSheet() const { return m_passwordSheet; }
 
   Q_INVOKABLE void activateOption(int row) { m_options->activate(row); }
-  Q_INVOKABLE void showChangePasswordSheet() { _showChangePasswordSheet(); }
   // The sheet was swiped away or closed by a tap outside: what it held is dropped.
   Q_INVOKABLE void closePasswordSheet();
   Q_INVOKABLE void logout();

@@ -194,15 +194,18 @@ Page {
             cancelText: "إلغاء"
             Material.background: Theme.surface
             Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
-            onAnswered: yes => backend.answerDeleteQuestion(yes)
+            onAnswered: yes => backend.deleteQuestion.answer(yes)
+        }
+    }
+    Connections {
+        target: backend.deleteQuestion
+        function onOpenChanged() {
+            if (backend.deleteQuestion.open)
+                deleteDialog.open()
         }
     }
     Connections {
         target: backend
-        function onDeleteQuestionOpenChanged() {
-            if (backend.deleteQuestionOpen)
-                deleteDialog.open()
-        }
         function onAddDialogOpenChanged() {
             if (backend.addDialogOpen)
                 addDialog.open()

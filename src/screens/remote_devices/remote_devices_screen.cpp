@@ -15,15 +15,11 @@ RemoteDevicesScreen::RemoteDevicesScreen(QObject *parent)
       m_routers(
           new RouterChoices({RouterChoices::Listing::AnyId, RouterChoices::Label::NameOrHashId,
                              RouterChoices::OnReload::ChooseFirst},
-                            this)) {
+                            this)),
+      m_deleteQuestion(new Confirmation(this)) {
   connect(m_routers, &RouterChoices::modelReset, this, &RemoteDevicesScreen::routersChanged);
   connect(m_routers, &RouterChoices::choiceChanged, this,
           &RemoteDevicesScreen::routerChoiceChanged);
-}
-
-RemoteDevicesScreen::~RemoteDevicesScreen() {
-  // A delete still waiting for its answer ends as a "no" instead of waiting forever.
-  answerDeleteQuestion(false);
 }
 
 void RemoteDevicesScreen::setNameText(const QString &value) {
@@ -128,18 +124,10 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
 }
 
 QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
-  // One question at a time: a second press while it is asked would take the same answer.
-  if (m_pendingDelete)
-    co_return;
+  // One question at a time: a second press while it is asked is not asked again.
   QPointer<RemoteDevicesScreen> self(this);
-  m_pendingDelete = id;
-  Q_EMIT deleteQuestionOpenChanged();
-  const bool yes = co_await DeleteAnswer{this};
-  if (!self)
-    co_return;
-  m_pendingDelete.reset();
-  Q_EMIT deleteQuestionOpenChanged();
-  if (!yes)
+  const Confirmation::Answer answer = co_await m_deleteQuestion->ask();
+  if (!self || answer != Confirmation::Answer::Yes)
     co_return;
 
   setLoading(true);
@@ -153,14 +141,6 @@ QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
   setLoading(false);
   const QString message = Results::message(result);
   notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ أثناء الحذف") : message);
-}
-
-void RemoteDevicesScreen::answerDeleteQuestion(bool yes) {
-  if (!m_deleteWaiter)
-    return;
-  const std::coroutine_handle<> waiter = std::exchange(m_deleteWaiter, {});
-  m_deleteAnswer = yes;
-  waiter.resume();
 }
 
 void RemoteDevicesScreen::_openUrl(const QString &url) {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "screens/common/confirmation.h"
 #include "screens/common/router_choices.h"
 #include "screens/common/screen_backend.h"
 #include "screens/remote_devices/remote_devices_model.h"
 
 #include <QVariantList>
 #include <qcorotask.h>
-
-#include <coroutine>
-#include <optional>
 
 // The remote-devices tab: devices behind the account's routers, reachable from outside through
 // addresses the server assigns. Adds and deletes devices; copies and opens their addresses.
@@ -27,13 +25,13 @@ class RemoteDevicesScreen : public ScreenBackend {
   Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY portTextChanged)
   Q_PROPERTY(
       bool addDialogOpen READ addDialogOpen WRITE setAddDialogOpen NOTIFY addDialogOpenChanged)
-  Q_PROPERTY(bool deleteQuestionOpen READ deleteQuestionOpen NOTIFY deleteQuestionOpenChanged)
+  // "Delete this device?", asked before every delete.
+  Q_PROPERTY(Confirmation *deleteQuestion READ deleteQuestion CONSTANT)
   // True while an add is on its way: a second press would add the device twice.
   Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
 
 public:
   explicit RemoteDevicesScreen(QObject *parent = nullptr);
-  ~RemoteDevicesScreen() override;
 
   bool loading() const { return m_loading; }
   RemoteDevicesModel *devices() const { return m_devices; }
@@ -41,7 +39,6 @@ public:
   QVariantList routers() const { return m_routers->labelsAndValues(); }
   // Empty when there is no choice.
   QString routerChoice() const { return m_routers->chosenValue(); }
-  bool hasRouterChoice() const { return m_routers->hasChoice(); }
   // A value that names no listed router is ignored.
   void setRouterChoice(const QString &value) { m_routers->chooseValue(value); }
   QString nameText() const { return m_nameText; }
@@ -52,15 +49,13 @@ public:
   void setPortText(const QString &value);
   bool addDialogOpen() const { return m_addDialogOpen; }
   void setAddDialogOpen(bool value);
-  bool deleteQuestionOpen() const { return m_pendingDelete.has_value(); }
+  Confirmation *deleteQuestion() const { return m_deleteQuestion; }
   bool adding() const { return m_adding; }
 
   Q_INVOKABLE void load() { launch(_load()); }
   Q_INVOKABLE void showAddDialog() { _showAddDialog(); }
   Q_INVOKABLE void addDevice() { launch(_addDevice()); }
   Q_INVOKABLE void deleteDevice(qint64 id) { launch(_deleteDevice(id)); }
-  // The answer to the delete confirmation; closing it any other way is no.
-  Q_INVOKABLE void answerDeleteQuestion(bool yes);
   Q_INVOKABLE void openUrl(const QString &url) { _openUrl(url); }
   Q_INVOKABLE void copyUrl(const QString &url);
 
@@ -79,18 +74,9 @@ Q_SIGNALS:
   void ipTextChanged();
   void portTextChanged();
   void addDialogOpenChanged();
-  void deleteQuestionOpenChanged();
   void addingChanged();
 
 private:
-  // Suspends _deleteDevice until answerDeleteQuestion; resumes it right away, on the same stack.
-  struct DeleteAnswer {
-    RemoteDevicesScreen *screen;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) noexcept { screen->m_deleteWaiter = waiter; }
-    bool await_resume() const noexcept { return screen->m_deleteAnswer; }
-  };
-
   void setLoading(bool value);
   void setAdding(bool value);
 
@@ -102,7 +88,5 @@ private:
   QString m_ipText;
   QString m_portText = QStringLiteral("80");
   bool m_addDialogOpen = false;
-  std::optional<qint64> m_pendingDelete;
-  std::coroutine_handle<> m_deleteWaiter;
-  bool m_deleteAnswer = false;
+  Confirmation *m_deleteQuestion;
 };
