@@ -151,7 +151,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
-    QCOMPARE(m_notices.history()[0].color, QColor("#69F0AE"));
+    QCOMPARE(m_notices.history()[0].kind, NoticeCenter::Kind::Success);
     QCOMPARE(m_notices.history()[0].durationMs, 4000);
     // Printing now finds the printer without asking again.
     QCOMPARE(awaitTask(PrinterService::isConnected()), std::optional<bool>(true));
@@ -174,7 +174,7 @@ private Q_SLOTS:
     backend->connectToDevice(1);
     QTRY_COMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("فشل الاتصال: Connection refused"));
-    QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+    QCOMPARE(m_notices.history()[0].kind, NoticeCenter::Kind::Failure);
     QTest::qWait(50);
     QVERIFY(dialog->property("visible").toBool());
     QCOMPARE(backend->deviceCount(), 3);

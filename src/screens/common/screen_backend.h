@@ -31,7 +31,8 @@ Q_SIGNALS:
   void noticesChanged();
 
 protected:
-  void notify(const QString &text, const QColor &color = QColor(), int durationMs = 0);
+  void notify(const QString &text, NoticeCenter::Kind kind = NoticeCenter::Kind::Info,
+              int durationMs = 0);
   void notifyFailure(const QString &text, int durationMs = 0);
   // The font family of this screen's notices; empty for the window's own.
   void setNoticeFont(const QString &family) { m_noticeFont = family; }

@@ -15,7 +15,6 @@ namespace {
 // The accent shades offered for the page, in the order the circles show them.
 constexpr std::array<QRgb, 5> kColors = {0xFF18FFFF, 0xFFE040FB, 0xFF69F0AE, 0xFFFFAB40,
                                          0xFFFF4081};
-const QColor kGreenAccent(0x69, 0xF0, 0xAE);
 
 QString reasonOf(const ApiResult &result) {
   const QString message = Results::message(result);
@@ -162,7 +161,7 @@ QCoro::Task<> HotspotDesignerScreen::_install() {
   if (Results::isSuccess(result)) {
     const QString message = Results::message(result);
     notify(message.isEmpty() ? QStringLiteral("تم تثبيت صفحة الهوت سبوت بنجاح! 🎉") : message,
-           kGreenAccent);
+           NoticeCenter::Kind::Success);
     Q_EMIT installed();
     co_return;
   }
