@@ -17,9 +17,9 @@ Item {
 
     Connections {
         target: root.center
-        function onNoticeShown(text, kind, durationMs, fontFamily) {
+        function onNoticeShown(text, kind, durationMs, typeface) {
             // A new notice replaces the one on screen, as a snackbar does.
-            root.queue = [{ text: text, kind: kind, duration: durationMs, family: fontFamily }]
+            root.queue = [{ text: text, kind: kind, duration: durationMs, typeface: typeface }]
             root.showNext()
         }
     }
@@ -49,7 +49,7 @@ Item {
         if (queue.length === 0) return
         const notice = queue.shift()
         label.text = notice.text
-        label.font.family = notice.family ? notice.family : Fonts.cairo
+        label.font.family = notice.typeface === NoticeCenter.Tajawal ? Fonts.tajawal : Fonts.cairo
         bar.color = background(notice.kind)
         label.color = ink(notice.kind)
         timer.interval = notice.duration > 0 ? notice.duration : duration(notice.kind)
@@ -89,6 +89,7 @@ Item {
 
     Timer {
         id: timer
+        objectName: "noticeTimer"
         onTriggered: bar.opacity = 0
     }
 }

@@ -1,6 +1,5 @@
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
 
-#include "app/font_loader.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/json_text.h"
@@ -26,7 +25,7 @@ QString reasonOf(const ApiResult &result) {
 
 HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
   // This screen speaks in the font of the login pages it designs.
-  setNoticeFont(FontLoader().tajawal());
+  setNoticeFont(NoticeCenter::Typeface::Tajawal);
   connect(&m_routers, &RouterChoices::choiceChanged, this,
           &HotspotDesignerScreen::selectedRouterChanged);
   m_startBody = installBody(0);
