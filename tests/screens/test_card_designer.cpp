@@ -229,9 +229,9 @@ private Q_SLOTS:
   void saveNotice_data() {
     QTest::addColumn<ScriptedResponse>("response");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("color");
-    const QColor green(0x4C, 0xAF, 0x50);
-    const QColor red(0xFF, 0x52, 0x52);
+    QTest::addColumn<NoticeCenter::Kind>("kind");
+    const auto green = NoticeCenter::Kind::SuccessMaterial;
+    const auto red = NoticeCenter::Kind::Failure;
     QTest::newRow("stored without a message")
         << ScriptedResponse::json(200, R"({"success":true})") << "تم الحفظ" << green;
     QTest::newRow("stored with the message of the server")
@@ -251,7 +251,7 @@ private Q_SLOTS:
   void saveNotice() {
     QFETCH(ScriptedResponse, response);
     QFETCH(QString, text);
-    QFETCH(QColor, color);
+    QFETCH(NoticeCenter::Kind, kind);
     auto screen = loadedScreen(R"({"success":true,"data":{}})");
     m_fixture.server.route("POST", kPath, response);
     awaitTask(screen->_save());
@@ -259,7 +259,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     const auto notice = m_fixture.notices.history().first();
     QVERIFY2(notice.text.startsWith(text), qPrintable(notice.text));
-    QCOMPARE(notice.color, color);
+    QCOMPARE(notice.kind, kind);
   }
 
   void saveWithoutTokenSendsNothing() {
@@ -270,7 +270,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.server.requests().size(), 0);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("Token Not Found"));
-    QCOMPARE(m_fixture.notices.history().first().color, QColor(0xFF, 0x52, 0x52));
+    QCOMPARE(m_fixture.notices.history().first().kind, NoticeCenter::Kind::Failure);
   }
 
   void secondSaveWhileSavingIsIgnored() {

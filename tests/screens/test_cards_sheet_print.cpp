@@ -184,7 +184,7 @@ private Q_SLOTS:
     printer.printSheet(QStringLiteral("B1"), QStringLiteral("3"), QStringLiteral("10"));
     QTRY_COMPARE(m_fixture.notices.history().size(), 1);
     QVERIFY(m_fixture.notices.history()[0].text.startsWith(QStringLiteral("فشلت الطباعة: ")));
-    QCOMPARE(m_fixture.notices.history()[0].color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Failure);
   }
 
   void cancellingTheDialogPrintsNothing() {

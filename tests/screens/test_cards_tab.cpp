@@ -117,7 +117,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text,
              QStringLiteral("فشل في جلب المجموعات: HTTP 500: boom"));
-    QVERIFY(!m_fixture.notices.history()[0].color.isValid());
+    QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Info);
   }
 
   void emptyListAndMissingData_data() {
@@ -153,7 +153,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.server.requests()[1].path, kBatchesPath);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text, QStringLiteral("تم الحذف بنجاح"));
-    QCOMPARE(m_fixture.notices.history()[0].color, QColor("#69F0AE"));
+    QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Success);
     QTRY_VERIFY(!tab->loading());
   }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
     QCOMPARE(tab->tileAt(0), row);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text, QStringLiteral("فشل الحذف: HTTP 500: nope"));
-    QCOMPARE(m_fixture.notices.history()[0].color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Failure);
   }
 
   // The sheet closes at once with the green notice; the list reloads 1.5 s later, although the
@@ -213,7 +213,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history()[0].text,
              QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."));
-    QCOMPARE(m_fixture.notices.history()[0].color, QColor("#69F0AE"));
+    QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Success);
     tab->releaseGenerateCardsForm(form);
     QTRY_VERIFY(!form);
 

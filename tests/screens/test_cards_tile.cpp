@@ -359,7 +359,7 @@ void CardsTileTest::pdfSavedWithoutViewerSaysWhere() {
   QVERIFY2(notice.text.startsWith(QStringLiteral("تم حفظ الملف في ")), qPrintable(notice.text));
   // The path reads left to right inside the Arabic sentence, not as "tmp/…pdf/".
   QVERIFY(notice.text.contains(QChar(0x2066) + QDir::toNativeSeparators(saved) + QChar(0x2069)));
-  QVERIFY(notice.color != QColor("#FF5252"));
+  QCOMPARE(notice.kind, NoticeCenter::Kind::Warning);
   QVERIFY(!tab->exportingPdf());
 }
 
@@ -390,7 +390,7 @@ void CardsTileTest::pdfRefusedShowsOneNoticeAfterDialog() {
   QCOMPARE(m_fixture.notices.history().size(), 1);
   QCOMPARE(m_fixture.notices.history()[0].text,
            QStringLiteral("فشل التحميل: Exception: Server returned status: 500"));
-  QCOMPARE(m_fixture.notices.history()[0].color, QColor("#FF5252"));
+  QCOMPARE(m_fixture.notices.history()[0].kind, NoticeCenter::Kind::Failure);
   QVERIFY(!dialogOpenAtNotice);
   QCOMPARE(exporting.count(), 2); // opened once, closed once
   QVERIFY(m_fixture.platform.saveRequests.isEmpty());

@@ -17,9 +17,9 @@ using json = nlohmann::ordered_json;
 const QByteArray kDashboardPath = "/api/mobile/v1/dashboard";
 const QByteArray kResetPath = "/api/mobile/v1/dashboard/reset";
 const QByteArray kCurrencyPath = "/api/mobile/v1/change-currency";
-const QColor kRed("#FF5252");
-const QColor kDarkGreen("#388E3C");
-const QColor kGreen("#69F0AE");
+constexpr auto kRed = NoticeCenter::Kind::Failure;
+constexpr auto kDarkGreen = NoticeCenter::Kind::SuccessDark;
+constexpr auto kGreen = NoticeCenter::Kind::Success;
 
 QByteArray dashboardBody(const QString &manager, int active, json routers = json::array(),
                          json extra = json::object()) {
@@ -110,7 +110,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QVERIFY2(m_fixture.notices.history().first().text.startsWith(message),
              qPrintable(m_fixture.notices.history().first().text));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void noTokenIsReported() {
@@ -174,7 +174,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"));
-    QCOMPARE(m_fixture.notices.history().first().color, kDarkGreen);
+    QCOMPARE(m_fixture.notices.history().first().kind, kDarkGreen);
   }
 
   void resetFailureKeepsTheFigures_data() {
@@ -195,7 +195,7 @@ private Q_SLOTS:
     QCOMPARE(screen->hotspotActive(), QStringLiteral("4"));
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("فشل إعادة التعيين"));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void currencyChange() {
@@ -218,7 +218,7 @@ private Q_SLOTS:
              json::parse(R"({"country":"فلسطين","currency":"ILS"})"));
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم تحديث العملة إلى ILS"));
-    QCOMPARE(m_fixture.notices.history().first().color, kGreen);
+    QCOMPARE(m_fixture.notices.history().first().kind, kGreen);
   }
 
   void currencyFailureDoesNotFetch() {
@@ -230,7 +230,7 @@ private Q_SLOTS:
     QCOMPARE(paths(), QList<QByteArray>{"POST " + kCurrencyPath});
     QVERIFY(!screen->loading());
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("فشل تحديث العملة"));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void countryTable() {
@@ -352,11 +352,11 @@ private Q_SLOTS:
     if (copied.isEmpty()) {
       QCOMPARE(m_fixture.platform.copied, QStringList{QStringLiteral("earlier")});
       QCOMPARE(notice.text, QStringLiteral("عنوان الدخول غير متوفر لهذا الراوتر"));
-      QCOMPARE(notice.color, kRed);
+      QCOMPARE(notice.kind, kRed);
     } else {
       QCOMPARE(m_fixture.platform.copied.last(), copied);
       QCOMPARE(notice.text, QStringLiteral("تم نسخ عنوان Winbox: ") + copied);
-      QCOMPARE(notice.color, kDarkGreen);
+      QCOMPARE(notice.kind, kDarkGreen);
       QCOMPARE(notice.durationMs, 2000);
     }
   }

@@ -133,7 +133,7 @@ private Q_SLOTS:
 
   void areaBrushFadesFromCyanToTransparent() {
     ProfitChart chart;
-    const QBrush brush = chart.areaBrush();
+    const QBrush brush = chart.areaBrush(QColor("#18FFFF"));
     QVERIFY(brush.gradient());
     QCOMPARE(brush.gradient()->type(), QGradient::LinearGradient);
     const auto *linear = static_cast<const QLinearGradient *>(brush.gradient());

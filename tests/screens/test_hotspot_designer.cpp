@@ -14,8 +14,8 @@ const QByteArray kRoutersPath = "/api/mobile/v1/routers";
 const QByteArray kInstallPath = "/api/mobile/v1/hotspot-settings";
 const QByteArray kTwoRouters =
     R"({"success":true,"data":[{"id":3,"name":"Main"},{"id":7,"name":null}]})";
-const QColor kRed("#FF5252");
-const QColor kGreenAccent("#69F0AE");
+constexpr auto kRed = NoticeCenter::Kind::Failure;
+constexpr auto kGreenAccent = NoticeCenter::Kind::Success;
 
 // The body an untouched screen sends for `router`, in its fixed key order.
 QByteArray defaultBody(int router) {
@@ -52,10 +52,10 @@ class HotspotDesignerTest : public QObject {
       return nullptr;
     return nlohmann::ordered_json::parse(sent.first().body.toStdString());
   }
-  void expectOneNotice(const QString &text, const QColor &color) {
+  void expectOneNotice(const QString &text, NoticeCenter::Kind kind) {
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, text);
-    QCOMPARE(m_fixture.notices.history().first().color, color);
+    QCOMPARE(m_fixture.notices.history().first().kind, kind);
   }
 
 private Q_SLOTS:
@@ -188,7 +188,7 @@ private Q_SLOTS:
     QStringList shown;
     for (const auto &notice : m_fixture.notices.history()) {
       shown.append(notice.text);
-      QCOMPARE(notice.color, kRed);
+      QCOMPARE(notice.kind, kRed);
     }
     QCOMPARE(shown, expected);
   }

@@ -70,7 +70,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
-    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().first().kind, NoticeCenter::Kind::Failure);
   }
 
   void successRemembersTrimmedNameAndExactPassword() {

@@ -167,7 +167,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("تم الاتصال بالطابعة بنجاح"));
-    QCOMPARE(m_notices.history()[0].color, QColor("#69F0AE"));
+    QCOMPARE(m_notices.history()[0].kind, NoticeCenter::Kind::Success);
     QCOMPARE(m_notices.history()[0].durationMs, 4000);
     // Printing now finds the printer without asking again.
     QCOMPARE(awaitTask(PrinterService::isConnected()), std::optional<bool>(true));
@@ -190,7 +190,7 @@ private Q_SLOTS:
     PERSON_CLICK(connectButton(1));
     QTRY_COMPARE(m_notices.history().size(), 1);
     QCOMPARE(m_notices.history()[0].text, QStringLiteral("فشل الاتصال: Connection refused"));
-    QCOMPARE(m_notices.history()[0].color, QColor("#FF5252"));
+    QCOMPARE(m_notices.history()[0].kind, NoticeCenter::Kind::Failure);
     // A second try fails the same way, after anything the first might still have done: the
     // dialog is still there to take it.
     PERSON_CLICK(connectButton(0));

@@ -22,8 +22,8 @@ Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
 const QByteArray kPasswordPath = "/api/mobile/v1/change-password";
-const QColor kRed("#FF5252");
-const QColor kGreen("#69F0AE");
+constexpr auto kRed = NoticeCenter::Kind::Failure;
+constexpr auto kGreen = NoticeCenter::Kind::Success;
 
 QObject *findByClass(QObject *root, const char *className) {
   if (root->inherits(className))
@@ -140,7 +140,7 @@ private Q_SLOTS:
              QByteArray(R"({"old_password":"","new_password":"","new_password_confirmation":""})"));
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("الحقول مطلوبة"));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void successClosesSheetWithGreenNotice() {
@@ -163,7 +163,7 @@ private Q_SLOTS:
     QCOMPARE(sheetChanged.size(), 1);
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("تم التغيير"));
-    QCOMPARE(m_fixture.notices.history().first().color, kGreen);
+    QCOMPARE(m_fixture.notices.history().first().kind, kGreen);
   }
 
   void refusalKeepsSheetAndTexts_data() {
@@ -190,7 +190,7 @@ private Q_SLOTS:
     QCOMPARE(sheet->confirmation(), QStringLiteral("b"));
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, notice);
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void reopenedSheetIsEmpty() {

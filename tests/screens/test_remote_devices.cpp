@@ -15,7 +15,7 @@ const QByteArray kRoutersPath = "/api/mobile/v1/routers";
 // Two devices on router 3 "Main"; the routers are 3 "Main" and 7 "Branch".
 const QByteArray kTwoDevices = fixture(QStringLiteral("remote_devices.json"));
 const QByteArray kTwoRouters = fixture(QStringLiteral("routers.json"));
-const QColor kRed("#FF5252");
+constexpr auto kRed = NoticeCenter::Kind::Failure;
 
 } // namespace
 
@@ -290,7 +290,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral(R"(HTTP 422: {"message":"IP taken"})"));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void cancelledDialogKeepsTexts() {
@@ -362,7 +362,7 @@ private Q_SLOTS:
     QVERIFY(!screen->loading());
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, QStringLiteral("HTTP 404"));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
   }
 
   void screenGoneWhileAskingEndsQuietly() {

@@ -19,7 +19,7 @@
 namespace {
 
 const QByteArray kRoot = "/api/mobile/v1";
-const QColor kRed("#FF5252");
+constexpr auto kRed = NoticeCenter::Kind::Failure;
 // Routers 3 "Main" and 7 "Branch".
 const QByteArray kRouters = fixture(QStringLiteral("routers.json"));
 
@@ -59,11 +59,11 @@ class ScreenFaultsTest : public QObject {
   ScreenFixture m_fixture;
 
   // The one notice shown, which must begin with `start`.
-  void verifyOneNotice(const QString &start, const QColor &color = kRed) {
+  void verifyOneNotice(const QString &start, NoticeCenter::Kind kind = kRed) {
     QCOMPARE(m_fixture.notices.history().size(), 1);
     const NoticeCenter::Notice &notice = m_fixture.notices.history().first();
     QVERIFY2(notice.text.startsWith(start), qPrintable(notice.text));
-    QCOMPARE(notice.color, color);
+    QCOMPARE(notice.kind, kind);
   }
 
 private Q_SLOTS:
@@ -118,7 +118,7 @@ private Q_SLOTS:
     m_fixture.server.route("GET", kRoot + "/batches", kHtml);
     awaitTask(tab->_fetchBatches());
 
-    verifyOneNotice(QStringLiteral("فشل في جلب المجموعات: Exception: "), QColor());
+    verifyOneNotice(QStringLiteral("فشل في جلب المجموعات: Exception: "), NoticeCenter::Kind::Info);
     QVERIFY(!tab->loading());
     QCOMPARE(tab->batchCount(), 1);
   }
@@ -248,7 +248,7 @@ private Q_SLOTS:
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text,
              QStringLiteral("تعذر الاتصال بالخادم. تأكد من الإنترنت."));
-    QCOMPARE(m_fixture.notices.history().first().color, kRed);
+    QCOMPARE(m_fixture.notices.history().first().kind, kRed);
     QCOMPARE(loggedIn.size(), 0);
     QVERIFY(!screen->loading());
     QCOMPARE(screen->username(), QStringLiteral("demo"));

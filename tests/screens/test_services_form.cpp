@@ -305,7 +305,7 @@ private Q_SLOTS:
     QVERIFY(!form->saving());
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, notice);
-    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().first().kind, NoticeCenter::Kind::Failure);
     // Everything stays as typed for another try.
     QCOMPARE(form->nameText(), QString("typed"));
     QCOMPARE(form->priceText(), QString("9"));

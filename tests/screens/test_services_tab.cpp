@@ -153,7 +153,7 @@ private Q_SLOTS:
     QCOMPARE(role(tab->services(), 1, ServiceListModel::TitleRole), QString("b"));
     QCOMPARE(m_fixture.notices.history().size(), 1);
     QCOMPARE(m_fixture.notices.history().first().text, notice);
-    QCOMPARE(m_fixture.notices.history().first().color, QColor("#FF5252"));
+    QCOMPARE(m_fixture.notices.history().first().kind, NoticeCenter::Kind::Failure);
   }
 
   void withoutTokenNothingIsSent() {

@@ -7,7 +7,7 @@ import Halcyte
 // pushed to the bottom.
 ColumnLayout {
     id: root
-    property color accent: "#C2410C"
+    property color accent: Theme.cardAccent
     property bool showPassword: true
     property bool qrEnabled: false
     property bool showPrice: false
@@ -30,7 +30,7 @@ ColumnLayout {
             text: parent.caption
             font.family: Fonts.cairo
             font.pixelSize: 12
-            color: Qt.rgba(0, 0, 0, 0.45)
+            color: Theme.withAlpha(Theme.shadow, 0.45)
             Accessible.name: text
         }
     }
@@ -56,7 +56,7 @@ ColumnLayout {
             visible: root.qrEnabled
             name: "qr_code"
             size: 40
-            color: Qt.rgba(0, 0, 0, 0.26)
+            color: Theme.withAlpha(Theme.shadow, 0.26)
         }
         Column {
             objectName: "priceBlock"
@@ -67,7 +67,7 @@ ColumnLayout {
                 text: "السعر"
                 font.family: Fonts.cairo
                 font.pixelSize: 10
-                color: Qt.rgba(0, 0, 0, 0.45)
+                color: Theme.withAlpha(Theme.shadow, 0.45)
                 Accessible.name: text
             }
             Label {

@@ -9,7 +9,7 @@ import Halcyte
 Item {
     id: root
     property string title: "WiFi Card"
-    property color accent: "#C2410C"
+    property color accent: Theme.cardAccent
     property bool showPassword: true
     property bool qrEnabled: false
     property bool showPrice: false
@@ -22,15 +22,15 @@ Item {
         glowRadius: 5
         spread: 0.1
         cornerRadius: 11 + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.08)
+        color: Theme.withAlpha(Theme.shadow, 0.08)
     }
     Rectangle {
         id: card
         anchors.fill: parent
         radius: 10
-        color: "#FFFBF0"
+        color: Theme.cardPaper
         border.width: 1
-        border.color: "#E0E0E0"
+        border.color: Theme.cardRule
 
         // A wider rounded bar cut down to 6 points keeps only its rounded left side.
         Item {
@@ -59,14 +59,14 @@ Item {
                     font.family: Fonts.cairo
                     font.pixelSize: 13
                     font.bold: true
-                    color: "#424242"
+                    color: Theme.cardInk
                     Accessible.name: text
                 }
             }
             Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 12
-                Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 1; color: "#E0E0E0" }
+                Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 1; color: Theme.cardRule }
             }
             Text {
                 objectName: "userLine"
@@ -107,7 +107,7 @@ Item {
                     visible: root.qrEnabled
                     name: "qr_code"
                     size: 28
-                    color: "#BDBDBD"
+                    color: Theme.cardFaintInk
                 }
             }
         }
@@ -115,8 +115,8 @@ Item {
 
     // Label and sample value share one baseline, in their own fonts.
     function line(caption, value) {
-        return "<span style=\"font-family:'" + Fonts.cairo + "'; font-size:11px; color:#9E9E9E;\">"
+        return "<span style=\"font-family:'" + Fonts.cairo + "'; font-size:11px; color:" + Theme.grey + ";\">"
                 + caption + "</span><span style=\"font-family:'" + Fonts.outfit
-                + "'; font-size:14px; font-weight:600; color:#424242;\">" + value + "</span>"
+                + "'; font-size:14px; font-weight:600; color:" + Theme.cardInk + ";\">" + value + "</span>"
     }
 }

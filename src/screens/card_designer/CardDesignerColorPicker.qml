@@ -39,7 +39,7 @@ Flow {
                 glowRadius: 8
                 spread: 0.2
                 cornerRadius: circle.radius + glowRadius
-                color: Qt.rgba(swatch.modelData.r, swatch.modelData.g, swatch.modelData.b, 0.5)
+                color: Theme.withAlpha(swatch.modelData, 0.5)
             }
             Rectangle {
                 id: circle

@@ -9,7 +9,7 @@ import Halcyte
 Item {
     id: root
     property string title: "WiFi Card"
-    property color accent: "#C2410C"
+    property color accent: Theme.cardAccent
     property bool showPassword: true
     property bool showLogo: false
     property bool qrEnabled: false
@@ -43,7 +43,7 @@ Item {
         glowRadius: 10
         spread: 0.1
         cornerRadius: 17 + glowRadius
-        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.3)
+        color: Theme.withAlpha(root.accent, 0.3)
     }
 
     Item {
@@ -64,7 +64,7 @@ Item {
             end: Qt.point(width, height)
             gradient: Gradient {
                 GradientStop { position: 0; color: root.accent }
-                GradientStop { position: 1; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6) }
+                GradientStop { position: 1; color: Theme.withAlpha(root.accent, 0.6) }
             }
         }
         Column {
@@ -75,14 +75,14 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: root.pictureState === "failed" ? "broken_image" : "image"
                 size: 40
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.withAlpha(Theme.onDark, 0.7)
             }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.pictureState === "failed" ? "تعذر عرض الصورة" : "ارفع صورة"
                 font.family: Fonts.cairo
                 font.pixelSize: 12
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: Theme.withAlpha(Theme.onDark, 0.8)
                 Accessible.name: text
             }
         }
@@ -116,9 +116,9 @@ Item {
             anchors.fill: parent
             visible: root.hasPicture
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.2) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 0.0; color: Theme.withAlpha(Theme.shadow, 0.5) }
+                GradientStop { position: 0.5; color: Theme.withAlpha(Theme.shadow, 0.2) }
+                GradientStop { position: 1.0; color: Theme.withAlpha(Theme.shadow, 0.5) }
             }
         }
 
@@ -136,7 +136,7 @@ Item {
                 color: "white"
                 Accessible.name: text
                 layer.enabled: true
-                layer.effect: DropShadow { radius: 4; samples: 9; color: Qt.rgba(0, 0, 0, 0.54) }
+                layer.effect: DropShadow { radius: 4; samples: 9; color: Theme.withAlpha(Theme.shadow, 0.54) }
             }
         }
         CardDesignerDraggable {
@@ -147,7 +147,7 @@ Item {
             Row {
                 spacing: 4
                 Label { text: "Halcyte_User"; font.family: Fonts.outfit; font.pixelSize: 16; font.bold: true; color: "white"; Accessible.name: text }
-                Label { anchors.verticalCenter: parent.verticalCenter; text: ":User"; font.family: Fonts.cairo; font.pixelSize: 10; color: Qt.rgba(1, 1, 1, 0.7); Accessible.name: text }
+                Label { anchors.verticalCenter: parent.verticalCenter; text: ":User"; font.family: Fonts.cairo; font.pixelSize: 10; color: Theme.withAlpha(Theme.onDark, 0.7); Accessible.name: text }
             }
         }
         CardDesignerDraggable {
@@ -160,7 +160,7 @@ Item {
             Row {
                 spacing: 4
                 Label { text: "86029371"; font.family: Fonts.outfit; font.pixelSize: 16; font.bold: true; color: "white"; Accessible.name: text }
-                Label { anchors.verticalCenter: parent.verticalCenter; text: ":Pass"; font.family: Fonts.cairo; font.pixelSize: 10; color: Qt.rgba(1, 1, 1, 0.7); Accessible.name: text }
+                Label { anchors.verticalCenter: parent.verticalCenter; text: ":Pass"; font.family: Fonts.cairo; font.pixelSize: 10; color: Theme.withAlpha(Theme.onDark, 0.7); Accessible.name: text }
             }
         }
         CardDesignerDraggable {
@@ -180,7 +180,7 @@ Item {
             position: root.pricePosition
             onPanned: (dx, dy) => root.elementPanned("price", dx, dy)
             Column {
-                Label { anchors.horizontalCenter: parent.horizontalCenter; text: "السعر"; font.family: Fonts.cairo; font.pixelSize: 10; color: Qt.rgba(1, 1, 1, 0.7); Accessible.name: text }
+                Label { anchors.horizontalCenter: parent.horizontalCenter; text: "السعر"; font.family: Fonts.cairo; font.pixelSize: 10; color: Theme.withAlpha(Theme.onDark, 0.7); Accessible.name: text }
                 Label { anchors.horizontalCenter: parent.horizontalCenter; text: "10.00"; font.family: Fonts.outfit; font.pixelSize: 16; font.bold: true; color: "white"; Accessible.name: text }
             }
         }
@@ -192,7 +192,7 @@ Item {
             anchors.topMargin: 5
             anchors.right: parent.right
             anchors.rightMargin: 10
-            color: Qt.rgba(1, 1, 1, 0.3)
+            color: Theme.withAlpha(Theme.onDark, 0.3)
             iconSize: 18
             iconColor: "white"
         }

@@ -7,7 +7,7 @@ import Halcyte
 Item {
     id: root
     property string title: "WiFi Card"
-    property color accent: "#C2410C"
+    property color accent: Theme.cardAccent
     property bool showPassword: true
     property bool showLogo: false
     property bool qrEnabled: false
@@ -21,7 +21,7 @@ Item {
         glowRadius: 10
         spread: 0.1
         cornerRadius: 17 + glowRadius
-        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.3)
+        color: Theme.withAlpha(root.accent, 0.3)
     }
     Rectangle {
         id: card

@@ -18,9 +18,9 @@ Rectangle {
     width: inner.childrenRect.width + 8
     height: inner.childrenRect.height + 4
     radius: 4
-    color: Qt.rgba(0, 0, 0, 0.2)
+    color: Theme.withAlpha(Theme.shadow, 0.2)
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Theme.cyan : Qt.rgba(1, 1, 1, 0.3)
+    border.color: activeFocus ? Theme.cyan : Theme.withAlpha(Theme.onDark, 0.3)
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Grip

@@ -7,7 +7,7 @@ Item {
     id: root
     property string templateType: "default"
     property string title: "WiFi Card"
-    property color accent: "#C2410C"
+    property color accent: Theme.cardAccent
     property bool showPassword: true
     property bool showLogo: false
     property bool qrEnabled: false

@@ -16,10 +16,10 @@ Page {
     // medium one keeps one pane, as narrow as the phone-shaped layout's).
     readonly property bool sideBySide: SizeClass.expanded
 
-    background: Rectangle { color: "#0F2027" }
+    background: Rectangle { color: Theme.darkBackground }
     // Fixed dark in both themes; the window's light colours must not leak into the controls.
     Material.theme: Material.Dark
-    Material.background: "#203A43"
+    Material.background: Theme.darkSurface
     Material.primary: Theme.cyan
     Material.accent: Theme.cyan
     Material.foreground: "white"
@@ -70,12 +70,12 @@ Page {
         font.family: Fonts.cairo
         font.pixelSize: Theme.fontSubtitle
         font.bold: true
-        color: Qt.rgba(1, 1, 1, 0.7)
+        color: Theme.withAlpha(Theme.onDark, 0.7)
         Accessible.name: text
     }
 
     header: ToolBar {
-        Material.background: "#0F2027"
+        Material.background: Theme.darkBackground
         Material.elevation: 0
         height: 56
         RowLayout {
@@ -236,7 +236,7 @@ Page {
                         Label {
                             text: "عنوان الكرت"
                             font.pixelSize: Theme.fontSmall
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: Theme.withAlpha(Theme.onDark, 0.7)
                             Accessible.ignored: true
                         }
                         TextField {

@@ -17,7 +17,7 @@ ColumnLayout {
         text: "القالب"
         font.family: Fonts.cairo
         font.pixelSize: Theme.fontSmall
-        color: Qt.rgba(1, 1, 1, 0.7)
+        color: Theme.withAlpha(Theme.onDark, 0.7)
         Accessible.ignored: true
     }
     ComboBox {
@@ -34,9 +34,9 @@ ColumnLayout {
         // always dark; its colours are therefore set here rather than inherited.
         popup.background: Rectangle {
             radius: 4
-            color: "#203A43"
+            color: Theme.darkSurface
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.12)
+            border.color: Theme.withAlpha(Theme.onDark, 0.12)
         }
         delegate: ItemDelegate {
             id: choice
@@ -54,7 +54,7 @@ ColumnLayout {
                 verticalAlignment: Text.AlignVCenter
                 color: choice.index === combo.currentIndex ? Theme.cyan : "white"
             }
-            background: Rectangle { color: choice.highlighted || choice.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent" }
+            background: Rectangle { color: choice.highlighted || choice.hovered ? Theme.withAlpha(Theme.onDark, 0.08) : "transparent" }
             Accessible.role: Accessible.ListItem
             Accessible.name: text
             Accessible.selected: index === combo.currentIndex
@@ -74,9 +74,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 64
         radius: 12
-        color: pickArea.containsMouse || activeFocus ? Qt.rgba(0.094, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.05)
+        color: pickArea.containsMouse || activeFocus ? Theme.withAlpha(Theme.cyan, 0.12) : Theme.withAlpha(Theme.onDark, 0.05)
         border.width: activeFocus ? 2 : 1
-        border.color: Qt.rgba(0.094, 1, 1, activeFocus ? 0.9 : 0.4)
+        border.color: Theme.withAlpha(Theme.cyan, activeFocus ? 0.9 : 0.4)
         activeFocusOnTab: visible
         readonly property string caption: root.hasPickedPicture ? "تم رفع الصورة بنجاح (المس للتغيير)"
                                                                 : "اختر صورة من جهازك"

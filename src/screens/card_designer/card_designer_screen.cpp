@@ -222,7 +222,7 @@ QCoro::Task<> CardDesignerScreen::_save() {
   // A refusal without a message of its own must not read as "saved".
   if (message.isEmpty())
     message = stored ? QStringLiteral("تم الحفظ") : QStringLiteral("تعذر الحفظ");
-  notify(message, stored ? QColor(0x4C, 0xAF, 0x50) : QColor(0xFF, 0x52, 0x52));
+  notify(message, stored ? NoticeCenter::Kind::SuccessMaterial : NoticeCenter::Kind::Failure);
   if (stored)
     m_savedBody = body;
   Q_EMIT saveFinished(stored);

@@ -32,9 +32,9 @@ Item {
         anchors.fill: parent
         radius: 16
         visible: root.chosen
-        color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.10)
+        color: Theme.withAlpha(root.cyan, 0.10)
         border.width: 2
-        border.color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.8)
+        border.color: Theme.withAlpha(root.cyan, 0.8)
     }
     // The focus frame of the row itself (the buttons draw their own).
     Rectangle {
@@ -80,7 +80,7 @@ Item {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             radius: 12
-            color: Qt.rgba(root.cyan.r, root.cyan.g, root.cyan.b, 0.14)
+            color: Theme.withAlpha(root.cyan, 0.14)
             Icon { anchors.centerIn: parent; name: "sim_card"; size: 24; color: root.cyan }
         }
         ColumnLayout {

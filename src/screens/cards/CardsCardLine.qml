@@ -60,7 +60,7 @@ Item {
             Layout.preferredWidth: Math.max(widestStatus.advanceWidth, statusLabel.implicitWidth) + 14
             opacity: root.status.length > 0 ? 1 : 0
             radius: 6
-            color: Qt.rgba(0.5, 0.5, 0.5, 0.16)
+            color: Theme.withAlpha(Theme.neutral, 0.16)
             Label {
                 id: statusLabel
                 anchors.centerIn: parent

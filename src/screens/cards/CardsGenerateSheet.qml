@@ -186,7 +186,7 @@ BottomSheet {
         font.pixelSize: Theme.fontButton
         font.weight: Font.Bold
         Material.background: root.cyan
-        Material.foreground: Theme.isLight ? "white" : "black"
+        Material.foreground: Theme.onPrimary
         onClicked: if (root.form && !root.generating) root.form.generate()
         contentItem: Item {
             implicitHeight: 28

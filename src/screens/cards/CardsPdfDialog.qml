@@ -114,7 +114,7 @@ DialogFrame {
             objectName: "pdfDownloadButton"
             text: "تحميل و مشاركة"
             Material.background: Theme.accent
-            Material.foreground: Theme.isLight ? "white" : "black"
+            Material.foreground: Theme.onPrimary
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             onClicked: {

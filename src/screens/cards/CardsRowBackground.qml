@@ -8,7 +8,7 @@ Item {
     property bool roundTop: false
     property bool roundBottom: false
     property real radius: 16
-    property color color: Theme.isLight ? "#FFFFFF" : Qt.rgba(0.125, 0.227, 0.263, 0.85)
+    property color color: Theme.rowSurface
 
     Rectangle {
         anchors.fill: parent

@@ -76,8 +76,8 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
   if (!self)
     co_return;
   if (connected != true) {
-    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"), QColor(),
-           kPrinterNoticeMs);
+    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"),
+           NoticeCenter::Kind::Info, kPrinterNoticeMs);
     co_return;
   }
   co_await print(serviceName, card.username, card.password, card.usernameOnly);

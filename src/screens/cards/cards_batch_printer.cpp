@@ -113,8 +113,8 @@ void CardsBatchPrinter::start(const QString &firstText, const QString &lastText)
   if (busy() || m_running || m_batchNumber.isEmpty())
     return;
   if (!ThermalPrinter::instance().isConnected()) {
-    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"), QColor(),
-           kPrinterNoticeMs);
+    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"),
+           NoticeCenter::Kind::Info, kPrinterNoticeMs);
     return;
   }
   reset();

@@ -116,7 +116,7 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   m_checking = false;
   if (printers == 0) {
-    notify(kNoOfficePrinter, QColor(0xFF, 0x98, 0x00), 6000);
+    notify(kNoOfficePrinter, NoticeCenter::Kind::Warning);
     co_return;
   }
   m_progress->begin();
@@ -152,9 +152,9 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   setPreparing(false);
   if (sent)
-    notify(QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"), QColor(0x38, 0x8E, 0x3C), 4000);
+    notify(QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"), NoticeCenter::Kind::SuccessDark);
   else if (error == kNoOfficePrinter)
-    notify(kNoOfficePrinter, QColor(0xFF, 0x98, 0x00), 6000);
+    notify(kNoOfficePrinter, NoticeCenter::Kind::Warning);
   else if (!error.isEmpty())
     notifyFailure(QStringLiteral("فشلت الطباعة: ") + error);
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QColor kSuccessGreen("#69F0AE");
 constexpr qint64 kDefaultColumns = 3;
 constexpr qint64 kDefaultRows = 10;
 
@@ -169,7 +168,7 @@ QCoro::Task<> CardsTab::_deleteBatch(QString batchNumber) {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    notify(QStringLiteral("تم الحذف بنجاح"), kSuccessGreen);
+    notify(QStringLiteral("تم الحذف بنجاح"), NoticeCenter::Kind::Success);
     fetchBatches();
   } else {
     notifyFailure(QStringLiteral("فشل الحذف: ") + Results::message(result));
@@ -190,7 +189,7 @@ GenerateCardsForm *CardsTab::_showGenerateCardsSheet() {
   QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
   connect(form, &GenerateCardsForm::closeRequested, this, [this](bool accepted) {
     if (accepted)
-      notify(QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."), kSuccessGreen);
+      notify(QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."), NoticeCenter::Kind::Success);
   });
   form->fetchDependencies();
   return form;
@@ -261,7 +260,7 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
       notify(QStringLiteral("تم حفظ الملف في ") +
                  isolatedLeftToRight(QDir::toNativeSeparators(saved)) +
                  QStringLiteral("، ولا يوجد برنامج لفتحه."),
-             QColor(0xFF, 0x98, 0x00), 8000);
+             NoticeCenter::Kind::Warning, 8000);
     co_return;
   } catch (const DownloadCancelled &) {
     // The operator stopped it: nothing to tell.

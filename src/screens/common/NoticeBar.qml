@@ -12,31 +12,47 @@ Item {
     // Out of the input's way altogether: the overlay it lives in would otherwise stop a press on
     // it while a sheet is open, even though the notice itself ignores presses.
     enabled: false
-    readonly property int defaultDuration: 4000
     property var queue: []
     height: bar.height + 32
 
     Connections {
         target: root.center
-        function onNoticeShown(text, color, durationMs, fontFamily) {
+        function onNoticeShown(text, kind, durationMs, typeface) {
             // A new notice replaces the one on screen, as a snackbar does.
-            root.queue = [{ text: text, color: color, duration: durationMs, family: fontFamily }]
+            root.queue = [{ text: text, kind: kind, duration: durationMs, typeface: typeface }]
             root.showNext()
         }
     }
 
-    function luminance(c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b }
+    // The background of each kind of notice; text is dark on the light green, white on the rest.
+    function background(kind) {
+        switch (kind) {
+        case NoticeCenter.Success: return Theme.success
+        case NoticeCenter.SuccessDark: return Theme.successDark
+        case NoticeCenter.SuccessMaterial: return Theme.successMaterial
+        case NoticeCenter.Warning: return Theme.orange
+        case NoticeCenter.Failure: return Theme.failure
+        default: return Theme.noticeInfo
+        }
+    }
+    // A warning asks for a step from the operator and stays longer.
+    function duration(kind) { return kind === NoticeCenter.Warning ? 6000 : 4000 }
+    function ink(kind) {
+        switch (kind) {
+        case NoticeCenter.Success: return Theme.shadow
+        case NoticeCenter.Info: return Theme.onNoticeInfo
+        default: return Theme.onDark
+        }
+    }
 
     function showNext() {
         if (queue.length === 0) return
         const notice = queue.shift()
         label.text = notice.text
-        label.font.family = notice.family ? notice.family : Fonts.cairo
-        bar.color = notice.color.valid ? notice.color : (Theme.isLight ? "#323232" : "#E0E0E0")
-        // Dark text on pale backgrounds (the light green), white on the rest.
-        label.color = notice.color.valid ? (luminance(notice.color) > 0.65 ? "black" : "white")
-                                         : (Theme.isLight ? "white" : "black")
-        timer.interval = notice.duration > 0 ? notice.duration : defaultDuration
+        label.font.family = notice.typeface === NoticeCenter.Tajawal ? Fonts.tajawal : Fonts.cairo
+        bar.color = background(notice.kind)
+        label.color = ink(notice.kind)
+        timer.interval = notice.duration > 0 ? notice.duration : duration(notice.kind)
         bar.opacity = 1
         timer.restart()
     }
@@ -76,6 +92,7 @@ Item {
 
     Timer {
         id: timer
+        objectName: "noticeTimer"
         onTriggered: bar.opacity = 0
     }
 }

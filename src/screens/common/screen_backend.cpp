@@ -51,9 +51,9 @@ PlatformServices *ScreenBackend::platform() const {
   return m_platform ? m_platform : PlatformServices::current();
 }
 
-void ScreenBackend::notify(const QString &text, const QColor &color, int durationMs) {
+void ScreenBackend::notify(const QString &text, NoticeCenter::Kind kind, int durationMs) {
   if (m_notices)
-    m_notices->show(text, color, durationMs, m_noticeFont);
+    m_notices->show(text, kind, durationMs, m_noticeFont);
 }
 
 void ScreenBackend::notifyFailure(const QString &text, int durationMs) {

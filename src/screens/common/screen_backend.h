@@ -33,15 +33,16 @@ Q_SIGNALS:
   void noticesChanged();
 
 protected:
-  void notify(const QString &text, const QColor &color = QColor(), int durationMs = 0);
+  void notify(const QString &text, NoticeCenter::Kind kind = NoticeCenter::Kind::Info,
+              int durationMs = 0);
   void notifyFailure(const QString &text, int durationMs = 0);
-  // The font family of this screen's notices; empty for the window's own.
-  void setNoticeFont(const QString &family) { m_noticeFont = family; }
+  // The type of this screen's notices.
+  void setNoticeFont(NoticeCenter::Typeface typeface) { m_noticeFont = typeface; }
 
 private:
   QCoro::Task<> watch(QCoro::Task<> task);
 
   QPointer<NoticeCenter> m_notices;
   PlatformServices *m_platform = nullptr;
-  QString m_noticeFont;
+  NoticeCenter::Typeface m_noticeFont = NoticeCenter::Typeface::Window;
 };

@@ -57,7 +57,7 @@ DialogFrame {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
                     radius: 12
-                    color: Qt.rgba(fact.tint.r, fact.tint.g, fact.tint.b, 0.15)
+                    color: Theme.withAlpha(fact.tint, 0.15)
                     Icon { anchors.centerIn: parent; name: fact.modelData.icon; size: 22; color: fact.tint }
                 }
                 ColumnLayout {

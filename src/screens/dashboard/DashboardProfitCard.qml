@@ -12,9 +12,9 @@ Rectangle {
     property color tint: Theme.primary
     implicitHeight: column.implicitHeight + 32
     radius: 20
-    color: Qt.rgba(tint.r, tint.g, tint.b, Theme.isLight ? 0.12 : 0.10)
+    color: Theme.withAlpha(tint, Theme.isLight ? 0.12 : 0.10)
     border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.25)
+    border.color: Theme.withAlpha(tint, 0.25)
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ": " + value
 
@@ -30,7 +30,7 @@ Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             radius: 12
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.15)
+            color: Theme.withAlpha(root.tint, 0.15)
             Icon { anchors.centerIn: parent; name: root.iconName; size: 22; color: root.tint }
         }
         Label {

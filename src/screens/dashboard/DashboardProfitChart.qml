@@ -9,13 +9,13 @@ Rectangle {
     id: root
     property ProfitChart chart
     property int selected: -1
-    readonly property color gridColor: Theme.isLight ? Qt.rgba(0, 0, 0, 0.12) : Qt.rgba(1, 1, 1, 0.10)
+    readonly property color gridColor: Theme.chartGrid
     readonly property color labelColor: Theme.bodyText
     implicitHeight: 220
     radius: 20
-    color: Theme.isLight ? "white" : Qt.rgba(1, 1, 1, 0.04)
+    color: Theme.chartSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Theme.primary : Qt.rgba(0.094, 1, 1, 0.15)
+    border.color: activeFocus ? Theme.primary : Theme.withAlpha(Theme.cyan, 0.15)
     activeFocusOnTab: true
     Accessible.role: Accessible.Chart
     Accessible.name: "مخطط الأرباح"
@@ -105,7 +105,7 @@ Rectangle {
             // The chart theme repaints these when the view completes; set them afterwards.
             backgroundColor = "transparent"
             plotAreaColor = "transparent"
-            area.brush = root.chart ? root.chart.areaBrush() : area.brush
+            area.brush = root.chart ? root.chart.areaBrush(Theme.cyan) : area.brush
             area.borderWidth = 0
             root.refill()
         }
@@ -126,7 +126,7 @@ Rectangle {
             width: 8
             height: 8
             radius: 4
-            color: Theme.isLight ? "white" : Theme.frameBackground
+            color: Theme.onChartTip
             border.color: Theme.cyan
             border.width: 2
         }
@@ -145,7 +145,7 @@ Rectangle {
             text: modelData.text
             font.family: Fonts.outfit
             font.pixelSize: Theme.fontMicro
-            color: Qt.rgba(root.labelColor.r, root.labelColor.g, root.labelColor.b, 0.38)
+            color: Theme.withAlpha(root.labelColor, 0.38)
             Accessible.ignored: true
         }
     }
@@ -160,7 +160,7 @@ Rectangle {
             text: modelData.text
             font.family: Fonts.cairo
             font.pixelSize: Theme.fontMicro
-            color: Qt.rgba(root.labelColor.r, root.labelColor.g, root.labelColor.b, 0.54)
+            color: Theme.withAlpha(root.labelColor, 0.54)
             Accessible.ignored: true
         }
     }
@@ -206,7 +206,7 @@ Rectangle {
         width: tipText.implicitWidth + 16
         height: tipText.implicitHeight + 8
         radius: 8
-        color: Theme.isLight ? "#263238" : "#E0F7FA"
+        color: Theme.chartTip
         x: Math.max(4, Math.min(root.width - width - 4, view.x + root.selectedPosition.x - width / 2))
         y: Math.max(2, view.y + root.selectedPosition.y - height - 12)
         Label {
@@ -216,7 +216,7 @@ Rectangle {
             font.family: Fonts.outfit
             font.pixelSize: Theme.fontSmall
             font.weight: Font.Bold
-            color: Theme.isLight ? "white" : Theme.frameBackground
+            color: Theme.onChartTip
             Accessible.role: Accessible.ToolTip
             Accessible.name: text
         }

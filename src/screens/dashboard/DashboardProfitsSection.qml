@@ -39,7 +39,7 @@ ColumnLayout {
             onClicked: root.resetRequested()
             background: Rectangle {
                 radius: 15
-                color: resetChip.down ? Qt.rgba(1, 0.32, 0.32, 0.2) : resetChip.hovered ? Qt.rgba(1, 0.32, 0.32, 0.1) : "transparent"
+                color: resetChip.down ? Theme.withAlpha(Theme.failure, 0.2) : resetChip.hovered ? Theme.withAlpha(Theme.failure, 0.1) : "transparent"
                 border.width: resetChip.visualFocus ? 2 : 1
                 border.color: Theme.failure
             }
@@ -111,7 +111,7 @@ ColumnLayout {
                 title: "استهلاك اليوم"
                 value: root.backend ? root.backend.todayData : ""
                 iconName: "cloud_download"
-                tint: "#40C4FF"
+                tint: Theme.lightBlue
             }
         }
         Entrance {
@@ -126,7 +126,7 @@ ColumnLayout {
                 title: "استهلاك الشهر"
                 value: root.backend ? root.backend.monthData : ""
                 iconName: "cloud_circle"
-                tint: "#7C4DFF"
+                tint: Theme.deepPurple
             }
         }
     }

@@ -18,11 +18,10 @@ Pressable {
 
     background: Rectangle {
         radius: 18
-        color: Theme.isLight ? (root.down ? "#E8EEF4" : "white")
-                             : Qt.rgba(1, 1, 1, root.down ? 0.10 : root.hovered ? 0.07 : 0.05)
+        color: root.down ? Theme.pressedSurface : root.hovered ? Theme.hoveredSurface : Theme.restingSurface
         border.width: root.visualFocus ? 2 : 1
         border.color: root.visualFocus ? Theme.primary
-                                       : Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.22)
+                                       : Theme.withAlpha(root.statusColor, 0.22)
     }
 
     contentItem: RowLayout {
@@ -36,7 +35,7 @@ Pressable {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: root.connected ? Qt.rgba(0.41, 0.94, 0.68, 0.18) : "transparent"
+                color: root.connected ? Theme.withAlpha(Theme.success, 0.18) : "transparent"
                 border.width: root.connected ? 0 : 1.5
                 border.color: root.statusColor
                 Icon { anchors.centerIn: parent; name: "router"; size: 24; color: root.statusColor }
@@ -83,16 +82,16 @@ Pressable {
             Layout.preferredWidth: tag.implicitWidth + 20
             Layout.preferredHeight: 28
             radius: 10
-            color: Qt.rgba(0.094, 1, 1, Theme.isLight ? 0.22 : 0.12)
+            color: Theme.withAlpha(Theme.cyan, Theme.isLight ? 0.22 : 0.12)
             border.width: 1
-            border.color: Qt.rgba(0.094, 1, 1, 0.35)
+            border.color: Theme.withAlpha(Theme.cyan, 0.35)
             Label {
                 id: tag
                 anchors.centerIn: parent
                 text: root.cardsText
                 font.pixelSize: Theme.fontSmall
                 font.weight: Font.Bold
-                color: Theme.isLight ? "#00838F" : Theme.cyan
+                color: Theme.strongAccent
                 Accessible.ignored: true
             }
         }

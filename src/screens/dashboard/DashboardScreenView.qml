@@ -117,7 +117,7 @@ Page {
             Rectangle {
                 width: 320; height: 320; radius: 160
                 x: SizeClass.wide ? 80 : -150; y: parent.height - 200
-                color: "#009688"
+                color: Theme.teal
                 opacity: Theme.isLight ? 0.22 : 0.25
             }
         }
@@ -373,7 +373,7 @@ Page {
         width: 40; height: 40; radius: 20
         color: Theme.surface
         border.width: 1
-        border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+        border.color: Theme.withAlpha(Theme.neutral, 0.3)
         Icon {
             anchors.centerIn: parent
             visible: !dashboard.refreshing

@@ -12,9 +12,9 @@ Rectangle {
     property color tint: Theme.primary
     implicitHeight: 92
     radius: 20
-    color: Qt.rgba(tint.r, tint.g, tint.b, Theme.isLight ? 0.10 : 0.08)
+    color: Theme.withAlpha(tint, Theme.isLight ? 0.10 : 0.08)
     border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.25)
+    border.color: Theme.withAlpha(tint, 0.25)
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ": " + value
 
@@ -28,7 +28,7 @@ Rectangle {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 52
             radius: 16
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.15)
+            color: Theme.withAlpha(root.tint, 0.15)
             Icon { anchors.centerIn: parent; name: root.iconName; size: 28; color: root.tint }
         }
         ColumnLayout {

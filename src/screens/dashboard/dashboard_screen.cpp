@@ -7,8 +7,6 @@
 #include <QPointer>
 
 namespace {
-const QColor kSuccessDark(0x38, 0x8E, 0x3C);
-const QColor kSuccess(0x69, 0xF0, 0xAE);
 constexpr int kCopyNoticeMs = 2000;
 
 QList<DashboardScreen::Country> makeCountryTable() {
@@ -188,7 +186,7 @@ QCoro::Task<> DashboardScreen::_reset() {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    notify(QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"), kSuccessDark);
+    notify(QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"), NoticeCenter::Kind::SuccessDark);
     co_await _fetch();
     co_return;
   }
@@ -207,7 +205,7 @@ QCoro::Task<> DashboardScreen::_chooseCountry(QString country, QString currency)
     if (const auto data = result.find("data"); data != result.end() && data->is_object())
       if (const auto set = data->find("currency"); set != data->end() && !set->is_null())
         now = textForm(*set);
-    notify(QStringLiteral("تم تحديث العملة إلى ") + now, kSuccess);
+    notify(QStringLiteral("تم تحديث العملة إلى ") + now, NoticeCenter::Kind::Success);
     co_await _fetch();
     co_return;
   }
@@ -239,5 +237,6 @@ void DashboardScreen::_copyRouterAddress(int row) {
   }
   const QString address = m_remoteAccessHost + u':' + *router->winboxPort;
   platform()->copyToClipboard(address);
-  notify(QStringLiteral("تم نسخ عنوان Winbox: ") + address, kSuccessDark, kCopyNoticeMs);
+  notify(QStringLiteral("تم نسخ عنوان Winbox: ") + address, NoticeCenter::Kind::SuccessDark,
+         kCopyNoticeMs);
 }

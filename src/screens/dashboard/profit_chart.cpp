@@ -108,12 +108,12 @@ QVariantList ProfitChart::dayLabels() const {
   return labelList(m_plan.dayLabels);
 }
 
-QBrush ProfitChart::areaBrush() const {
+QBrush ProfitChart::areaBrush(const QColor &line) const {
   QLinearGradient gradient(0, 0, 0, 1);
   gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-  QColor top(0x18, 0xFF, 0xFF);
+  QColor top = line;
   top.setAlphaF(0.3f);
-  QColor bottom(0x18, 0xFF, 0xFF);
+  QColor bottom = line;
   bottom.setAlphaF(0.0f);
   gradient.setColorAt(0, top);
   gradient.setColorAt(1, bottom);

@@ -70,8 +70,9 @@ public:
   QVariantList valueLabels() const;
   QVariantList dayLabels() const;
 
-  // The fill under the line. QML cannot build a gradient brush for a chart series.
-  Q_INVOKABLE QBrush areaBrush() const;
+  // The fill under the line, fading from `line` at 30 % to nothing. QML cannot build a gradient
+  // brush for a chart series.
+  Q_INVOKABLE QBrush areaBrush(const QColor &line) const;
   // Each replaces a series' points in one step, so a change animates once.
   Q_INVOKABLE void fillCurve(QObject *series) const;
   Q_INVOKABLE void fillGridLine(QObject *series, int index) const;

@@ -16,7 +16,7 @@ Pressable {
         radius: width / 2
         color: root.swatch
         border.width: root.current ? 3 : (root.visualFocus ? 2 : 0)
-        border.color: root.current ? "white" : Qt.rgba(1, 1, 1, 0.6)
+        border.color: root.current ? "white" : Theme.withAlpha(Theme.onDark, 0.6)
     }
     contentItem: Item {
         Icon {

@@ -45,7 +45,7 @@ Item {
             const gradient = ctx.createRadialGradient(cx, cy, 0, cx, cy, Math.min(cx, cy))
             const c = root.color
             for (const stop of root.stops)
-                gradient.addColorStop(stop.at, Qt.rgba(c.r, c.g, c.b, c.a * stop.value))
+                gradient.addColorStop(stop.at, Theme.withAlpha(c, c.a * stop.value))
             ctx.fillStyle = gradient
             ctx.fillRect(0, 0, width, height)
         }

@@ -10,7 +10,7 @@ Rectangle {
     readonly property real mark: 5
     readonly property real line: 1.5
     implicitHeight: label.implicitHeight + 16
-    color: Qt.rgba(primary.r, primary.g, primary.b, 0.1)
+    color: Theme.withAlpha(primary, 0.1)
 
     Label {
         id: label
@@ -18,7 +18,7 @@ Rectangle {
         text: root.text
         font.family: Fonts.orbitron
         font.pixelSize: 9
-        color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.6)
+        color: Theme.withAlpha(root.primary, 0.6)
         Accessible.name: text
     }
     // Top-left: along the top and down the left side.

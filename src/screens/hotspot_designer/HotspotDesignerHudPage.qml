@@ -11,12 +11,12 @@ Item {
     property string welcomeText
     property bool usernameOnly: true
 
-    function withAlpha(alpha) { return Qt.rgba(primary.r, primary.g, primary.b, alpha) }
+    function withAlpha(alpha) { return Theme.withAlpha(primary, alpha) }
 
     HexGridPainter {
         objectName: "hudGrid"
         anchors.fill: parent
-        lineColor: Qt.rgba(1, 1, 1, 0.03)
+        lineColor: Theme.withAlpha(Theme.onDark, 0.03)
     }
     Rectangle {
         anchors.centerIn: parent
@@ -38,7 +38,7 @@ Item {
         anchors.centerIn: parent
         width: 190
         height: column.implicitHeight + 32
-        color: Qt.rgba(0, 0, 0, 0.6)
+        color: Theme.withAlpha(Theme.shadow, 0.6)
         border.width: 1
         border.color: root.withAlpha(0.4)
 
@@ -83,7 +83,7 @@ Item {
                 font.family: Fonts.orbitron
                 font.pixelSize: 7
                 font.letterSpacing: 1
-                color: Qt.rgba(1, 1, 1, 0.54)
+                color: Theme.withAlpha(Theme.onDark, 0.54)
                 Accessible.name: text
             }
             HotspotDesignerHudInput {

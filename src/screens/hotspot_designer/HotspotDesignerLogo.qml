@@ -12,7 +12,7 @@ Rectangle {
     width: size
     height: size
     radius: 0
-    color: Qt.rgba(1, 1, 1, 0.1)
+    color: Theme.withAlpha(Theme.onDark, 0.1)
     Accessible.role: Accessible.Graphic
     Accessible.name: "الشعار"
 
@@ -50,6 +50,6 @@ Rectangle {
         visible: root.hasAddress && picture.status === Image.Error
         name: "broken_image"
         size: root.size / 2
-        color: Qt.rgba(0.5, 0.5, 0.5, 0.8)
+        color: Theme.withAlpha(Theme.neutral, 0.8)
     }
 }

@@ -23,8 +23,8 @@ Item {
             anchors.fill: parent
             visible: photo.status !== Image.Ready
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(root.primary.r * 0.35, root.primary.g * 0.35, root.primary.b * 0.35, 1) }
-                GradientStop { position: 1; color: "#2B2E4A" }
+                GradientStop { position: 0; color: Theme.scaled(root.primary, 0.35) }
+                GradientStop { position: 1; color: Theme.pageNight }
             }
         }
         Image {
@@ -67,9 +67,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: Qt.rgba(1, 1, 1, 0.6)
+            color: Theme.withAlpha(Theme.onDark, 0.6)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.5)
+            border.color: Theme.withAlpha(Theme.onDark, 0.5)
         }
 
         ColumnLayout {
@@ -92,7 +92,7 @@ Item {
                     Row {
                         spacing: 4
                         Repeater {
-                            model: ["#FF5252", "#FFC107", "#4CAF50"]
+                            model: [Theme.failure, Theme.yellow, Theme.successMaterial]
                             Rectangle { required property color modelData; width: 6; height: 6; radius: 3; color: modelData }
                         }
                     }
@@ -103,7 +103,7 @@ Item {
                         font.family: Fonts.tajawal
                         font.pixelSize: 8
                         font.bold: true
-                        color: Qt.rgba(0, 0, 0, 0.54)
+                        color: Theme.withAlpha(Theme.shadow, 0.54)
                         Accessible.name: text
                     }
                     Item { Layout.preferredWidth: 20 }
@@ -113,7 +113,7 @@ Item {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: 1
-                    color: Qt.rgba(0, 0, 0, 0.1)
+                    color: Theme.withAlpha(Theme.shadow, 0.1)
                 }
             }
 
@@ -150,7 +150,7 @@ Item {
                     // Every letter typed shows: the line wraps as long as it needs.
                     font.family: Fonts.tajawal
                     font.pixelSize: 8
-                    color: Qt.rgba(0, 0, 0, 0.54)
+                    color: Theme.withAlpha(Theme.shadow, 0.54)
                     Accessible.name: text
                 }
                 Loader {
@@ -196,15 +196,15 @@ Item {
             property alias text: boxLabel.text
             implicitHeight: boxLabel.implicitHeight + 12
             radius: 6
-            color: Qt.rgba(1, 1, 1, 0.8)
+            color: Theme.withAlpha(Theme.onDark, 0.8)
             border.width: 1
-            border.color: Qt.rgba(0, 0, 0, 0.12)
+            border.color: Theme.withAlpha(Theme.shadow, 0.12)
             Label {
                 id: boxLabel
                 anchors.centerIn: parent
                 font.family: Fonts.tajawal
                 font.pixelSize: 9
-                color: Qt.rgba(0, 0, 0, 0.38)
+                color: Theme.withAlpha(Theme.shadow, 0.38)
                 Accessible.name: text
             }
         }
@@ -220,9 +220,9 @@ Item {
         anchors.bottomMargin: 10
         height: 25 + 12
         radius: 12
-        color: Qt.rgba(1, 1, 1, 0.3)
+        color: Theme.withAlpha(Theme.onDark, 0.3)
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.4)
+        border.color: Theme.withAlpha(Theme.onDark, 0.4)
         Row {
             anchors.centerIn: parent
             spacing: 10
@@ -232,7 +232,7 @@ Item {
             }
             Rectangle {
                 width: 25; height: 25; radius: 6; color: "white"
-                Icon { anchors.centerIn: parent; name: "settings"; size: 14; color: "#FFC107" }
+                Icon { anchors.centerIn: parent; name: "settings"; size: 14; color: Theme.yellow }
             }
         }
     }

@@ -11,9 +11,9 @@ Rectangle {
     signal chosen(bool usernameOnly)
     implicitHeight: 52
     radius: 15
-    color: Qt.rgba(1, 1, 1, 0.05)
+    color: Theme.withAlpha(Theme.onDark, 0.05)
     border.width: 1
-    border.color: Qt.rgba(1, 1, 1, 0.1)
+    border.color: Theme.withAlpha(Theme.onDark, 0.1)
 
     component Half: Pressable {
         id: half
@@ -26,9 +26,9 @@ Rectangle {
         Accessible.checked: selected
         background: Rectangle {
             radius: 12
-            color: half.selected ? Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2) : "transparent"
+            color: half.selected ? Theme.withAlpha(root.primary, 0.2) : "transparent"
             border.width: half.visualFocus ? 2 : 0
-            border.color: Qt.rgba(1, 1, 1, 0.6)
+            border.color: Theme.withAlpha(Theme.onDark, 0.6)
             Behavior on color { ColorAnimation { duration: 300 } }
         }
         contentItem: Label {
@@ -38,7 +38,7 @@ Rectangle {
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontBody
             font.bold: half.selected
-            color: half.selected ? "white" : Qt.rgba(1, 1, 1, 0.38)
+            color: half.selected ? "white" : Theme.withAlpha(Theme.onDark, 0.38)
             Behavior on color { ColorAnimation { duration: 300 } }
             Accessible.ignored: true
         }

@@ -18,9 +18,9 @@ Rectangle {
     signal flipRequested()
 
     implicitHeight: 16 + heading.implicitHeight + 16 + frame.height + 16
-    color: Qt.rgba(1, 1, 1, 0.03)
+    color: Theme.withAlpha(Theme.onDark, 0.03)
     border.width: 1
-    border.color: Qt.rgba(1, 1, 1, 0.05)
+    border.color: Theme.withAlpha(Theme.onDark, 0.05)
     radius: 24
 
     RowLayout {
@@ -38,7 +38,7 @@ Rectangle {
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontCaption
             font.bold: true
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: Theme.withAlpha(Theme.onDark, 0.7)
             Accessible.name: "المعاينة الحية (Live Preview)"
         }
     }
@@ -62,7 +62,7 @@ Rectangle {
                 maskSource: Rectangle { width: frame.width; height: frame.height; radius: 24 }
             }
 
-            Rectangle { anchors.fill: parent; color: "#0F0F13" }
+            Rectangle { anchors.fill: parent; color: Theme.previewBackdrop }
 
             Loader {
                 id: pageLoader
@@ -76,7 +76,7 @@ Rectangle {
             radius: 24
             color: "transparent"
             border.width: 4
-            border.color: Qt.rgba(1, 1, 1, 0.12)
+            border.color: Theme.withAlpha(Theme.onDark, 0.12)
         }
     }
 
@@ -89,7 +89,7 @@ Rectangle {
                 width: 180
                 height: 180
                 sigma: 40
-                color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2)
+                color: Theme.withAlpha(root.primary, 0.2)
             }
             HotspotDesignerVipCard {
                 objectName: "vipCard"

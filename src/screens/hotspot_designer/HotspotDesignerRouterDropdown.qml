@@ -23,16 +23,16 @@ ComboBox {
 
     background: Rectangle {
         radius: 15
-        color: Qt.rgba(1, 1, 1, 0.05)
+        color: Theme.withAlpha(Theme.onDark, 0.05)
         border.width: root.visualFocus ? 1.5 : 1
-        border.color: root.visualFocus ? root.primary : Qt.rgba(1, 1, 1, 0.1)
+        border.color: root.visualFocus ? root.primary : Theme.withAlpha(Theme.onDark, 0.1)
         Icon {
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             name: "router"
             size: 22
-            color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.7)
+            color: Theme.withAlpha(root.primary, 0.7)
         }
     }
     contentItem: Item {
@@ -44,7 +44,7 @@ ComboBox {
             text: "الراوتر"
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontSmall
-            color: Qt.rgba(1, 1, 1, 0.3)
+            color: Theme.withAlpha(Theme.onDark, 0.3)
             Accessible.ignored: true
         }
         Label {
@@ -69,9 +69,9 @@ ComboBox {
         padding: 8
         background: Rectangle {
             radius: 15
-            color: "#10262C"
+            color: Theme.darkPopup
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+            border.color: Theme.withAlpha(Theme.onDark, 0.1)
         }
         contentItem: ListView {
             id: list
@@ -96,7 +96,7 @@ ComboBox {
         Accessible.onPressAction: clicked()
         background: Rectangle {
             radius: 10
-            color: item.highlighted || item.down ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+            color: item.highlighted || item.down ? Theme.withAlpha(Theme.onDark, 0.08) : "transparent"
         }
         contentItem: Label {
             text: item.label

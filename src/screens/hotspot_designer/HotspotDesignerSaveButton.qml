@@ -27,7 +27,7 @@ AbstractButton {
             glowRadius: 10
             spread: 0
             cornerRadius: 20 + glowRadius
-            color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2)
+            color: Theme.withAlpha(root.primary, 0.2)
         }
         Rectangle {
             anchors.fill: parent
@@ -37,7 +37,7 @@ AbstractButton {
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: root.primary }
-                GradientStop { position: 1; color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.7) }
+                GradientStop { position: 1; color: Theme.withAlpha(root.primary, 0.7) }
             }
             opacity: root.pressed ? 0.85 : 1
         }

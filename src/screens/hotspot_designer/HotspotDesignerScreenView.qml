@@ -71,7 +71,7 @@ Page {
         width: 300
         height: 300
         sigma: 60
-        color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.15)
+        color: Theme.withAlpha(root.primary, 0.15)
     }
 
     header: ToolBar {

@@ -17,11 +17,11 @@ Pressable {
 
     background: Rectangle {
         radius: 20
-        color: root.current ? Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.2)
-                            : Qt.rgba(1, 1, 1, 0.03)
+        color: root.current ? Theme.withAlpha(root.primary, 0.2)
+                            : Theme.withAlpha(Theme.onDark, 0.03)
         border.width: root.visualFocus ? 2 : 1
         border.color: root.current ? root.primary
-                                   : (root.visualFocus ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(1, 1, 1, 0.05))
+                                   : (root.visualFocus ? Theme.withAlpha(Theme.onDark, 0.6) : Theme.withAlpha(Theme.onDark, 0.05))
         Behavior on color { ColorAnimation { duration: 300 } }
         Behavior on border.color { ColorAnimation { duration: 300 } }
     }
@@ -32,7 +32,7 @@ Pressable {
             anchors.horizontalCenter: parent.horizontalCenter
             name: root.iconName
             size: 28
-            color: root.current ? root.primary : Qt.rgba(1, 1, 1, 0.38)
+            color: root.current ? root.primary : Theme.withAlpha(Theme.onDark, 0.38)
             Behavior on color { ColorAnimation { duration: 300 } }
         }
         Label {
@@ -43,7 +43,7 @@ Pressable {
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontTiny
             font.bold: root.current
-            color: root.current ? "white" : Qt.rgba(1, 1, 1, 0.6)
+            color: root.current ? "white" : Theme.withAlpha(Theme.onDark, 0.6)
             Behavior on color { ColorAnimation { duration: 300 } }
             Accessible.ignored: true
         }

@@ -14,9 +14,9 @@ Rectangle {
     signal edited(string text)
     implicitHeight: 64
     radius: 15
-    color: Qt.rgba(1, 1, 1, 0.05)
+    color: Theme.withAlpha(Theme.onDark, 0.05)
     border.width: field.activeFocus ? 1.5 : 1
-    border.color: field.activeFocus ? root.primary : Qt.rgba(1, 1, 1, 0.1)
+    border.color: field.activeFocus ? root.primary : Theme.withAlpha(Theme.onDark, 0.1)
 
     Icon {
         id: symbol
@@ -25,7 +25,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         name: root.iconName
         size: 22
-        color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.7)
+        color: Theme.withAlpha(root.primary, 0.7)
     }
     Label {
         id: caption
@@ -39,7 +39,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
         font.family: Fonts.tajawal
         font.pixelSize: Theme.fontSmall
-        color: Qt.rgba(1, 1, 1, 0.3)
+        color: Theme.withAlpha(Theme.onDark, 0.3)
         Accessible.ignored: true
     }
     TextField {

@@ -54,7 +54,7 @@ Item {
         glowRadius: 10
         spread: 0
         cornerRadius: 16 + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: Theme.withAlpha(Theme.shadow, 0.54)
     }
 
     // Front colours: a diagonal gradient from the top-left corner, in the card's rounded shape.
@@ -68,8 +68,8 @@ Item {
             start: Qt.point(0, 0)
             end: Qt.point(width, height)
             gradient: Gradient {
-                GradientStop { position: 0; color: "#2B2E4A" }
-                GradientStop { position: 1; color: "#1A1A2E" }
+                GradientStop { position: 0; color: Theme.pageNight }
+                GradientStop { position: 1; color: Theme.pageMidnight }
             }
         }
         Rectangle {
@@ -77,7 +77,7 @@ Item {
             radius: 16
             color: "transparent"
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+            border.color: Theme.withAlpha(Theme.onDark, 0.1)
         }
     }
     // Back colours.
@@ -87,7 +87,7 @@ Item {
         color: "white"
         opacity: Math.max(0, Math.min(1, root.backness))
         border.width: 1
-        border.color: Qt.rgba(0.62, 0.62, 0.62, 0.2)
+        border.color: Theme.withAlpha(Theme.grey, 0.2)
     }
 
     // Front content.
@@ -105,14 +105,14 @@ Item {
                 Layout.preferredWidth: 30
                 Layout.preferredHeight: 25
                 radius: 4
-                color: "#FFC107"
+                color: Theme.yellow
             }
             Item { Layout.fillWidth: true }
             HotspotDesignerLogo {
                 objectName: "vipLogo"
                 address: root.logoAddress
                 primary: root.primary
-                color: Qt.rgba(1, 1, 1, 0.1)
+                color: Theme.withAlpha(Theme.onDark, 0.1)
                 radius: 6
                 size: 30
             }
@@ -140,7 +140,7 @@ Item {
                 // Every letter typed shows: the line wraps as long as it needs.
                 font.family: Fonts.tajawal
                 font.pixelSize: 8
-                color: Qt.rgba(1, 1, 1, 0.54)
+                color: Theme.withAlpha(Theme.onDark, 0.54)
                 Accessible.name: text
             }
         }
@@ -149,9 +149,9 @@ Item {
             Layout.fillWidth: true
             implicitHeight: tapLabel.implicitHeight + 16
             radius: 8
-            color: Qt.rgba(1, 1, 1, 0.1)
+            color: Theme.withAlpha(Theme.onDark, 0.1)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.2)
+            border.color: Theme.withAlpha(Theme.onDark, 0.2)
             Label {
                 id: tapLabel
                 anchors.centerIn: parent
@@ -231,7 +231,7 @@ Item {
                 anchors.centerIn: parent
                 font.family: Fonts.tajawal
                 font.pixelSize: 10
-                color: Qt.rgba(0, 0, 0, 0.54)
+                color: Theme.withAlpha(Theme.shadow, 0.54)
                 Accessible.name: text
             }
             Rectangle {
@@ -239,7 +239,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 1
-                color: Qt.rgba(0, 0, 0, 0.26)
+                color: Theme.withAlpha(Theme.shadow, 0.26)
             }
         }
     }

@@ -29,5 +29,5 @@ Q_SIGNALS:
   void lineColorChanged();
 
 private:
-  QColor m_lineColor = QColor(255, 255, 255, 8);
+  QColor m_lineColor;
 };

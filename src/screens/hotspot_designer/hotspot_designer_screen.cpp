@@ -1,6 +1,5 @@
 #include "screens/hotspot_designer/hotspot_designer_screen.h"
 
-#include "app/font_loader.h"
 #include "core/api_service.h"
 #include "core/build_settings.h"
 #include "core/json_text.h"
@@ -15,7 +14,6 @@ namespace {
 // The accent shades offered for the page, in the order the circles show them.
 constexpr std::array<QRgb, 5> kColors = {0xFF18FFFF, 0xFFE040FB, 0xFF69F0AE, 0xFFFFAB40,
                                          0xFFFF4081};
-const QColor kGreenAccent(0x69, 0xF0, 0xAE);
 
 QString reasonOf(const ApiResult &result) {
   const QString message = Results::message(result);
@@ -27,7 +25,7 @@ QString reasonOf(const ApiResult &result) {
 
 HotspotDesignerScreen::HotspotDesignerScreen(QObject *parent) : ScreenBackend(parent) {
   // This screen speaks in the font of the login pages it designs.
-  setNoticeFont(FontLoader().tajawal());
+  setNoticeFont(NoticeCenter::Typeface::Tajawal);
   connect(&m_routers, &RouterChoices::choiceChanged, this,
           &HotspotDesignerScreen::selectedRouterChanged);
   m_startBody = installBody(0);
@@ -162,7 +160,7 @@ QCoro::Task<> HotspotDesignerScreen::_install() {
   if (Results::isSuccess(result)) {
     const QString message = Results::message(result);
     notify(message.isEmpty() ? QStringLiteral("تم تثبيت صفحة الهوت سبوت بنجاح! 🎉") : message,
-           kGreenAccent);
+           NoticeCenter::Kind::Success);
     Q_EMIT installed();
     co_return;
   }

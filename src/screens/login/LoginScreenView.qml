@@ -85,7 +85,7 @@ Page {
                 y: -90 + 50 * Math.cos(circles.phase * 2 * Math.PI) - margin
             }
             BlurredCircle {
-                diameter: 360; color: "#00695C"; circleOpacity: 0.35
+                diameter: 360; color: Theme.loginGlow; circleOpacity: 0.35
                 x: circles.width - 230 - 60 * Math.cos(circles.phase * 2 * Math.PI) - margin
                 y: circles.height - 260 + 50 * Math.sin(circles.phase * 2 * Math.PI) - margin
             }
@@ -144,8 +144,8 @@ Page {
                     Layout.preferredWidth: size; Layout.preferredHeight: size
                     Rectangle {
                         width: logoSlot.size; height: logoSlot.size; radius: logoSlot.size / 2
-                        color: Qt.rgba(0.094, 1, 1, 0.08)
-                        border.color: Qt.rgba(0.094, 1, 1, 0.45)
+                        color: Theme.withAlpha(Theme.cyan, 0.08)
+                        border.color: Theme.withAlpha(Theme.cyan, 0.45)
                         border.width: 1.5
                         Icon { anchors.centerIn: parent; name: "wifi"; size: Math.round(logoSlot.size * 0.52); color: Theme.cyan }
                     }
@@ -178,7 +178,7 @@ Page {
                         font.family: Fonts.outfit
                         font.pixelSize: Theme.fontBody
                         font.letterSpacing: 1.5
-                        color: Qt.rgba(1, 1, 1, 0.55)
+                        color: Theme.withAlpha(Theme.onDark, 0.55)
                         Accessible.name: text
                     }
                 }
@@ -230,7 +230,7 @@ Page {
                             leftPadding: 44
                             horizontalAlignment: TextInput.AlignRight
                             Accessible.name: "اسم المستخدم"
-                            Icon { name: "person"; size: 22; color: Qt.rgba(1, 1, 1, 0.7)
+                            Icon { name: "person"; size: 22; color: Theme.withAlpha(Theme.onDark, 0.7)
                                    anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
                         }
 
@@ -246,7 +246,7 @@ Page {
                             onRevealRequested: backend.togglePasswordHidden()
                             onAccepted: if (!backend.loading) backend.login()
                             textColor: "white"
-                            iconColor: Qt.rgba(1, 1, 1, 0.7)
+                            iconColor: Theme.withAlpha(Theme.onDark, 0.7)
                             iconSize: 22
                         }
 
@@ -255,7 +255,7 @@ Page {
                             spacing: 0
                             Label {
                                 text: "تذكرني"
-                                color: Qt.rgba(1, 1, 1, 0.85)
+                                color: Theme.withAlpha(Theme.onDark, 0.85)
                                 Accessible.ignored: true
                                 MouseArea { anchors.fill: parent; onClicked: backend.toggleRememberMe() }
                             }

@@ -25,7 +25,7 @@ Item {
     Rectangle {
         anchors.centerIn: parent
         width: 54; height: 50; radius: 16
-        color: Qt.rgba(0.094, 1, 1, 0.14)
+        color: Theme.withAlpha(Theme.cyan, 0.14)
         opacity: Math.max(0, Math.min(1, root.t))
         scale: 0.7 + 0.3 * root.t
         border.color: root.activeFocus ? Theme.cyan : "transparent"
@@ -37,7 +37,7 @@ Item {
         anchors.verticalCenterOffset: -4 * root.t
         name: root.icon
         size: 22 + 6 * root.t
-        color: Qt.rgba(1 - 0.906 * root.t, 1, 1, 0.55 + 0.45 * root.t)
+        color: Theme.withAlpha(Theme.blend(Theme.onDark, Theme.cyan, root.t), 0.55 + 0.45 * root.t)
     }
     Rectangle {
         width: 5; height: 5; radius: 2.5

@@ -10,8 +10,8 @@ GlassPanel {
     width: 80
     height: column.implicitHeight + 24
     radius: 26
-    tint: Theme.isLight ? Qt.rgba(0.06, 0.13, 0.16, 0.82) : Qt.rgba(0.06, 0.13, 0.16, 0.55)
-    borderColor: Qt.rgba(1, 1, 1, 0.12)
+    tint: Theme.barTint
+    borderColor: Theme.withAlpha(Theme.onDark, 0.12)
     Accessible.role: Accessible.PageTabList
     Accessible.name: "التنقل"
 

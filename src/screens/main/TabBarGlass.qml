@@ -11,8 +11,8 @@ GlassPanel {
     radius: 26
     // The items are white and cyan in both themes; over a light page the glass is darker, or
     // they would stand on a pale grey strip with little contrast.
-    tint: Theme.isLight ? Qt.rgba(0.06, 0.13, 0.16, 0.82) : Qt.rgba(0.06, 0.13, 0.16, 0.55)
-    borderColor: Qt.rgba(1, 1, 1, 0.12)
+    tint: Theme.barTint
+    borderColor: Theme.withAlpha(Theme.onDark, 0.12)
     Accessible.role: Accessible.PageTabList
     Accessible.name: "التنقل"
 

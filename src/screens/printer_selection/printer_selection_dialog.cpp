@@ -10,7 +10,6 @@
 #include <QPointer>
 
 namespace {
-const QColor kSuccessGreen(0x69, 0xF0, 0xAE);
 constexpr int kConnectedNoticeMs = 4000;
 } // namespace
 
@@ -156,7 +155,7 @@ QCoro::Task<> PrinterSelectionDialog::_connectToPrinter(PairedPrinter printer) {
     if (self && self->m_shown)
       Q_EMIT self->closeRequested();
     if (noticeCenter)
-      noticeCenter->show(QStringLiteral("تم الاتصال بالطابعة بنجاح"), kSuccessGreen,
+      noticeCenter->show(QStringLiteral("تم الاتصال بالطابعة بنجاح"), NoticeCenter::Kind::Success,
                          kConnectedNoticeMs);
     co_return;
   }

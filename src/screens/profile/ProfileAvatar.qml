@@ -18,8 +18,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 7
             radius: width / 2
-            color: Theme.isLight ? "#E2E8F0" : "#203A43"
-            Icon { anchors.centerIn: parent; name: "person"; size: 60; color: Theme.isLight ? "#475569" : "white" }
+            color: Theme.avatarBackground
+            Icon { anchors.centerIn: parent; name: "person"; size: 60; color: Theme.avatarIcon }
         }
     }
     Rectangle {
@@ -28,9 +28,9 @@ Item {
         anchors.bottom: parent.bottom
         anchors.rightMargin: 4
         anchors.bottomMargin: 4
-        color: Theme.isLight ? Theme.successDark : Theme.success
+        color: Theme.goodStatus
         border.width: 3
         border.color: Theme.screenBackground
-        Icon { anchors.centerIn: parent; name: "check"; size: 16; color: Theme.isLight ? "white" : "black" }
+        Icon { anchors.centerIn: parent; name: "check"; size: 16; color: Theme.onGoodStatus }
     }
 }

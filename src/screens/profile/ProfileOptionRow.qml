@@ -33,7 +33,7 @@ Pressable {
         Rectangle {
             Layout.leftMargin: 14
             width: 46; height: 46; radius: 14
-            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
+            color: Theme.withAlpha(root.accent, 0.16)
             Icon { anchors.centerIn: parent; name: root.iconName; size: 24; color: root.shade }
         }
         ColumnLayout {
@@ -54,7 +54,7 @@ Pressable {
                 text: root.subtitle
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontSmall
-                color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
+                color: Theme.subtleText
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }
@@ -63,7 +63,7 @@ Pressable {
             Layout.rightMargin: 14
             name: "arrow_forward_ios"
             size: 16
-            color: Theme.isLight ? "#94A3B8" : Qt.rgba(1, 1, 1, 0.45)
+            color: Theme.hintText
         }
     }
 }

@@ -74,7 +74,7 @@ Page {
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
                         font.pixelSize: Theme.fontBody
-                        color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.6)
+                        color: Theme.subtleText
                         Accessible.name: text
                     }
                 }
@@ -96,7 +96,8 @@ Page {
                 delegate: Entrance {
                     id: entry
                     required property int index
-                    required property color accent
+                    // The name of the row's Theme colour.
+                    required property string accent
                     required property string iconName
                     required property string title
                     required property string subtitle
@@ -106,7 +107,7 @@ Page {
                     ProfileOptionRow {
                         objectName: "profileOption" + entry.index
                         width: parent.width
-                        accent: entry.accent
+                        accent: Theme[entry.accent]
                         iconName: entry.iconName
                         title: entry.title
                         subtitle: entry.subtitle

@@ -3,7 +3,6 @@
 #include "core/api_service.h"
 #include "core/remembered_login.h"
 
-#include <QColor>
 #include <QPointer>
 
 void ChangePasswordSheet::setOldPassword(const QString &value) {
@@ -64,7 +63,7 @@ QCoro::Task<> ChangePasswordSheet::_save() {
     Q_EMIT accepted(); // closes the sheet, which may delete this object
     if (center)
       center->show(message.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : message,
-                   QColor(0x69, 0xF0, 0xAE));
+                   NoticeCenter::Kind::Success);
     co_return;
   }
   notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ") : message);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +17,7 @@ public:
   enum Role { AccentRole = Qt::UserRole + 1, IconRole, TitleRole, SubtitleRole };
 
   struct Option {
-    QColor accent;
+    QString accent; // the name of a Theme colour
     QString icon;
     QString title;
     QString subtitle;

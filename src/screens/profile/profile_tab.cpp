@@ -8,23 +8,23 @@
 ProfileTab::ProfileTab(QObject *parent)
     : ScreenBackend(parent), m_options(new ProfileOptionsModel(this)) {
   m_options->append(_buildProfileOption(
-      QColor(0xE0, 0x40, 0xFB), QStringLiteral("palette"), QStringLiteral("مصمم الكروت"),
+      QStringLiteral("purple"), QStringLiteral("palette"), QStringLiteral("مصمم الكروت"),
       QStringLiteral("تخصيص شكل وألوان كروت الطباعة"), [this] { Q_EMIT cardDesignerRequested(); }));
   m_options->append(_buildProfileOption(
-      QColor(0xFF, 0xAB, 0x40), QStringLiteral("lock"), QStringLiteral("تغيير كلمة المرور"),
+      QStringLiteral("amber"), QStringLiteral("lock"), QStringLiteral("تغيير كلمة المرور"),
       QStringLiteral("تأمين حسابك بكلمة سر جديدة"), [this] { _showChangePasswordSheet(); }));
   m_options->append(_buildProfileOption(
-      QColor(0x44, 0x8A, 0xFF), QStringLiteral("account_balance_wallet"),
+      QStringLiteral("blue"), QStringLiteral("account_balance_wallet"),
       QStringLiteral("الدفع السريع (Quick Pay)"), QStringLiteral("شحن رصيد حسابك فوراً"),
       [this] { _launchUrl(QString::fromUtf8(BuildSettings::websiteUrl)); }));
   m_options->append(_buildProfileOption(
-      QColor(0x69, 0xF0, 0xAE), QStringLiteral("support_agent"), QStringLiteral("الدعم الفني"),
+      QStringLiteral("success"), QStringLiteral("support_agent"), QStringLiteral("الدعم الفني"),
       QStringLiteral("تحدث معنا عبر الواتساب"),
       [this] { _launchUrl(QString::fromUtf8(BuildSettings::supportChatUrl)); }));
 }
 
 ProfileOptionsModel::Option
-ProfileTab::_buildProfileOption(const QColor &accent, const QString &icon, const QString &title,
+ProfileTab::_buildProfileOption(const QString &accent, const QString &icon, const QString &title,
                                 const QString &subtitle, std::function<void()> action) {
   return {accent, icon, title, subtitle, std::move(action)};
 }

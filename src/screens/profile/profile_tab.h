@@ -4,7 +4,6 @@
 #include "screens/profile/change_password_sheet.h"
 #include "screens/profile/profile_options_model.h"
 
-#include <QColor>
 #include <QPointer>
 #include <qcorotask.h>
 
@@ -29,7 +28,7 @@ public:
   Q_INVOKABLE void closePasswordSheet();
   Q_INVOKABLE void logout();
 
-  ProfileOptionsModel::Option _buildProfileOption(const QColor &accent, const QString &icon,
+  ProfileOptionsModel::Option _buildProfileOption(const QString &accent, const QString &icon,
                                                   const QString &title, const QString &subtitle,
                                                   std::function<void()> action);
   void _launchUrl(const QString &url);

@@ -13,7 +13,7 @@ DialogFrame {
     width: Math.min(parent ? parent.width - 40 : 380, 420)
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+    Overlay.modal: Rectangle { color: Theme.modalScrim }
 
     readonly property bool hasRouters: backend !== null && backend.routers.length > 0
 

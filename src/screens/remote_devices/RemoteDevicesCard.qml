@@ -39,7 +39,7 @@ Rectangle {
         Rectangle {
             Layout.alignment: Qt.AlignTop
             width: 48; height: 48; radius: 14
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
+            color: Theme.withAlpha(Theme.primary, 0.14)
             Icon { anchors.centerIn: parent; name: "videocam"; size: 26; color: Theme.primary }
         }
 
@@ -64,7 +64,7 @@ Rectangle {
                 text: root.ipLine
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontCaption
-                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
+                color: Theme.detailText
                 // The address and its port are never cut: a narrow card puts them on a line of
                 // their own.
                 wrapMode: Text.Wrap
@@ -77,7 +77,7 @@ Rectangle {
                 text: root.routerLine
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontCaption
-                color: Theme.isLight ? "#475569" : Qt.rgba(1, 1, 1, 0.75)
+                color: Theme.detailText
                 elide: Text.ElideRight
                 Accessible.name: text
             }
@@ -93,7 +93,7 @@ Rectangle {
                 font.family: Fonts.cairo
                 font.pixelSize: Theme.fontSmall
                 font.underline: true
-                color: Theme.isLight ? "#1565C0" : "#64B5F6"
+                color: Theme.link
                 // The whole address stays readable, however narrow the card: it breaks where an
                 // address may (after "//", a dot or a colon), and mid-word only when it must.
                 wrapMode: Text.Wrap
@@ -122,7 +122,7 @@ Rectangle {
             text: "فتح الرابط"
             iconName: "open_in_browser"
             iconSize: 24
-            tint: Theme.isLight ? Theme.successDark : Theme.success
+            tint: Theme.goodStatus
             onClicked: root.openRequested(root.url)
         }
         IconButton {

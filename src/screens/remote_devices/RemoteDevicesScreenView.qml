@@ -95,14 +95,14 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             name: "router"
             size: 96
-            color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.3)
+            color: Theme.emptyIcon
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "لا توجد أجهزة محلية مضافة"
             font.family: Fonts.cairo
             font.pixelSize: Theme.fontButton
-            color: Theme.isLight ? "#64748B" : Qt.rgba(1, 1, 1, 0.7)
+            color: Theme.emptyText
             Accessible.name: text
         }
         ActionButton {
@@ -193,7 +193,7 @@ Page {
             confirmText: "حذف"
             cancelText: "إلغاء"
             Material.background: Theme.surface
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
+            Overlay.modal: Rectangle { color: Theme.modalScrim }
             onAnswered: yes => backend.deleteQuestion.answer(yes)
         }
     }

@@ -115,7 +115,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
     setAddDialogOpen(false);
     co_await _load();
     if (self)
-      notify(QStringLiteral("تمت إضافة الجهاز بنجاح!"), QColor(0x69, 0xF0, 0xAE));
+      notify(QStringLiteral("تمت إضافة الجهاز بنجاح!"), NoticeCenter::Kind::Success);
     co_return;
   }
   setLoading(false);

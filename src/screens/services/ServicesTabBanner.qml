@@ -11,9 +11,9 @@ Pressable {
     text: "مصمم صفحات الهوت سبوت"
     Accessible.description: "صمم واجهة دخول شبكتك بلمسة جمالية"
 
-    readonly property color startColor: Theme.isLight ? "#448AFF" : "#00838F"
-    readonly property color endColor: Theme.isLight ? "#03A9F4" : Theme.cyan
-    readonly property color ink: Theme.isLight ? "white" : "#021418"
+    readonly property color startColor: Theme.bannerStart
+    readonly property color endColor: Theme.bannerEnd
+    readonly property color ink: Theme.bannerInk
 
     background: Rectangle {
         radius: 20
@@ -34,7 +34,7 @@ Pressable {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 52
             radius: 16
-            color: Qt.rgba(1, 1, 1, 0.22)
+            color: Theme.withAlpha(Theme.onDark, 0.22)
             Icon { anchors.centerIn: parent; name: "palette"; size: 28; color: root.ink }
         }
         ColumnLayout {

@@ -20,7 +20,7 @@ Rectangle {
     color: Theme.surface
     Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     border.width: 1
-    border.color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(1, 1, 1, 0.08)
+    border.color: Theme.cardBorder
 
     RowLayout {
         anchors.fill: parent
@@ -32,7 +32,7 @@ Rectangle {
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
             radius: 14
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
+            color: Theme.withAlpha(Theme.primary, 0.14)
             Icon { anchors.centerIn: parent; name: "wifi"; size: 26; color: Theme.primary }
         }
         ColumnLayout {

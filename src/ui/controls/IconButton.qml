@@ -60,10 +60,10 @@ ToolButton {
             implicitWidth: root.shape === "round" ? 44 : 48
             implicitHeight: implicitWidth
             radius: root.shape === "round" ? width / 2 : 14
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b,
-                           root.down ? root._tones[2] : root.hovered ? root._tones[1] : root._tones[0])
+            color: Theme.withAlpha(root.tint, root.down ? root._tones[2]
+                                             : root.hovered ? root._tones[1] : root._tones[0])
             border.width: root.visualFocus ? 2 : 1
-            border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.visualFocus ? 0.9 : root._tones[3])
+            border.color: Theme.withAlpha(root.tint, root.visualFocus ? 0.9 : root._tones[3])
             Behavior on color { ColorAnimation { duration: 120 } }
         }
     }

@@ -68,7 +68,7 @@ Popup {
             width: 40; height: 4; radius: 2
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top; anchors.topMargin: 10
-            color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+            color: Theme.withAlpha(Theme.neutral, 0.5)
         }
         // The strip above the content, handle included, drags the sheet down; let go past a
         // quarter of its height (or flung down) it closes, else it settles back.
