@@ -231,6 +231,25 @@ private Q_SLOTS:
       shown << value->property("text").toString();
     QCOMPARE(shown, (QStringList{QStringLiteral("2027-06-30"), QStringLiteral("500")}));
   }
+
+  // The country sheet never grows past the window, however tall: its list scrolls inside it and
+  // the wheel brings its last country within reach.
+  void countrySheetScrollsInsideTheWindow() {
+    for (const QSize size : {QSize(460, 1500), QSize(460, 880), QSize(1024, 576)}) {
+      const QString at = QStringLiteral("%1×%2: ").arg(size.width()).arg(size.height());
+      show(dashboard(1, 0, false), size);
+      QQuickWindow *window = m_view.window();
+      PERSON_CLICK(person::waitReachable(window, QStringLiteral("currencyButton")));
+      QTRY_VERIFY(person::find(window, QStringLiteral("countryRow")));
+      QList<QQuickItem *> rows = m_view.items(QStringLiteral("countryRow"));
+      QQuickItem *last = rows.last();
+      QTest::qWait(1000);
+      qInfo() << at << last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+      QVERIFY2(person::scrollIntoView(last), qPrintable(at + person::whyUnreachable(last)));
+      QVERIFY2(person::whyUnreachable(last).isEmpty(),
+               qPrintable(at + person::whyUnreachable(last)));
+    }
+  }
 };
 
 QTEST_MAIN(DashboardViewTest)
