@@ -396,77 +396,88 @@ private Q_SLOTS:
       const char *name;
       const char *area; // the scrolling area's objectName, or the tab's first one
     } tabs[] = {{0, "dashboardTab", "dashboardList"},
-                {1, "cardsTab", "batchMasterList"},
+                {1, "cardsTab", nullptr},
                 {2, "servicesTab", "servicesList"},
                 {3, "remoteDevicesTab", "deviceList"},
                 {4, "profileTab", nullptr}};
-    const QSize size(1024, 576);
-    resize(size);
     for (int session = 0; session < 2; ++session) {
-      for (const auto &row : tabs) {
-        const QString at = QStringLiteral("session %1, %2: ").arg(session + 1).arg(row.name);
-        // By its shortcut: a rail item's tooltip stays while the pointer rests on it.
-        press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
-        QTRY_COMPARE(currentTab(), row.tab);
-        QQuickItem *tab = find(QString::fromLatin1(row.name));
-        QVERIFY2(tab, qPrintable(at));
-        QQuickItem *area = nullptr;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                       area = row.area ? person::find(tab, QString::fromLatin1(row.area))
-                                       : scrollingArea(tab);
-                       return area != nullptr;
-                     },
-                     kLong),
-                 qPrintable(at + QStringLiteral("no scrolling area")));
-        QTest::qWait(1000); // the tab's entrance
-        const QPointF middle = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+      for (const QSize size : {QSize(1024, 576), QSize(460, 880)}) {
+        resize(size);
+        for (const auto &row : tabs) {
+          const QString at = QStringLiteral("session %1, %2×%3 %4: ")
+                                 .arg(session + 1)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(row.name);
+          // By its shortcut: a rail item's tooltip stays while the pointer rests on it.
+          press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
+          QTRY_COMPARE(currentTab(), row.tab);
+          QQuickItem *tab = find(QString::fromLatin1(row.name));
+          QVERIFY2(tab, qPrintable(at));
+          QQuickItem *area = nullptr;
+          QVERIFY2(QTest::qWaitFor(
+                       [&] {
+                         area = row.area ? person::find(tab, QString::fromLatin1(row.area))
+                                         : scrollingArea(tab);
+                         return area != nullptr;
+                       },
+                       kLong),
+                   qPrintable(at + QStringLiteral("no scrolling area")));
+          QTest::qWait(1000); // the tab's entrance
+          const QPointF middle = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
 
-        // Turned to its end, the lowest control there can be pressed.
-        for (int notch = 0; notch < 60 && !area->property("atYEnd").toBool(); ++notch)
-          person::wheel(m_window, middle, -120);
-        QTRY_VERIFY(!area->property("moving").toBool());
-        QVERIFY2(
-            area->property("atYEnd").toBool(),
-            qPrintable(at + QStringLiteral("the wheel stopped at %1 of %2")
-                                .arg(area->property("contentY").toReal())
-                                .arg(area->property("contentHeight").toReal() - area->height())));
-        QList<QQuickItem *> stops;
-        tabStops(area, stops);
-        QVERIFY2(!stops.isEmpty(), qPrintable(at + QStringLiteral("no controls")));
-        QQuickItem *last =
-            *std::max_element(stops.begin(), stops.end(), [](QQuickItem *a, QQuickItem *b) {
-              return sceneBottom(a) < sceneBottom(b);
-            });
-        const QString lastName = nameOf(last);
-        QVERIFY2(whyOutOfReach(last).isEmpty(),
-                 qPrintable(at + lastName + QStringLiteral(": ") + whyOutOfReach(last)));
+          // Turned to its end, the lowest control there can be pressed.
+          for (int notch = 0; notch < 60 && !area->property("atYEnd").toBool(); ++notch)
+            person::wheel(m_window, middle, -120);
+          QTRY_VERIFY(!area->property("moving").toBool());
+          QVERIFY2(
+              area->property("atYEnd").toBool(),
+              qPrintable(at + QStringLiteral("the wheel stopped at %1 of %2")
+                                  .arg(area->property("contentY").toReal() -
+                                       area->property("originY").toReal())
+                                  .arg(area->property("contentHeight").toReal() - area->height())));
+          QList<QQuickItem *> stops;
+          tabStops(area, stops);
+          QVERIFY2(!stops.isEmpty(), qPrintable(at + QStringLiteral("no controls")));
+          QQuickItem *last =
+              *std::max_element(stops.begin(), stops.end(), [](QQuickItem *a, QQuickItem *b) {
+                return sceneBottom(a) < sceneBottom(b);
+              });
+          const QString lastName = nameOf(last);
+          QVERIFY2(whyOutOfReach(last).isEmpty(),
+                   qPrintable(at + lastName + QStringLiteral(": ") + whyOutOfReach(last)));
 
-        // Back at the top, Tab walks down to it (round the window's controls, from wherever the
-        // keyboard was).
-        for (int notch = 0; notch < 60 && !area->property("atYBeginning").toBool(); ++notch)
-          person::wheel(m_window, middle, 120);
-        QTRY_VERIFY(!area->property("moving").toBool());
-        QPointer<QQuickItem> wanted(last);
-        QStringList visited;
-        bool reached = false;
-        for (int presses = 0; presses < 80 && !reached; ++presses) {
-          press(Qt::Key_Tab);
-          QQuickItem *focused = m_window->activeFocusItem();
-          QVERIFY(focused);
-          visited << nameOf(focused);
-          if (!area->isAncestorOf(focused))
-            continue;
-          QTRY_VERIFY2(whyOutOfView(focused).isEmpty(), qPrintable(at + whyOutOfView(focused)));
-          QTRY_VERIFY2(
-              whyOutOfReach(focused).isEmpty(),
-              qPrintable(at + visited.last() + QStringLiteral(": ") + whyOutOfReach(focused)));
-          // A list may have made the row anew on the way: the last stop is known by place.
-          reached = focused == wanted ||
-                    (nameOf(focused) == lastName && !wanted && area->property("atYEnd").toBool());
+          // A list may make the row anew on the way: the last stop is known by its place.
+          const auto placeOf = [area](QQuickItem *item) {
+            QQuickItem *content = area->property("contentItem").value<QQuickItem *>();
+            return qRound(item->mapToItem(content, QPointF(0, 0)).y() -
+                          area->property("originY").toReal());
+          };
+          const int lastPlace = placeOf(last);
+
+          // Back at the top, Tab walks down to it (round the window's controls, from wherever the
+          // keyboard was).
+          for (int notch = 0; notch < 60 && !area->property("atYBeginning").toBool(); ++notch)
+            person::wheel(m_window, middle, 120);
+          QTRY_VERIFY(!area->property("moving").toBool());
+          QStringList visited;
+          bool reached = false;
+          for (int presses = 0; presses < 80 && !reached; ++presses) {
+            press(Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            visited << nameOf(focused);
+            if (!area->isAncestorOf(focused))
+              continue;
+            QTRY_VERIFY2(whyOutOfView(focused).isEmpty(), qPrintable(at + whyOutOfView(focused)));
+            QTRY_VERIFY2(
+                whyOutOfReach(focused).isEmpty(),
+                qPrintable(at + visited.last() + QStringLiteral(": ") + whyOutOfReach(focused)));
+            reached = nameOf(focused) == lastName && qAbs(placeOf(focused) - lastPlace) <= 1;
+          }
+          QVERIFY2(reached, qPrintable(at + QStringLiteral("Tab never reached ") + lastName +
+                                       QStringLiteral(": ") + visited.join(u' ')));
         }
-        QVERIFY2(reached, qPrintable(at + QStringLiteral("Tab never reached ") + lastName +
-                                     QStringLiteral(": ") + visited.join(u' ')));
       }
       if (session == 0)
         signInAgain();
