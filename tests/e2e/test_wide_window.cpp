@@ -17,6 +17,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
@@ -79,6 +81,65 @@ class WideWindowTest : public QObject {
   }
   int countVisible(const QString &name) {
     return int(allVisible(m_window->contentItem(), name).size());
+  }
+
+  // The scrolling area a person turns the wheel over on the tab: the one named, else the first
+  // below the tab.
+  static QQuickItem *scrollingArea(QQuickItem *root) {
+    if (root->inherits("QQuickFlickable"))
+      return root;
+    for (QQuickItem *child : root->childItems())
+      if (child->isVisible())
+        if (QQuickItem *found = scrollingArea(child))
+          return found;
+    return nullptr;
+  }
+  // The controls inside `root` that Tab stops at, as shown now.
+  static void tabStops(QQuickItem *root, QList<QQuickItem *> &found) {
+    if (!root->isVisible() || !root->isEnabled())
+      return;
+    if (root->activeFocusOnTab())
+      found << root;
+    for (QQuickItem *child : root->childItems())
+      tabStops(child, found);
+  }
+  // Empty when a person can reach the control: pressed, or for the keyboard's side of a row
+  // (the row's own mouse area takes the press), pressed on that row.
+  QString whyOutOfReach(QQuickItem *item) {
+    const QString why = person::whyUnreachable(item);
+    if (!why.startsWith(QStringLiteral("covered")))
+      return why;
+    QQuickItem *top = person::topmostAt(
+        m_window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    return top && item->parentItem()->isAncestorOf(top) &&
+                   top->mapRectToScene(QRectF(0, 0, top->width(), top->height()))
+                       .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())))
+               ? QString()
+               : why;
+  }
+  static qreal sceneBottom(QQuickItem *item) {
+    return item->mapToScene(QPointF(0, item->height())).y();
+  }
+  static QString nameOf(QQuickItem *item) {
+    while (item && item->objectName().isEmpty())
+      item = item->parentItem();
+    return item ? item->objectName() : QStringLiteral("?");
+  }
+
+  // Signs out from the dashboard and in again: the main screen and its tabs are made anew.
+  void signInAgain() {
+    press(Qt::Key_1, Qt::ControlModifier);
+    QTRY_COMPARE(currentTab(), 0);
+    QQuickItem *logout = find(QStringLiteral("logoutButton"));
+    QVERIFY(logout);
+    QVERIFY(person::scrollIntoView(logout));
+    PERSON_CLICK(logout);
+    PERSON_CLICK(person::waitReachableText(m_window, QStringLiteral("خروج")));
+    QVERIFY(QTest::qWaitFor([&] { return find(QStringLiteral("loginCard")); }, kLong));
+    PERSON_RETYPE(reachable(QStringLiteral("usernameField")), QStringLiteral("demo"));
+    PERSON_RETYPE(find(QStringLiteral("passwordField")), kPassword);
+    PERSON_CLICK(find(QStringLiteral("loginButton")));
+    QVERIFY(reachable(QStringLiteral("navTab0")));
   }
 
 private Q_SLOTS:
@@ -337,6 +398,103 @@ private Q_SLOTS:
       PERSON_CLICK(find(QStringLiteral("loginButton")));
       QVERIFY2(reachable(QStringLiteral("navTab0")),
                qPrintable(at + QStringLiteral("not signed in")));
+    }
+  }
+
+  // On a laptop's short window, every tab's last control is reached by turning the wheel and by
+  // pressing Tab, each focused control scrolled into view on the way; the tabs of a session
+  // signed in again (made anew) as well as the first.
+  void shortWindowReachesEveryTabsLastControl() {
+    const struct {
+      int tab;
+      const char *name;
+      const char *area; // the scrolling area's objectName, or the tab's first one
+    } tabs[] = {{0, "dashboardTab", "dashboardList"},
+                {1, "cardsTab", nullptr},
+                {2, "servicesTab", "servicesList"},
+                {3, "remoteDevicesTab", "deviceList"},
+                {4, "profileTab", nullptr}};
+    for (int session = 0; session < 2; ++session) {
+      for (const QSize size : {QSize(1024, 576), QSize(460, 880)}) {
+        resize(size);
+        for (const auto &row : tabs) {
+          const QString at = QStringLiteral("session %1, %2×%3 %4: ")
+                                 .arg(session + 1)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(row.name);
+          // By its shortcut: a rail item's tooltip stays while the pointer rests on it.
+          press(static_cast<Qt::Key>(Qt::Key_1 + row.tab), Qt::ControlModifier);
+          QTRY_COMPARE(currentTab(), row.tab);
+          QQuickItem *tab = find(QString::fromLatin1(row.name));
+          QVERIFY2(tab, qPrintable(at));
+          QQuickItem *area = nullptr;
+          QVERIFY2(QTest::qWaitFor(
+                       [&] {
+                         area = row.area ? person::find(tab, QString::fromLatin1(row.area))
+                                         : scrollingArea(tab);
+                         return area != nullptr;
+                       },
+                       kLong),
+                   qPrintable(at + QStringLiteral("no scrolling area")));
+          QTest::qWait(1000); // the tab's entrance
+          const QPointF middle = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+
+          // Turned to its end, the lowest control there can be pressed.
+          for (int notch = 0; notch < 60 && !area->property("atYEnd").toBool(); ++notch)
+            person::wheel(m_window, middle, -120);
+          QTRY_VERIFY(!area->property("moving").toBool());
+          QVERIFY2(
+              area->property("atYEnd").toBool(),
+              qPrintable(at + QStringLiteral("the wheel stopped at %1 of %2")
+                                  .arg(area->property("contentY").toReal() -
+                                       area->property("originY").toReal())
+                                  .arg(area->property("contentHeight").toReal() - area->height())));
+          QList<QQuickItem *> stops;
+          tabStops(area, stops);
+          QVERIFY2(!stops.isEmpty(), qPrintable(at + QStringLiteral("no controls")));
+          QQuickItem *last =
+              *std::max_element(stops.begin(), stops.end(), [](QQuickItem *a, QQuickItem *b) {
+                return sceneBottom(a) < sceneBottom(b);
+              });
+          const QString lastName = nameOf(last);
+          QVERIFY2(whyOutOfReach(last).isEmpty(),
+                   qPrintable(at + lastName + QStringLiteral(": ") + whyOutOfReach(last)));
+
+          // A list may make the row anew on the way: the last stop is known by its place.
+          const auto placeOf = [area](QQuickItem *item) {
+            QQuickItem *content = area->property("contentItem").value<QQuickItem *>();
+            return qRound(item->mapToItem(content, QPointF(0, 0)).y() -
+                          area->property("originY").toReal());
+          };
+          const int lastPlace = placeOf(last);
+
+          // Back at the top, Tab walks down to it (round the window's controls, from wherever the
+          // keyboard was).
+          for (int notch = 0; notch < 60 && !area->property("atYBeginning").toBool(); ++notch)
+            person::wheel(m_window, middle, 120);
+          QTRY_VERIFY(!area->property("moving").toBool());
+          QStringList visited;
+          bool reached = false;
+          for (int presses = 0; presses < 80 && !reached; ++presses) {
+            press(Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            visited << nameOf(focused);
+            if (!area->isAncestorOf(focused))
+              continue;
+            QTRY_VERIFY2(whyOutOfView(focused).isEmpty(), qPrintable(at + whyOutOfView(focused)));
+            QTRY_VERIFY2(
+                whyOutOfReach(focused).isEmpty(),
+                qPrintable(at + visited.last() + QStringLiteral(": ") + whyOutOfReach(focused)));
+            reached = nameOf(focused) == lastName && qAbs(placeOf(focused) - lastPlace) <= 1;
+          }
+          QVERIFY2(reached, qPrintable(at + QStringLiteral("Tab never reached ") + lastName +
+                                       QStringLiteral(": ") + visited.join(u' ')));
+        }
+      }
+      if (session == 0)
+        signInAgain();
     }
   }
 

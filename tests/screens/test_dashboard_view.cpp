@@ -233,6 +233,48 @@ private Q_SLOTS:
       shown << value->property("text").toString();
     QCOMPARE(shown, (QStringList{QStringLiteral("2027-06-30"), QStringLiteral("500")}));
   }
+
+  // Turned with the wheel to its end, the list shows its last router card whole, also when the
+  // cards made on the way are not as tall as the list guessed (the heading before the first
+  // offline router).
+  void theWheelReachesTheLastRouterCard() {
+    for (const auto &[connected, offline] : {std::pair{6, 3}, std::pair{30, 12}}) {
+      show(dashboard(connected, offline, true));
+      QQuickWindow *window = m_view.window();
+      const QPointF middle(window->width() / 2.0, window->height() / 2.0);
+      for (int notch = 0; notch < 80 && !list()->property("atYEnd").toBool(); ++notch)
+        person::wheel(window, middle, -120);
+      QTRY_VERIFY(!list()->property("moving").toBool());
+      QTest::qWait(300);
+      const QString lastName = QStringLiteral("off-%1").arg(offline - 1);
+      QQuickItem *last = nullptr;
+      for (QQuickItem *card : m_view.items(QStringLiteral("routerCard")))
+        if (card->property("name").toString() == lastName)
+          last = card;
+      QVERIFY2(last, qPrintable(lastName));
+      QVERIFY2(person::whyUnreachable(last).isEmpty(),
+               qPrintable(lastName + QStringLiteral(": ") + person::whyUnreachable(last)));
+    }
+  }
+
+  // The country sheet never grows past the window, however tall: its list scrolls inside it and
+  // the wheel brings its last country within reach.
+  void countrySheetScrollsInsideTheWindow() {
+    for (const QSize size : {QSize(460, 1500), QSize(460, 880), QSize(1024, 576)}) {
+      const QString at = QStringLiteral("%1×%2: ").arg(size.width()).arg(size.height());
+      show(dashboard(1, 0, false), size);
+      QQuickWindow *window = m_view.window();
+      PERSON_CLICK(person::waitReachable(window, QStringLiteral("currencyButton")));
+      QTRY_VERIFY(person::find(window, QStringLiteral("countryRow")));
+      QObject *sheet = page()->findChild<QObject *>(QStringLiteral("countrySheet"));
+      QVERIFY(sheet);
+      QTRY_VERIFY(sheet->property("opened").toBool());
+      QQuickItem *last = m_view.items(QStringLiteral("countryRow")).last();
+      QVERIFY2(person::scrollIntoView(last), qPrintable(at + person::whyUnreachable(last)));
+      QVERIFY2(person::whyUnreachable(last).isEmpty(),
+               qPrintable(at + person::whyUnreachable(last)));
+    }
+  }
 };
 
 QTEST_MAIN(DashboardViewTest)

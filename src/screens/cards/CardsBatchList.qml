@@ -33,6 +33,9 @@ ListView {
         }
     }
 
+    // Tab moving past the rows in view scrolls the list to the focused control.
+    FocusInView { flickable: root }
+
     Icon {
         name: "refresh"
         size: 26

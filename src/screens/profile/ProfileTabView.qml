@@ -150,6 +150,10 @@ Page {
         }
     }
 
+    // Tab moving past what is in view scrolls the page to the focused control, clear of the tab
+    // bar on a phone-shaped window.
+    FocusInView { flickable: page; roomAbove: 16; roomBelow: SizeClass.wide ? 16 : 110 }
+
     // Made on first opening.
     LazyPopup {
         id: passwordSheetView

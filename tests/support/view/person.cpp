@@ -228,6 +228,17 @@ QQuickItem *waitReachableText(QQuickWindow *window, const QString &text, int tim
   return found ? item : nullptr;
 }
 
+void wheel(QQuickWindow *window, QPointF scenePoint, int delta) {
+  // A notch about every eighth of a second, as a hand turns a wheel.
+  constexpr int kGap = 120;
+  QTest::lastMouseTimestamp += kGap;
+  QWheelEvent event(scenePoint, window->mapToGlobal(scenePoint), QPoint(0, delta), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  event.setTimestamp(ulong(QTest::lastMouseTimestamp));
+  QCoreApplication::sendEvent(window, &event);
+  QTest::qWait(kGap);
+}
+
 bool scrollIntoView(QQuickItem *target) {
   // A list may make its rows anew while it scrolls: the item is watched, not trusted.
   QPointer<QQuickItem> item(target);
@@ -248,22 +259,24 @@ bool scrollIntoView(QQuickItem *target) {
   const auto covered = [&] {
     return item && whyUnreachable(item).startsWith(QStringLiteral("covered"));
   };
-  for (int step = 0; step < 40 && item && (!inView() || covered()); ++step) {
+  // A flick carries on after the last notch: where it comes to rest counts.
+  const auto settle = [&] {
+    (void)QTest::qWaitFor([&] { return !area->property("moving").toBool(); }, 5000);
+  };
+  for (int step = 0; step < 40 && item; ++step) {
+    if (inView() && !covered()) {
+      settle();
+      if (!item || (inView() && !covered()))
+        break;
+    }
     const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
                              .intersected(QRectF(0, 0, window->width(), window->height()));
     const qreal itemMiddle = item->mapToScene(QPointF(0, item->height() / 2)).y();
     const bool above = inView() ? itemMiddle < shown.center().y()
                                 : item->mapToScene(QPointF(0, 0)).y() < shown.top();
-    const int delta = above ? 120 : -120;
-    const QPointF at = shown.center();
-    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, delta), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &wheel);
-    // A turn of the wheel moves the list over a few frames, and nothing says when they are
-    // drawn: the next turn comes as a hand's would.
-    QTest::qWait(120);
+    wheel(window, shown.center(), above ? 120 : -120);
   }
-  (void)QTest::qWaitFor([&] { return !area || !area->property("moving").toBool(); }, kPatienceMs);
+  settle();
   waitUntilStill(item);
   return inView();
 }
@@ -279,11 +292,7 @@ QQuickItem *scrollToText(QQuickItem *list, const QString &text) {
       if (area->isAncestorOf(found) &&
           shown.contains(found->mapToScene(QPointF(found->width() / 2, found->height() / 2))))
         return found;
-    const QPointF at = shown.center();
-    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &wheel);
-    QTest::qWait(120); // as above: the turn's frames
+    wheel(window, shown.center(), -120);
   }
   return nullptr;
 }

@@ -31,6 +31,11 @@ QString whyUnreachable(QQuickItem *item);
 // takes mouse input or has a pointer handler, with modal popups blocking what lies beneath them.
 QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint);
 
+// One notch of the mouse wheel at `scenePoint` (120 up, -120 down), stamped as a real wheel's
+// events are, on the clock of QTest's mouse events: a Flickable works out the speed of a turn
+// from the time between notches and ignores a notch that takes no time.
+void wheel(QQuickWindow *window, QPointF scenePoint, int delta);
+
 // Turns the mouse wheel over the scrolling area that holds `item` until the item is wholly in
 // view, as a person scrolls to a field below the fold; false when it cannot be brought there.
 bool scrollIntoView(QQuickItem *item);
