@@ -175,6 +175,13 @@ private Q_SLOTS:
                qPrintable(neighbour->objectName() + QStringLiteral(" lies under the tooltip")));
     }
     QVERIFY(!tipRect.intersects(sceneRect(first)));
+    // A press on the tooltip itself is not kept by the window's overlay for the tooltip: it goes
+    // to whatever lies beneath.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, tipRect.center().toPoint());
+    QQuickItem *grabber = window->mouseGrabberItem();
+    QVERIFY2(!grabber || !grabber->inherits("QQuickOverlay"),
+             "the press on the tooltip went to the overlay");
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, tipRect.center().toPoint());
 
     // A real click on the PDF button while the tooltip is shown opens the PDF dialog.
     QTest::mouseClick(

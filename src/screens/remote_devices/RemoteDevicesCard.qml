@@ -97,13 +97,15 @@ Rectangle {
                 // The whole address stays readable, however narrow the card: it breaks where an
                 // address may (after "//", a dot or a colon), and mid-word only when it must.
                 wrapMode: Text.Wrap
-                ToolTip.visible: linkHover.hovered
-                ToolTip.delay: 600
-                ToolTip.text: root.url + " — انقر لنسخ الرابط"
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link
                 Accessible.name: root.url
                 Accessible.description: "انسخ الرابط"
+                Tip {
+                    visible: linkHover.hovered
+                    delay: 600
+                    text: root.url + " — انقر لنسخ الرابط"
+                }
                 Accessible.onPressAction: root.copyRequested(root.url)
                 Keys.onReturnPressed: root.copyRequested(root.url)
                 Keys.onSpacePressed: root.copyRequested(root.url)

@@ -132,17 +132,19 @@ QQuickItem *topmostAt(QQuickWindow *window, QPointF scenePoint) {
         modalOpen = true;
     }
     for (QQuickItem *child : topFirst(overlay)) {
-      // A disabled popup (a tooltip) lets every press through to what lies beneath, as the
-      // window's event delivery passes disabled items by.
-      if (!child->isVisible() || !child->isEnabled())
+      if (!child->isVisible())
         continue;
+      // The overlay keeps a press inside a visible popup's area for that popup, even for a
+      // disabled one: only what is no popup (and takes no input) lets it through.
       if (isPopupItem(child)) {
         if (containsScenePoint(child, scenePoint)) {
-          QQuickItem *found = hit(child, scenePoint);
+          QQuickItem *found = child->isEnabled() ? hit(child, scenePoint) : nullptr;
           return found ? found : child;
         }
         continue;
       }
+      if (!child->isEnabled())
+        continue;
       if (QQuickItem *found = hit(child, scenePoint, modalOpen ? Layer::OverPopup : Layer::Page))
         return found;
     }
