@@ -9,7 +9,7 @@ import Halcyte
 // - `iconName`: an icon beside the caption;
 // - `numeric`: a hint for on-screen keyboards (digits, or `decimals`), the text centred;
 //   any text is still accepted and read leniently by the form;
-// - `captionSize`/`captionOpacity`, `textSize`: 0 keeps the window's font size.
+// - `captionSize`/`captionOpacity`/`captionColor`, `textSize`: 0 keeps the window's font size.
 ColumnLayout {
     id: root
     property string caption
@@ -20,6 +20,7 @@ ColumnLayout {
     property int textAlignment: numeric ? TextInput.AlignHCenter : TextInput.AlignLeft
     property real captionSize: Theme.fontCaption
     property real captionOpacity: 0.75
+    property color captionColor: Theme.bodyText
     property real textSize: 0
     property alias text: input.text
     readonly property alias field: input
@@ -42,7 +43,7 @@ ColumnLayout {
         Label {
             Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
             text: root.caption
-            color: Theme.bodyText
+            color: root.captionColor
             opacity: root.captionOpacity
             Accessible.ignored: true
             Binding on font.pixelSize { when: root.captionSize > 0; value: root.captionSize }

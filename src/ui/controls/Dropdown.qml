@@ -16,6 +16,7 @@ ColumnLayout {
     property bool dark: false
     property real captionSize: Theme.fontCaption
     property real captionOpacity: 0.75
+    property color captionColor: dark ? Theme.onDark : Theme.bodyText
     property int textAlignment: Text.AlignRight
     property alias model: box.model
     property alias textRole: box.textRole
@@ -30,7 +31,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: root.caption
         font.pixelSize: root.captionSize
-        color: root.dark ? Theme.onDark : Theme.bodyText
+        color: root.captionColor
         opacity: root.captionOpacity
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideLeft
