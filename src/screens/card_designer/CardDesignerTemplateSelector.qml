@@ -22,6 +22,7 @@ ColumnLayout {
         caption: "القالب"
         captionSize: Theme.fontSmall
         captionOpacity: 0.7
+        captionAlignment: Text.AlignLeft
         textAlignment: Text.AlignLeft
         box.objectName: "templateCombo"
         box.font.family: Fonts.cairo

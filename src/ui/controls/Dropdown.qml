@@ -17,6 +17,7 @@ ColumnLayout {
     property real captionSize: Theme.fontCaption
     property real captionOpacity: 0.75
     property color captionColor: dark ? Theme.onDark : Theme.bodyText
+    property int captionAlignment: Text.AlignRight
     property int textAlignment: Text.AlignRight
     property alias model: box.model
     property alias textRole: box.textRole
@@ -33,7 +34,7 @@ ColumnLayout {
         font.pixelSize: root.captionSize
         color: root.captionColor
         opacity: root.captionOpacity
-        horizontalAlignment: Text.AlignRight
+        horizontalAlignment: root.captionAlignment
         elide: Text.ElideLeft
         Accessible.ignored: true
     }
