@@ -241,31 +241,20 @@ Page {
                         }
 
                         Heading { text: "إعدادات النص" }
-                        Label {
-                            text: "عنوان الكرت"
-                            font.pixelSize: Theme.fontSmall
-                            color: Theme.withAlpha(Theme.onDark, 0.7)
-                            Accessible.ignored: true
-                        }
-                        TextField {
-                            objectName: "titleField"
+                        CaptionedField {
                             Layout.fillWidth: true
+                            dark: true
+                            spacing: 0
+                            caption: "عنوان الكرت"
+                            captionAlignment: Qt.AlignLeft
+                            captionSize: Theme.fontSmall
+                            captionOpacity: 0.7
+                            field.objectName: "titleField"
+                            placeholder: "عنوان الكرت"
+                            textAlignment: TextInput.AlignLeft
+                            fieldIcon: "title"
                             text: backend.title
-                            onTextEdited: backend.title = text
-                            placeholderText: "عنوان الكرت"
-                            horizontalAlignment: TextInput.AlignLeft
-                            color: "white"
-                            leftPadding: 44
-                            font.family: Fonts.cairo
-                            Accessible.name: "عنوان الكرت"
-                            Icon {
-                                name: "title"
-                                size: 22
-                                color: Theme.cyan
-                                anchors.left: parent.left
-                                anchors.leftMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
+                            onEdited: text => backend.title = text
                         }
 
                         Heading { text: "الألوان" }
