@@ -6,17 +6,17 @@ import Halcyte
 // as the list is pulled. Declare it inside the list and point `view` at the list.
 Icon {
     id: root
-    required property Flickable view
+    property Flickable view
     property real distance: 80
     property bool armed: false
     signal refreshRequested()
-    readonly property real pulled: view.originY - view.contentY
+    readonly property real pulled: view ? view.originY - view.contentY : 0
 
     name: "refresh"
     size: 26
     color: Theme.primary
-    anchors.horizontalCenter: parent.horizontalCenter
-    y: -view.contentY + view.originY - 40
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    y: pulled - 40
     visible: pulled > 8
     opacity: Math.min(1, pulled / distance)
     rotation: 360 * Math.min(1, pulled / distance)
