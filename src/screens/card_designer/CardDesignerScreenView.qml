@@ -64,6 +64,14 @@ Page {
         }
     }
 
+    // A display option: its label across the row, not wrapping, and a switch at the end.
+    component DisplayOption: SwitchRow {
+        font.family: Fonts.cairo
+        font.pixelSize: Theme.fontBody
+        textColor: Theme.onDark
+        textAlignment: Text.AlignLeft
+        Material.accent: Theme.cyan
+    }
     component Heading: Label {
         Layout.topMargin: 24
         Layout.bottomMargin: 12
@@ -233,31 +241,20 @@ Page {
                         }
 
                         Heading { text: "إعدادات النص" }
-                        Label {
-                            text: "عنوان الكرت"
-                            font.pixelSize: Theme.fontSmall
-                            color: Theme.withAlpha(Theme.onDark, 0.7)
-                            Accessible.ignored: true
-                        }
-                        TextField {
-                            objectName: "titleField"
+                        CaptionedField {
                             Layout.fillWidth: true
+                            dark: true
+                            spacing: 0
+                            caption: "عنوان الكرت"
+                            captionAlignment: Qt.AlignLeft
+                            captionSize: Theme.fontSmall
+                            captionOpacity: 0.7
+                            field.objectName: "titleField"
+                            placeholder: "عنوان الكرت"
+                            textAlignment: TextInput.AlignLeft
+                            fieldIcon: "title"
                             text: backend.title
-                            onTextEdited: backend.title = text
-                            placeholderText: "عنوان الكرت"
-                            horizontalAlignment: TextInput.AlignLeft
-                            color: "white"
-                            leftPadding: 44
-                            font.family: Fonts.cairo
-                            Accessible.name: "عنوان الكرت"
-                            Icon {
-                                name: "title"
-                                size: 22
-                                color: Theme.cyan
-                                anchors.left: parent.left
-                                anchors.leftMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
+                            onEdited: text => backend.title = text
                         }
 
                         Heading { text: "الألوان" }
@@ -270,31 +267,31 @@ Page {
                         }
 
                         Heading { text: "خيارات العرض" }
-                        CardDesignerToggle {
+                        DisplayOption {
                             objectName: "showPasswordToggle"
                             Layout.fillWidth: true
-                            label: "إظهار كلمة المرور"
+                            text: "إظهار كلمة المرور"
                             checked: backend.showPassword
                             onToggled: value => backend.showPassword = value
                         }
-                        CardDesignerToggle {
+                        DisplayOption {
                             objectName: "showLogoToggle"
                             Layout.fillWidth: true
-                            label: "إظهار الشعار (Logo)"
+                            text: "إظهار الشعار (Logo)"
                             checked: backend.showLogo
                             onToggled: value => backend.showLogo = value
                         }
-                        CardDesignerToggle {
+                        DisplayOption {
                             objectName: "qrToggle"
                             Layout.fillWidth: true
-                            label: "تفعيل QR Code"
+                            text: "تفعيل QR Code"
                             checked: backend.qrEnabled
                             onToggled: value => backend.qrEnabled = value
                         }
-                        CardDesignerToggle {
+                        DisplayOption {
                             objectName: "showPriceToggle"
                             Layout.fillWidth: true
-                            label: "إظهار السعر"
+                            text: "إظهار السعر"
                             checked: backend.showPrice
                             onToggled: value => backend.showPrice = value
                         }

@@ -13,59 +13,23 @@ ColumnLayout {
     signal pickRequested()
     spacing: 8
 
-    Label {
-        text: "القالب"
-        font.family: Fonts.cairo
-        font.pixelSize: Theme.fontSmall
-        color: Theme.withAlpha(Theme.onDark, 0.7)
-        Accessible.ignored: true
-    }
-    ComboBox {
-        id: combo
-        objectName: "templateCombo"
+    Dropdown {
+        id: templates
         Layout.fillWidth: true
         readonly property var values: ["default", "classic", "custom_image"]
+        dark: true
+        spacing: 8
+        caption: "القالب"
+        captionSize: Theme.fontSmall
+        captionOpacity: 0.7
+        captionAlignment: Text.AlignLeft
+        textAlignment: Text.AlignLeft
+        box.objectName: "templateCombo"
+        box.font.family: Fonts.cairo
         model: ["التصميم الافتراضي", "التصميم الكلاسيكي", "تصميم بصورة خلفية"]
         // A stored template outside the list leaves the drop-down without a current item.
-        currentIndex: values.indexOf(root.templateType)
-        onActivated: index => root.templateChosen(index >= 0 && index < values.length ? values[index] : "")
-        font.family: Fonts.cairo
-        // The list opens over the window, which may be in the light theme while this screen is
-        // always dark; its colours are therefore set here rather than inherited.
-        popup.background: Rectangle {
-            radius: 4
-            color: Theme.darkSurface
-            border.width: 1
-            border.color: Theme.withAlpha(Theme.onDark, 0.12)
-        }
-        delegate: ItemDelegate {
-            id: choice
-            required property int index
-            required property string modelData
-            objectName: "choice" + index
-            width: ListView.view ? ListView.view.width : implicitWidth
-            text: modelData
-            font.family: Fonts.cairo
-            highlighted: combo.highlightedIndex === index
-            contentItem: Label {
-                text: choice.text
-                font: choice.font
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                color: choice.index === combo.currentIndex ? Theme.cyan : "white"
-            }
-            background: Rectangle { color: choice.highlighted || choice.hovered ? Theme.withAlpha(Theme.onDark, 0.08) : "transparent" }
-            Accessible.role: Accessible.ListItem
-            Accessible.name: text
-            Accessible.selected: index === combo.currentIndex
-            Accessible.onPressAction: clicked()
-        }
-        Accessible.name: "القالب"
-        // The field inside shows the choice; it reads as the box's name, not as a nameless text.
-        Binding { target: combo.contentItem; property: "Accessible.name"; value: combo.Accessible.name }
-        // The shown choice starts at the left like every other field of the form.
-        Component.onCompleted: if (contentItem && contentItem.horizontalAlignment !== undefined)
-                                   contentItem.horizontalAlignment = Text.AlignLeft
+        selectedIndex: values.indexOf(root.templateType)
+        onPicked: index => root.templateChosen(index >= 0 && index < values.length ? values[index] : "")
     }
     Rectangle {
         id: pickBox

@@ -15,8 +15,6 @@ ListView {
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
 
-    readonly property real pullDistance: 80
-    property bool pullArmed: false
 
     clip: true
     boundsBehavior: Flickable.DragAndOvershootBounds
@@ -25,26 +23,12 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: "مجموعات الكروت"
 
-    onContentYChanged: if (dragging && contentY < originY - pullDistance) pullArmed = true
-    onDraggingChanged: {
-        if (!dragging && pullArmed) {
-            pullArmed = false
-            root.refreshRequested()
-        }
-    }
-
     // Tab moving past the rows in view scrolls the list to the focused control.
     FocusInView { flickable: root }
 
-    Icon {
-        name: "refresh"
-        size: 26
-        color: Theme.primary
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: -root.contentY + root.originY - 40
-        visible: root.contentY < root.originY - 8
-        opacity: Math.min(1, (root.originY - root.contentY) / root.pullDistance)
-        rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+    PullToRefresh {
+        view: root
+        onRefreshRequested: root.refreshRequested()
     }
 
     delegate: Item {

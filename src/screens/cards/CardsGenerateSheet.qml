@@ -152,26 +152,15 @@ BottomSheet {
             }
         }
 
-        RowLayout {
+        SwitchRow {
             Layout.fillWidth: true
             spacing: 8
-            Label {
-                Layout.fillWidth: true
-                text: "اسم المستخدم فقط (بدون كلمة سر)"
-                horizontalAlignment: Text.AlignRight
-                wrapMode: Text.Wrap
-                color: Theme.bodyText
-                Accessible.ignored: true
-                MouseArea { anchors.fill: parent; onClicked: if (root.form) root.form.usernameOnly = !root.form.usernameOnly }
-            }
-            ToggleSwitch {
-                id: onlySwitch
-                objectName: "usernameOnlySwitch"
-                checked: root.form ? root.form.usernameOnly : true
-                onToggled: if (root.form) root.form.usernameOnly = checked
-                Material.accent: root.cyan
-                Accessible.name: "اسم المستخدم فقط (بدون كلمة سر)"
-            }
+            text: "اسم المستخدم فقط (بدون كلمة سر)"
+            wrap: true
+            indicatorName: "usernameOnlySwitch"
+            checked: root.form ? root.form.usernameOnly : true
+            onToggled: value => { if (root.form) root.form.usernameOnly = value }
+            Material.accent: root.cyan
         }
 
     }

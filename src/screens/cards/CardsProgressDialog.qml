@@ -22,7 +22,7 @@ DialogFrame {
     // Holds the keyboard while the sheet is prepared, so no key reaches the page behind.
     focus: true
     header: null
-    Overlay.modal: Rectangle { color: root.Material.backgroundDimColor }
+    scrimColor: root.Material.backgroundDimColor
 
     // Sizes as an operator reads them: kilobytes below one megabyte, then megabytes.
     function size(bytes, unitOf) {

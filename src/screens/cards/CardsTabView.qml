@@ -104,176 +104,122 @@ Page {
         onActivated: root.showGenerateCardsSheet()
     }
 
-    Item {
+    TabPage {
         id: page
         anchors.fill: parent
-        // Opaque, so that the dialogs' blurred copy of the page hides all of the sharp one.
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.screenBackground
-            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        title: "مجموعات الكروت"
+        subtitle: "إدارة وتوليد كروت الواي فاي"
+        slide: 60
+        detail: Label {
+            objectName: "connectedPrinterText"
+            Layout.fillWidth: true
+            text: ConnectedPrinter.summary
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+            font.pixelSize: Theme.fontSmall
+            color: ConnectedPrinter.connected ? root.orange : Theme.bodyText
+            opacity: ConnectedPrinter.connected ? 1 : 0.55
+            Accessible.name: ConnectedPrinter.summary
+        }
+        actions: Row {
+            id: buttons
+            spacing: 10
+            IconButton {
+                shape: "square"
+                objectName: "printerButton"
+                text: "اختيار الطابعة"
+                iconName: "print"
+                tint: root.orange
+                onClicked: root.showPrinterDialog()
+            }
+            IconButton {
+                shape: "square"
+                objectName: "generateCardsButton"
+                text: "إنشاء كروت جديدة"
+                iconName: "add"
+                tint: root.cyan
+                shortcut: "Ctrl+N"
+                onClicked: root.showGenerateCardsSheet()
+            }
         }
 
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 20
-            anchors.rightMargin: 20
-            anchors.topMargin: 24
-            spacing: 18
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
-                Entrance {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: heading.implicitHeight
-                    startAt: Date.now()
-                    dx: -60
-                    dy: 0
-                    ColumnLayout {
-                        id: heading
-                        width: parent.width
-                        spacing: 0
-                        Label {
-                            Layout.fillWidth: true
-                            text: "مجموعات الكروت"
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: Theme.fontHeadlineLarge
-                            font.weight: Font.Bold
-                            color: Theme.displayText
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: "إدارة وتوليد كروت الواي فاي"
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: Theme.fontBody
-                            color: Theme.bodyText
-                            opacity: 0.65
-                            Accessible.name: text
-                        }
-                        Label {
-                            objectName: "connectedPrinterText"
-                            Layout.fillWidth: true
-                            text: ConnectedPrinter.summary
-                            horizontalAlignment: Text.AlignLeft
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.fontSmall
-                            color: ConnectedPrinter.connected ? root.orange : Theme.bodyText
-                            opacity: ConnectedPrinter.connected ? 1 : 0.55
-                            Accessible.name: ConnectedPrinter.summary
-                        }
-                    }
-                }
-                Entrance {
-                    Layout.preferredWidth: buttons.implicitWidth
-                    Layout.preferredHeight: buttons.implicitHeight
-                    startAt: Date.now()
-                    dx: 60
-                    dy: 0
-                    Row {
-                        id: buttons
-                        spacing: 10
-                        IconButton {
-                            shape: "square"
-                            objectName: "printerButton"
-                            text: "اختيار الطابعة"
-                            iconName: "print"
-                            tint: root.orange
-                            onClicked: root.showPrinterDialog()
-                        }
-                        IconButton {
-                            shape: "square"
-                            objectName: "generateCardsButton"
-                            text: "إنشاء كروت جديدة"
-                            iconName: "add"
-                            tint: root.cyan
-                            shortcut: "Ctrl+N"
-                            onClicked: root.showGenerateCardsSheet()
-                        }
-                    }
-                }
+            BusyIndicator {
+                objectName: "listLoading"
+                anchors.centerIn: parent
+                running: backend.loading
+                visible: running
+                Accessible.name: "جاري التحميل"
             }
-
-            Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-
-                BusyIndicator {
-                    objectName: "listLoading"
-                    anchors.centerIn: parent
-                    running: backend.loading
-                    visible: running
-                    Accessible.name: "جاري التحميل"
-                }
-                Label {
-                    objectName: "emptyText"
-                    anchors.centerIn: parent
-                    visible: !backend.loading && backend.batchCount === 0
-                    text: "لا توجد مجموعات حالياً."
-                    font.pixelSize: Theme.fontBodyLarge
-                    color: Theme.bodyText
-                    opacity: 0.7
-                    Accessible.name: text
-                }
-                CardsBatchList {
-                    objectName: "batchList"
-                    anchors.fill: parent
-                    visible: !root.twoPanes && root.hasList
-                    model: backend.rows
-                    shownAt: backend.rowsShownAt
-                    onRefreshRequested: backend.fetchBatches()
-                    onShareRequested: tile => root.showPdfOptions(tile)
-                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                }
-                CardsBatchList {
-                    id: masterList
-                    objectName: "batchMasterList"
-                    anchors.left: parent.left
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    // Half the width: whole titles beside a pane of cards that needs no more.
-                    width: Math.round((parent.width - 24) / 2)
-                    visible: root.twoPanes && root.hasList
-                    model: backend.headerRows
-                    chosenTile: backend.chosen
-                    wholeTitles: true
-                    shownAt: backend.rowsShownAt
-                    onRefreshRequested: backend.fetchBatches()
-                    onShareRequested: tile => root.showPdfOptions(tile)
-                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                }
-                CardsBatchList {
-                    objectName: "batchDetailList"
-                    anchors.left: masterList.right
-                    anchors.leftMargin: 24
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    visible: root.twoPanes && root.hasList && backend.chosen !== null
-                    model: backend.chosenRows
-                    shownAt: backend.rowsShownAt
-                    onRefreshRequested: backend.fetchBatches()
-                    onShareRequested: tile => root.showPdfOptions(tile)
-                    onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                }
-                Label {
-                    objectName: "noChosenBatch"
-                    anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: (masterList.width + 24) / 2
-                    visible: root.twoPanes && root.hasList && backend.chosen === null
-                    text: "اختر مجموعة لعرض كروتها"
-                    font.pixelSize: 15
-                    color: Theme.bodyText
-                    opacity: 0.7
-                    Accessible.name: text
-                }
+            Label {
+                objectName: "emptyText"
+                anchors.centerIn: parent
+                visible: !backend.loading && backend.batchCount === 0
+                text: "لا توجد مجموعات حالياً."
+                font.pixelSize: Theme.fontBodyLarge
+                color: Theme.bodyText
+                opacity: 0.7
+                Accessible.name: text
             }
-
-            // Keeps the last row clear of the floating tab bar.
-            Item { Layout.fillWidth: true; Layout.preferredHeight: 100 }
+            CardsBatchList {
+                objectName: "batchList"
+                anchors.fill: parent
+                visible: !root.twoPanes && root.hasList
+                model: backend.rows
+                shownAt: backend.rowsShownAt
+                onRefreshRequested: backend.fetchBatches()
+                onShareRequested: tile => root.showPdfOptions(tile)
+                onPrintRequested: tile => batchPrintDialog.get().show(tile)
+            }
+            CardsBatchList {
+                id: masterList
+                objectName: "batchMasterList"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                // Half the width: whole titles beside a pane of cards that needs no more.
+                width: Math.round((parent.width - 24) / 2)
+                visible: root.twoPanes && root.hasList
+                model: backend.headerRows
+                chosenTile: backend.chosen
+                wholeTitles: true
+                shownAt: backend.rowsShownAt
+                onRefreshRequested: backend.fetchBatches()
+                onShareRequested: tile => root.showPdfOptions(tile)
+                onPrintRequested: tile => batchPrintDialog.get().show(tile)
+            }
+            CardsBatchList {
+                objectName: "batchDetailList"
+                anchors.left: masterList.right
+                anchors.leftMargin: 24
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                visible: root.twoPanes && root.hasList && backend.chosen !== null
+                model: backend.chosenRows
+                shownAt: backend.rowsShownAt
+                onRefreshRequested: backend.fetchBatches()
+                onShareRequested: tile => root.showPdfOptions(tile)
+                onPrintRequested: tile => batchPrintDialog.get().show(tile)
+            }
+            Label {
+                objectName: "noChosenBatch"
+                anchors.centerIn: parent
+                anchors.horizontalCenterOffset: (masterList.width + 24) / 2
+                visible: root.twoPanes && root.hasList && backend.chosen === null
+                text: "اختر مجموعة لعرض كروتها"
+                font.pixelSize: 15
+                color: Theme.bodyText
+                opacity: 0.7
+                Accessible.name: text
+            }
         }
+
+        // Keeps the last row clear of the floating tab bar.
+        Item { Layout.fillWidth: true; Layout.preferredHeight: 100 }
     }
 
     // The dialogs are made on first opening.
@@ -288,7 +234,7 @@ Page {
             confirmText: "حذف"
             cancelText: "إلغاء"
             confirmColor: Theme.failure
-            Overlay.modal: BlurredBackdrop { source: page }
+            blurSource: page
             Material.background: Theme.surface
             header: Label {
                 text: deleteDialogView.title

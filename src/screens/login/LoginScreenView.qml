@@ -250,23 +250,16 @@ Page {
                             iconSize: 22
                         }
 
-                        RowLayout {
+                        SwitchRow {
                             Layout.alignment: Qt.AlignRight
                             spacing: 0
-                            Label {
-                                text: "تذكرني"
-                                color: Theme.withAlpha(Theme.onDark, 0.85)
-                                Accessible.ignored: true
-                                MouseArea { anchors.fill: parent; onClicked: backend.toggleRememberMe() }
-                            }
-                            TickBox {
-                                id: rememberBox
-                                objectName: "rememberBox"
-                                checked: backend.rememberMe
-                                onToggled: backend.rememberMe = checked
-                                Material.accent: Theme.cyan
-                                Accessible.name: "تذكرني"
-                            }
+                            text: "تذكرني"
+                            tick: true
+                            indicatorName: "rememberBox"
+                            textColor: Theme.withAlpha(Theme.onDark, 0.85)
+                            checked: backend.rememberMe
+                            onToggled: value => backend.rememberMe = value
+                            Material.accent: Theme.cyan
                         }
 
                         ActionButton {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
@@ -13,11 +12,11 @@ DialogFrame {
     width: Math.min(parent ? parent.width - 40 : 380, 420)
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
-    Overlay.modal: Rectangle { color: Theme.modalScrim }
+    scrimColor: Theme.modalScrim
 
     readonly property bool hasRouters: backend !== null && backend.routers.length > 0
 
-    onAboutToShow: nameField.forceActiveFocus()
+    onAboutToShow: nameField.field.forceActiveFocus()
     // Escape and a tap outside close it like "إلغاء".
     onClosed: if (backend) backend.addDialogOpen = false
     Connections {
@@ -32,17 +31,29 @@ DialogFrame {
         id: form
         spacing: 10
 
-        RemoteDevicesCaption { visible: root.hasRouters; text: "الراوتر" }
-        ComboBox {
-            id: routerBox
-            objectName: "routerBox"
+        component Field: CaptionedField {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            spacing: 10
+            captionColor: Theme.mutedText
+            captionOpacity: 1
+            textAlignment: TextInput.AlignRight
+        }
+
+        Dropdown {
             visible: root.hasRouters
             Layout.fillWidth: true
+            Layout.topMargin: 4
+            spacing: 10
+            caption: "الراوتر"
+            captionColor: Theme.mutedText
+            captionOpacity: 1
+            box.objectName: "routerBox"
+            box.valueRole: "value"
             model: root.backend ? root.backend.routers : []
             textRole: "label"
-            valueRole: "value"
             // Follows the choice and the list alike: a reload may reorder or replace routers.
-            currentIndex: {
+            selectedIndex: {
                 if (!root.backend)
                     return -1
                 const list = root.backend.routers
@@ -52,43 +63,34 @@ DialogFrame {
                 }
                 return -1
             }
-            onActivated: index => { if (root.backend) root.backend.routerChoice = valueAt(index) }
-            delegate: ChoiceDelegate { box: routerBox }
-            Accessible.name: "الراوتر"
-            // The field inside shows the choice; it reads as the box's name, not as a nameless text.
-            Binding { target: routerBox.contentItem; property: "Accessible.name"; value: routerBox.Accessible.name }
+            onPicked: index => { if (root.backend) root.backend.routerChoice = box.valueAt(index) }
         }
-        RemoteDevicesCaption { text: "اسم الجهاز (مثال: كاميرا 1)" }
-        TextField {
+        Field {
             id: nameField
-            objectName: "nameField"
-            Layout.fillWidth: true
+            caption: "اسم الجهاز (مثال: كاميرا 1)"
+            field.objectName: "nameField"
             text: root.backend ? root.backend.nameText : ""
-            onTextEdited: if (root.backend) root.backend.nameText = text
-            horizontalAlignment: TextInput.AlignRight
-            Accessible.name: "اسم الجهاز (مثال: كاميرا 1)"
+            onEdited: text => { if (root.backend) root.backend.nameText = text }
         }
-        RemoteDevicesCaption { text: "الآي بي المحلي (Local IP)" }
-        TextField {
-            objectName: "ipField"
-            Layout.fillWidth: true
+        Field {
+            caption: "الآي بي المحلي (Local IP)"
+            field.objectName: "ipField"
+            numeric: true
+            decimals: true
             text: root.backend ? root.backend.ipText : ""
-            onTextEdited: if (root.backend) root.backend.ipText = text
-            inputMethodHints: Qt.ImhFormattedNumbersOnly
-            horizontalAlignment: TextInput.AlignRight
-            Accessible.name: "الآي بي المحلي (Local IP)"
+            onEdited: text => { if (root.backend) root.backend.ipText = text }
         }
-        RemoteDevicesCaption { text: "البورت (غالباً 80)" }
-        TextField {
-            objectName: "portField"
-            Layout.fillWidth: true
+        Field {
+            id: portField
+            caption: "البورت (غالباً 80)"
+            field.objectName: "portField"
+            numeric: true
             text: root.backend ? root.backend.portText : ""
-            onTextEdited: if (root.backend) root.backend.portText = text
-            inputMethodHints: Qt.ImhDigitsOnly
-            horizontalAlignment: TextInput.AlignRight
-            Accessible.name: "البورت (غالباً 80)"
-            Keys.onReturnPressed: addButton.clicked()
-            Keys.onEnterPressed: addButton.clicked()
+            onEdited: text => { if (root.backend) root.backend.portText = text }
+        }
+        Connections {
+            target: portField.field
+            function onAccepted() { addButton.clicked() }
         }
     }
 

@@ -193,7 +193,7 @@ Page {
             confirmText: "حذف"
             cancelText: "إلغاء"
             Material.background: Theme.surface
-            Overlay.modal: Rectangle { color: Theme.modalScrim }
+            scrimColor: Theme.modalScrim
             onAnswered: yes => backend.deleteQuestion.answer(yes)
         }
     }

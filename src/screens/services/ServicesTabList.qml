@@ -12,8 +12,6 @@ GridView {
     // Card n fades in 100 ms × n after the list appears; a card created later by scrolling
     // keeps that schedule instead of waiting its whole delay again.
     readonly property real shownAt: Date.now()
-    readonly property real pullDistance: 80
-    property bool pullArmed: false
 
     readonly property real spacing: 12
     readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((width + spacing) / 400)) : 1
@@ -28,23 +26,9 @@ GridView {
     // The floating tab bar covers the bottom of the tab; the last card must scroll clear of it.
     footer: Item { width: 1; height: 110 }
 
-    onContentYChanged: if (dragging && contentY < originY - pullDistance) pullArmed = true
-    onDraggingChanged: {
-        if (!dragging && pullArmed) {
-            pullArmed = false
-            root.refreshRequested()
-        }
-    }
-
-    Icon {
-        name: "refresh"
-        size: 26
-        color: Theme.primary
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: -root.contentY + root.originY - 40
-        visible: root.contentY < root.originY - 8
-        opacity: Math.min(1, (root.originY - root.contentY) / root.pullDistance)
-        rotation: 360 * Math.min(1, (root.originY - root.contentY) / root.pullDistance)
+    PullToRefresh {
+        view: root
+        onRefreshRequested: root.refreshRequested()
     }
 
     delegate: Entrance {

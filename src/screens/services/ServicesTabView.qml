@@ -60,124 +60,75 @@ Page {
         onActivated: backend.showServiceForm(-1)
     }
 
-    Item {
+    TabPage {
         id: page
         anchors.fill: parent
-        // Painted here as well, so the sheet's blurred copy of the page is opaque.
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.screenBackground
-            Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
+        title: "الخدمات والباقات"
+        subtitle: "إدارة خطط أسعار الواي فاي"
+        actions: RoundButton {
+            id: addButton
+            objectName: "addServiceButton"
+            width: 52
+            height: 52
+            Material.background: Theme.primary
+            Material.elevation: 2
+            contentItem: Icon { name: "add"; size: 28; color: Theme.onPrimary }
+            Accessible.name: "إضافة باقة جديدة"
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: backend.showServiceForm(-1)
+            Tip {
+                visible: addButton.hovered
+                text: addButton.Accessible.name + " (Ctrl+N)"
+            }
         }
 
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 20
-            anchors.rightMargin: 20
-            anchors.topMargin: 24
-            spacing: 18
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
-                Entrance {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: heading.implicitHeight
-                    dx: -40
-                    dy: 0
-                    ColumnLayout {
-                        id: heading
-                        width: parent.width
-                        spacing: 0
-                        Label {
-                            text: "الخدمات والباقات"
-                            font.pixelSize: Theme.fontHeadlineLarge
-                            font.weight: Font.Bold
-                            color: Theme.displayText
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        Label {
-                            text: "إدارة خطط أسعار الواي فاي"
-                            font.pixelSize: Theme.fontBody
-                            color: Theme.bodyText
-                            opacity: 0.65
-                            Accessible.name: text
-                        }
-                    }
-                }
-                Entrance {
-                    Layout.preferredWidth: 52
-                    Layout.preferredHeight: 52
-                    dx: 40
-                    dy: 0
-                    RoundButton {
-                        id: addButton
-                        objectName: "addServiceButton"
-                        width: 52
-                        height: 52
-                        Material.background: Theme.primary
-                        Material.elevation: 2
-                        contentItem: Icon { name: "add"; size: 28; color: Theme.onPrimary }
-                        Accessible.name: "إضافة باقة جديدة"
-                        Accessible.onPressAction: clicked()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        onClicked: backend.showServiceForm(-1)
-                        Tip {
-                            visible: addButton.hovered
-                            text: addButton.Accessible.name + " (Ctrl+N)"
-                        }
-                    }
-                }
+        Entrance {
+            Layout.fillWidth: true
+            Layout.preferredHeight: banner.implicitHeight
+            delay: 200
+            dy: -40
+            ServicesTabBanner {
+                id: banner
+                objectName: "designerBanner"
+                width: parent.width
+                height: implicitHeight
+                onClicked: root.openDesigner()
             }
+        }
 
-            Entrance {
-                Layout.fillWidth: true
-                Layout.preferredHeight: banner.implicitHeight
-                delay: 200
-                dy: -40
-                ServicesTabBanner {
-                    id: banner
-                    objectName: "designerBanner"
-                    width: parent.width
-                    height: implicitHeight
-                    onClicked: root.openDesigner()
-                }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: backend.loading
+                visible: running
+                Accessible.name: "جاري التحميل"
             }
-
-            Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    running: backend.loading
-                    visible: running
-                    Accessible.name: "جاري التحميل"
-                }
-                Label {
-                    objectName: "emptyText"
-                    anchors.centerIn: parent
-                    visible: !backend.loading && backend.services.count === 0
-                    text: "لا توجد خدمات متاحة حالياً."
-                    font.pixelSize: Theme.fontBodyLarge
-                    color: Theme.bodyText
-                    opacity: 0.7
-                    Accessible.name: text
-                }
-                // Made afresh for every load (a load always shows the progress indicator first),
-                // so the cards play their entrance each time they arrive.
-                Loader {
-                    id: listLoader
-                    anchors.fill: parent
-                    active: !backend.loading && backend.services.count > 0
-                    sourceComponent: ServicesTabList {
-                        objectName: "servicesList"
-                        model: backend.services
-                        onEditRequested: row => backend.showServiceForm(row)
-                        onRefreshRequested: backend.fetch()
-                    }
+            Label {
+                objectName: "emptyText"
+                anchors.centerIn: parent
+                visible: !backend.loading && backend.services.count === 0
+                text: "لا توجد خدمات متاحة حالياً."
+                font.pixelSize: Theme.fontBodyLarge
+                color: Theme.bodyText
+                opacity: 0.7
+                Accessible.name: text
+            }
+            // Made afresh for every load (a load always shows the progress indicator first),
+            // so the cards play their entrance each time they arrive.
+            Loader {
+                id: listLoader
+                anchors.fill: parent
+                active: !backend.loading && backend.services.count > 0
+                sourceComponent: ServicesTabList {
+                    objectName: "servicesList"
+                    model: backend.services
+                    onEditRequested: row => backend.showServiceForm(row)
+                    onRefreshRequested: backend.fetch()
                 }
             }
         }

@@ -9,7 +9,9 @@ import Halcyte
 // - `iconName`: an icon beside the caption;
 // - `numeric`: a hint for on-screen keyboards (digits, or `decimals`), the text centred;
 //   any text is still accepted and read leniently by the form;
-// - `captionSize`/`captionOpacity`, `textSize`: 0 keeps the window's font size.
+// - `captionSize`/`captionOpacity`/`captionColor`, `textSize`: 0 keeps the window's font size;
+// - `fieldIcon`: an icon inside the field, at its start; `placeholder`: the field's hint;
+// - `dark`: the fixed dark colours of the screens painted dark under both themes.
 ColumnLayout {
     id: root
     property string caption
@@ -20,6 +22,11 @@ ColumnLayout {
     property int textAlignment: numeric ? TextInput.AlignHCenter : TextInput.AlignLeft
     property real captionSize: Theme.fontCaption
     property real captionOpacity: 0.75
+    property bool dark: false
+    property color captionColor: dark ? Theme.onDark : Theme.bodyText
+    property string fieldIcon
+    property color fieldIconColor: dark ? Theme.cyan : Theme.primary
+    property alias placeholder: input.placeholderText
     property real textSize: 0
     property alias text: input.text
     readonly property alias field: input
@@ -42,13 +49,13 @@ ColumnLayout {
         Label {
             Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
             text: root.caption
-            color: Theme.bodyText
+            color: root.captionColor
             opacity: root.captionOpacity
             Accessible.ignored: true
             Binding on font.pixelSize { when: root.captionSize > 0; value: root.captionSize }
             // A centred caption is as wide as its text and keeps the text's own direction; one
             // across the field sits at the right and is cut short at its start.
-            Binding on horizontalAlignment { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.AlignRight }
+            Binding on horizontalAlignment { when: root.captionAlignment !== Qt.AlignHCenter; value: root.captionAlignment === Qt.AlignLeft ? Text.AlignLeft : Text.AlignRight }
             Binding on elide { when: root.captionAlignment !== Qt.AlignHCenter; value: Text.ElideLeft }
         }
     }
@@ -62,5 +69,16 @@ ColumnLayout {
         onActiveFocusChanged: if (activeFocus) root.focused(root)
         Accessible.name: root.caption
         Binding on font.pixelSize { when: root.textSize > 0; value: root.textSize }
+        Binding on color { when: root.dark; value: Theme.onDark }
+        Binding on leftPadding { when: root.fieldIcon !== ""; value: 44 }
+        Icon {
+            visible: root.fieldIcon !== ""
+            name: root.fieldIcon
+            size: 22
+            color: root.fieldIconColor
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 }

@@ -12,6 +12,8 @@ ItemDelegate {
     required property int index
     readonly property int choiceIndex: index
     property ComboBox box
+    // The fixed dark colours of a dark-painted drop-down.
+    property bool dark: false
     objectName: "choice" + choiceIndex
     width: ListView.view ? ListView.view.width : implicitWidth
     text: box ? box.textAt(choiceIndex) : ""
@@ -22,7 +24,8 @@ ItemDelegate {
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         font: row.font
-        color: row.box && row.choiceIndex === row.box.currentIndex ? Theme.primary : Theme.bodyText
+        color: row.box && row.choiceIndex === row.box.currentIndex ? (row.dark ? Theme.cyan : Theme.primary)
+                                                                    : (row.dark ? Theme.onDark : Theme.bodyText)
     }
     Accessible.role: Accessible.ListItem
     Accessible.name: text

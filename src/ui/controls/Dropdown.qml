@@ -1,15 +1,24 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Halcyte
 
 // A drop-down with its caption above it; the caption is its name for screen readers.
 // `selectedIndex` is the entry shown (-1: none); a pick is reported by `picked`, and the box
 // follows `selectedIndex` again whatever the pick did to its own index.
+// With `dark` it keeps the fixed dark colours of the screens painted dark under both themes, its
+// open list included (that list opens on the window's overlay, which follows the window's theme).
 ColumnLayout {
     id: root
     property string caption
+    property bool dark: false
+    property real captionSize: Theme.fontCaption
+    property real captionOpacity: 0.75
+    property color captionColor: dark ? Theme.onDark : Theme.bodyText
+    property int captionAlignment: Text.AlignRight
+    property int textAlignment: Text.AlignRight
     property alias model: box.model
     property alias textRole: box.textRole
     property int selectedIndex: -1
@@ -22,10 +31,10 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: root.caption
-        font.pixelSize: Theme.fontCaption
-        color: Theme.bodyText
-        opacity: 0.75
-        horizontalAlignment: Text.AlignRight
+        font.pixelSize: root.captionSize
+        color: root.captionColor
+        opacity: root.captionOpacity
+        horizontalAlignment: root.captionAlignment
         elide: Text.ElideLeft
         Accessible.ignored: true
     }
@@ -33,7 +42,7 @@ ColumnLayout {
         id: box
         Layout.fillWidth: true
         onActivated: index => root.picked(index)
-        delegate: ChoiceDelegate { box: root.box }
+        delegate: ChoiceDelegate { box: root.box; dark: root.dark }
         // The choice as a label, so that a long one ends in an ellipsis instead of being cut.
         contentItem: Label {
             leftPadding: box.mirrored ? 0 : 12
@@ -44,9 +53,18 @@ ColumnLayout {
             font.pixelSize: box.font.pixelSize
             font.weight: box.font.weight
             color: box.enabled ? box.Material.foreground : box.Material.hintTextColor
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: root.textAlignment
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+        }
+        // Material's own list background, or the dark screens' flat one with its thin border.
+        popup.background: Rectangle {
+            radius: root.dark ? 4 : 2
+            color: root.dark ? Theme.darkSurface : box.Material.dialogColor
+            border.width: root.dark ? 1 : 0
+            border.color: Theme.withAlpha(Theme.onDark, 0.12)
+            layer.enabled: !root.dark && box.enabled
+            layer.effect: ElevationEffect { elevation: 8 }
         }
         onActiveFocusChanged: if (activeFocus) root.focused(root)
         Accessible.name: root.caption

@@ -4,11 +4,12 @@ import Halcyte
 // What a dialog or sheet puts behind itself: the page `source`, blurred and dimmed. `live` false
 // for a page that stands still while the dialog is open: the blur is then worked out once. The
 // blur lies exactly over the page, which on a wide window is narrower than the window and stands
-// beside the navigation rail.
+// beside the navigation rail. Without a source it only dims, in `dim`.
 Item {
     id: root
     property Item source
     property bool live: true
+    property color dim: Theme.scrim
 
     Blur {
         // Worked out again when the window, and with it the page, changes size.
@@ -24,5 +25,5 @@ Item {
         live: root.live
         visible: root.source !== null
     }
-    Rectangle { anchors.fill: parent; color: Theme.scrim }
+    Rectangle { anchors.fill: parent; color: root.dim }
 }

@@ -14,6 +14,8 @@ Dialog {
     property Item blurSource
     // False when the page stands still while the dialog is open.
     property bool liveBackdrop: true
+    // What dims the page behind, over the blur (alone where there is no `blurSource`).
+    property color scrimColor: Theme.scrim
     // What the dialog says and asks, as wide as the dialog.
     property Item body
     // Kept free between the dialog and the window's edges.
@@ -27,7 +29,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     focus: true
     Material.background: Theme.surface
-    Overlay.modal: BlurredBackdrop { source: root.blurSource; live: root.liveBackdrop }
+    Overlay.modal: BlurredBackdrop { source: root.blurSource; live: root.liveBackdrop; dim: root.scrimColor }
 
     onBodyChanged: {
         if (!body)
