@@ -11,7 +11,8 @@ namespace halcyte {
 // request thread while it waits.
 class HashGate {
 public:
-  HashGate(int atOnce, int waiting) : m_atOnce(atOnce), m_waitingMax(waiting) {}
+  HashGate(int atOnce, int waiting, std::chrono::milliseconds patience)
+      : m_atOnce(atOnce), m_waitingMax(waiting), m_patience(patience) {}
 
   class Pass {
   public:
@@ -28,13 +29,15 @@ public:
     HashGate *m_gate;
   };
 
-  // A pass once a place is free; an empty one when too many wait already or after `patience`.
-  Pass enter(std::chrono::milliseconds patience = std::chrono::seconds(10));
+  // A pass once a place is free; an empty one when too many wait already or after the gate's
+  // patience.
+  Pass enter();
 
 private:
   void leave();
   const int m_atOnce;
   const int m_waitingMax;
+  const std::chrono::milliseconds m_patience;
   int m_running = 0;
   int m_waiting = 0;
   std::mutex m_mutex;

@@ -27,7 +27,8 @@ Service::Service(ServerSettings settings) : m_settings(std::move(settings)) {
                                              m_settings.threads);
   if (!m_server->is_valid())
     throw std::runtime_error("cannot load the TLS certificate or key");
-  m_hashes = std::make_unique<HashGate>(m_settings.hashesAtOnce, m_settings.hashesWaiting);
+  m_hashes = std::make_unique<HashGate>(m_settings.hashesAtOnce, m_settings.hashesWaiting,
+                                        m_settings.hashPatience);
   m_loginThrottle = std::make_unique<LoginThrottle>(
       ThrottlePolicy{m_settings.loginFreeFailures, m_settings.loginFirstDelay,
                      m_settings.loginMaxDelay, m_settings.loginLockAfter, m_settings.loginLock});

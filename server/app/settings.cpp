@@ -143,10 +143,11 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
       if (!value(v) || !readSeconds(v, target))
         return fail(arg + " needs a duration of at least 1s, for example 30s or 90d");
     } else if (arg == "--login-first-delay" || arg == "--login-max-delay" ||
-               arg == "--login-lock") {
+               arg == "--login-lock" || arg == "--hash-patience") {
       auto &target = arg == "--login-first-delay" ? s.loginFirstDelay
                      : arg == "--login-max-delay" ? s.loginMaxDelay
-                                                  : s.loginLock;
+                     : arg == "--login-lock"      ? s.loginLock
+                                                  : s.hashPatience;
       if (!value(v) || !readDuration(v, target))
         return fail(arg + " needs a duration, for example 500ms or 15m");
     } else if (arg == "--hashes-at-once" || arg == "--hashes-waiting" ||

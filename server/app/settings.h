@@ -34,6 +34,8 @@ struct ServerSettings {
   // only this many more waiting; a login beyond that is told the server is busy.
   int hashesAtOnce = 2;
   int hashesWaiting = 16;
+  // How long a waiting check waits for its turn before its login is told the server is busy.
+  std::chrono::milliseconds hashPatience{10000};
 
   // Failed logins, counted per account name and per client address: the first few are free, then
   // each waits twice as long as the one before, and after `loginLockAfter` the name or address is

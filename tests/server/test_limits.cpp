@@ -60,7 +60,10 @@ private Q_SLOTS:
     QVERIFY2(m_server.start({"--threads", QString::number(kThreads), "--head-timeout",
                              QString::number(kHeadSeconds) + "s", "--devices-per-account", "3",
                              "--pending-batches-per-account", "2", "--hashes-at-once", "2",
-                             "--hashes-waiting", "64", "--login-free-failures", "1000",
+                             "--hashes-waiting", "64",
+                             // The queue below is about how many checks run at once, not about
+                             // how fast this machine hashes: no login gives up waiting.
+                             "--hash-patience", "10m", "--login-free-failures", "1000",
                              "--login-lock-after", "1001"},
                             &why),
              qPrintable(why));
