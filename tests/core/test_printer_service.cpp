@@ -137,11 +137,17 @@ private Q_SLOTS:
     m_wire.links.last()->breakNow();
     QTRY_VERIFY(!connected());
     printCard(QStringLiteral("Gold"));
-    // Time for a card that must not go out: it would be written within a few turns of the
-    // event loop, and a card not sent announces nothing.
-    QTest::qWait(20);
-    QCOMPARE(m_wire.sessions, QList<QByteArray>{EscPos::initialize()});
-    QCOMPARE(m_wire.opens, 1);
+    // A card not sent announces nothing; what comes after it does. The operator connects again
+    // and prints another card: had the first one been kept, or a link been opened for it, it
+    // would show up on the wire before this one is through.
+    awaitTask(PrinterService::connect(kPrinter));
+    printCard(QStringLiteral("Silver"));
+    QTRY_COMPARE(printer().pendingCards(), 0);
+    QTRY_COMPARE(m_wire.sessions.size(), 2);
+    QCOMPARE(m_wire.sessions,
+             (QList<QByteArray>{EscPos::initialize(),
+                                EscPos::initialize() + card(QStringLiteral("Silver"))}));
+    QCOMPARE(m_wire.opens, 2);
     QCOMPARE(printingErrors(), 0);
   }
 
@@ -264,10 +270,16 @@ private Q_SLOTS:
     printCard(QStringLiteral("Gold"));
     QTRY_COMPARE(printingErrors(), 1);
     QVERIFY(capturedLog().contains(QStringLiteral("Printing error: Connection reset by peer")));
-    QTest::qWait(20); // as above: time for a third opening that must not come
-    QCOMPARE(m_wire.opens, 2);
-    QCOMPARE(printer().pendingCards(), 0);
-    QVERIFY(!connected());
+    QTRY_COMPARE(printer().pendingCards(), 0);
+    QTRY_VERIFY(!connected());
+    // As above: a third opening of its own, or the dropped card sent again, would come before the
+    // next card the operator prints is through.
+    awaitTask(PrinterService::connect(kPrinter));
+    printCard(QStringLiteral("Silver"));
+    QTRY_COMPARE(printer().pendingCards(), 0);
+    QTRY_COMPARE(m_wire.sessions.size(), 3);
+    QCOMPARE(m_wire.opens, 3);
+    QCOMPARE(m_wire.sessions.last(), EscPos::initialize() + card(QStringLiteral("Silver")));
   }
 
   void aFailedConnectionRaisesAndKeepsTheOldOne() {

@@ -169,8 +169,16 @@ void ThermalPrinter::attach(std::unique_ptr<PrinterLink> link) {
     Q_EMIT answerReceived();
   });
   // Queued: a link may report its breaking from inside write(), in the middle of sendPending.
-  connect(m_link.get(), &PrinterLink::broken, this, &ThermalPrinter::onBroken,
-          Qt::QueuedConnection);
+  // The news may then still be on its way when that link has been replaced by a new one; it
+  // speaks of the old link only and must not tear down the new one.
+  const quint64 attachment = ++m_attachments;
+  connect(
+      m_link.get(), &PrinterLink::broken, this,
+      [this, attachment](const QString &reason) {
+        if (attachment == m_attachments)
+          onBroken(reason);
+      },
+      Qt::QueuedConnection);
   // Whatever state a half-received card left the printer in, start from its defaults.
   const QByteArray init = EscPos::initialize();
   if (m_link->write(init))

@@ -117,6 +117,8 @@ private:
   bool m_healing = false;
   // Changes whenever the connection is replaced, so a late reconnection can tell it is stale.
   quint64 m_generation = 0;
+  quint64 m_attachments =
+      0; // counts links attached, so that a replaced link's last words go unheard
   quint64 m_lastCard = 0;
   QByteArray m_answer;
   int m_dots;
