@@ -56,8 +56,10 @@ class WideDetailsTest : public QObject {
   }
   void resize(QSize size) {
     m_app.window()->resize(size);
+    QSignalSpy frames(m_app.window(), &QQuickWindow::frameSwapped);
     QTRY_COMPARE(m_app.window()->size(), size);
-    QTest::qWait(200); // the layouts follow
+    // The layouts follow in the frame drawn at the new size.
+    QTRY_VERIFY(!frames.isEmpty());
   }
   QList<QQuickItem *> visible(const QString &name) const {
     QList<QQuickItem *> found = allVisible(m_app.window()->contentItem(), name);

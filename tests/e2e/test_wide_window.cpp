@@ -332,9 +332,9 @@ private Q_SLOTS:
         QSignalSpy clicked(button, SIGNAL(clicked()));
         PERSON_CLICK(button);
         QCOMPARE(clicked.count(), 1);
+        // The action closes its popup, or leaves it open (a dialog that asks next): Escape then.
         for (int tries = 0; tries < 5 && openPopup(); ++tries) {
-          QTest::qWait(300);
-          if (openPopup())
+          if (!QTest::qWaitFor([&] { return !openPopup(); }, 300))
             press(Qt::Key_Escape);
         }
         QTRY_VERIFY2(!openPopup(), qPrintable(at + QStringLiteral("stays open")));

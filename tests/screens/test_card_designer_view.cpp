@@ -365,6 +365,7 @@ private Q_SLOTS:
     };
     QTRY_COMPARE(posts(), saves);
     QTRY_COMPARE(m_navigator.pops, pops);
+    // Time for a second leaving that must not come: nothing announces that none did.
     QTest::qWait(100);
     QCOMPARE(m_navigator.pops, pops);
     QCOMPARE(m_backend->qrEnabled(), change);

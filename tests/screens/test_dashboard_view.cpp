@@ -245,13 +245,16 @@ private Q_SLOTS:
       for (int notch = 0; notch < 80 && !list()->property("atYEnd").toBool(); ++notch)
         person::wheel(window, middle, -120);
       QTRY_VERIFY(!list()->property("moving").toBool());
-      QTest::qWait(300);
       const QString lastName = QStringLiteral("off-%1").arg(offline - 1);
       QQuickItem *last = nullptr;
-      for (QQuickItem *card : m_view.items(QStringLiteral("routerCard")))
-        if (card->property("name").toString() == lastName)
-          last = card;
-      QVERIFY2(last, qPrintable(lastName));
+      // Cards are made as the list settles.
+      QTRY_VERIFY2(([&] {
+                     for (QQuickItem *card : m_view.items(QStringLiteral("routerCard")))
+                       if (card->property("name").toString() == lastName)
+                         last = card;
+                     return last != nullptr;
+                   }()),
+                   qPrintable(lastName));
       QVERIFY2(person::whyUnreachable(last).isEmpty(),
                qPrintable(lastName + QStringLiteral(": ") + person::whyUnreachable(last)));
     }

@@ -211,6 +211,7 @@ private Q_SLOTS:
       QTRY_VERIFY(!person::find(window, QStringLiteral("stayButton")));
     }
     QTRY_COMPARE(navigator.pops, pops);
+    // Time for a second leaving that must not come: nothing announces that none did.
     QTest::qWait(100);
     QCOMPARE(navigator.pops, pops);
   }
