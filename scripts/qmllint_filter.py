@@ -1,13 +1,26 @@
 #!/usr/bin/python3
-"""Reads qmllint's JSON report of our QML module and fails on every warning except the few that
+"""Reads qmllint's JSON reports of our QML modules and fails on every warning except the few that
 Qt 6.4's linter raises on correct code. Those are listed here, each with the reason, and nowhere else.
 
-    scripts/qmllint_filter.py build/halcyte_screens_qmllint.json
+    scripts/qmllint_filter.py build/halcyte_ui_qmllint.json build/halcyte_screens_qmllint.json
+
+With --imports-only DIR it fails only on what could not be imported or found (a module, a type),
+and on a file that imports a folder outside DIR by its path: the UI kit's build step, which lints
+the kit with nothing but the kit and Qt on the import path, so that a kit file reaching for a
+screen breaks the build.
 """
 
+import argparse
+import functools
 import json
+import os
 import re
 import sys
+
+# What qmllint says when an import or a type cannot be found.
+IMPORT_FAULTS = re.compile(r'^Failed to import |^Warnings occurred while importing module |'
+                           r'^types file does not exist|^Type \S+ is used but it is not resolved$|'
+                           r' was not found\. Did you add all import paths\?$')
 
 # (what the message says, where it is allowed, why it is a false alarm in Qt 6.4)
 FALSE_ALARMS = [
@@ -46,6 +59,7 @@ FALSE_ALARMS = [
 ]
 
 
+@functools.lru_cache(maxsize=None)
 def declared_ids(path):
     with open(path, encoding='utf-8') as f:
         return set(re.findall(r'\bid:\s*([A-Za-z_]\w*)', f.read()))
@@ -58,39 +72,82 @@ def token_at(path, line, column):
     return match.group(0) if match else ''
 
 
+def imports_outside(path, within):
+    """The lines of `path` that import a folder outside `within` by its path."""
+    found = []
+    with open(path, encoding='utf-8') as f:
+        for number, text in enumerate(f, 1):
+            match = re.match(r'\s*import\s+"([^"]+)"', text)
+            if not match:
+                continue
+            target = os.path.realpath(os.path.join(os.path.dirname(path), match.group(1)))
+            if os.path.commonpath([target, within]) != within:
+                found.append(f'{path}:{number}:1: imports "{match.group(1)}", outside {within}')
+    return found
+
+
+def import_fault(path, warning):
+    """Whether the warning says that something could not be imported or found: a module, a type
+    (also one named in an expression, which reads as unqualified access to a capitalised name)."""
+    if IMPORT_FAULTS.search(warning['message']):
+        return True
+    return (warning['message'] == 'Unqualified access' and
+            token_at(path, warning['line'], warning['column'])[:1].isupper())
+
+
+def excused(path, warning):
+    message = warning['message']
+    for pattern, where, _ in FALSE_ALARMS:
+        if not re.search(pattern, message):
+            continue
+        if where == 'an id of the same file':
+            if token_at(path, warning['line'], warning['column']) in declared_ids(path):
+                return True
+        elif where == 'a check for the property':
+            with open(path, encoding='utf-8') as f:
+                if 'undefined' in f.read().split('\n')[warning['line'] - 1]:
+                    return True
+        elif where == 'StandardKey':
+            if token_at(path, warning['line'], warning['column']) == 'StandardKey':
+                return True
+        elif where == 'chart axes':
+            if 'Chart' in path:
+                return True
+        else:
+            return True
+    return False
+
+
 def main():
-    report = json.load(open(sys.argv[1], encoding='utf-8'))
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--imports-only', metavar='DIR')
+    parser.add_argument('reports', nargs='+')
+    args = parser.parse_args()
+    within = os.path.realpath(args.imports_only) if args.imports_only else None
     real, allowed = [], 0
-    for entry in report['files']:
-        path = entry['filename']
-        ids = None
-        for warning in entry['warnings']:
-            message = warning['message']
-            excused = False
-            for pattern, where, _ in FALSE_ALARMS:
-                if not re.search(pattern, message):
+    for report in args.reports:
+        for entry in json.load(open(report, encoding='utf-8'))['files']:
+            path = entry['filename']
+            if within:
+                real += imports_outside(path, within)
+            for warning in entry['warnings']:
+                if within and not import_fault(path, warning):
                     continue
-                if where == 'an id of the same file':
-                    ids = ids if ids is not None else declared_ids(path)
-                    excused = token_at(path, warning['line'], warning['column']) in ids
-                elif where == 'a check for the property':
-                    with open(path, encoding='utf-8') as f:
-                        excused = 'undefined' in f.read().split('\n')[warning['line'] - 1]
-                elif where == 'StandardKey':
-                    excused = token_at(path, warning['line'], warning['column']) == 'StandardKey'
-                elif where == 'chart axes':
-                    excused = 'Chart' in path
+                if excused(path, warning):
+                    allowed += 1
                 else:
-                    excused = True
-                if excused:
-                    break
-            if excused:
-                allowed += 1
-            else:
-                real.append(f"{path}:{warning.get('line', 0)}:{warning.get('column', 0)}: {message}")
+                    message = warning['message']
+                    if message == 'Unqualified access':
+                        message += f" to {token_at(path, warning['line'], warning['column'])}"
+                    real.append(f"{path}:{warning.get('line', 0)}:{warning.get('column', 0)}: "
+                                f"{message}")
     for line in real:
         print(line)
-    print(f'qmllint: {len(real)} warning(s), {allowed} known Qt 6.4 false alarm(s) set aside')
+    if within and real:
+        print(f'{within}: {len(real)} import(s) that need more than this folder and Qt, '
+              f'{allowed} known Qt 6.4 false alarm(s) set aside')
+    if not within:
+        print(f'qmllint: {len(real)} warning(s), {allowed} known Qt 6.4 false alarm(s) set aside')
     return 1 if real else 0
 
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
+import Halcyte.Ui
 
 // The root window: both themes, the screen stack and the notice overlay.
 ApplicationWindow {

@@ -1,7 +1,6 @@
 #include "app/app_start.h"
 
 #include "app/desktop_platform.h"
-#include "app/font_loader.h"
 #include "app/qt_translations.h"
 #include "app/startup_probe.h"
 #include "app/text_field_accessible.h"
@@ -10,6 +9,7 @@
 #include "core/build_settings.h"
 #include "core/logging.h"
 #include "core/theme_notifier.h"
+#include "ui/theme/font_loader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,12 +1,12 @@
 // The dashboard's view: router cards are created only as they scroll into view, the lines that
 // stand in for missing routers, and logout handing over to the login screen.
-#include "app/size_class.h"
 #include "core/api_service.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
+#include "ui/layout/size_class.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -168,7 +168,7 @@ private Q_SLOTS:
   void anExpandedWindowShowsTheChartBesideTheRouters() {
     show(dashboard(1, 0, true), QSize(1120, 880));
     auto *sizeClass =
-        m_view.engine()->singletonInstance<SizeClass *>(qmlTypeId("Halcyte", 1, 0, "SizeClass"));
+        m_view.engine()->singletonInstance<SizeClass *>(qmlTypeId("Halcyte.Ui", 1, 0, "SizeClass"));
     QVERIFY(sizeClass);
     sizeClass->setWindowWidth(1120);
     const auto compact = qScopeGuard([sizeClass] { sizeClass->setWindowWidth(0); });

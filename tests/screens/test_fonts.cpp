@@ -1,7 +1,7 @@
 // The compiled-in fonts draw the texts they are chosen for: Arabic and Latin alike, in every weight
 // the views use, without a system font standing in for any of it. The Latin-only families take
 // Arabic from Cairo.
-#include "app/font_loader.h"
+#include "ui/theme/font_loader.h"
 
 #include <QFont>
 #include <QGlyphRun>

@@ -1,10 +1,10 @@
 // The notice bar paints each kind of notice in its own colour, keeps it up for its time and sets it
 // in the type its screen asks for.
-#include "app/font_loader.h"
 #include "core/theme_notifier.h"
 #include "screens/common/notice_center.h"
 #include "support/test_support.h"
 #include "support/view/qml_warnings.h"
+#include "ui/theme/font_loader.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -117,6 +117,7 @@ int main(int argc, char **argv) {
       import QtQuick.Controls
       import QtQuick.Controls.Material
       import Halcyte
+      import Halcyte.Ui
       ApplicationWindow {
         width: 460; height: 880; visible: true
         Material.theme: Theme.isLight ? Material.Light : Material.Dark

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The body rows of the default layout: sample user name and password, then QR symbol and price
 // pushed to the bottom.

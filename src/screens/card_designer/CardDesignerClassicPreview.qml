@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Halcyte
+import Halcyte.Ui
 
 // The classic layout: a cream card with an accent strip on the left; logo and positions do not
 // apply here.

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Halcyte
+import Halcyte.Ui
 
 // The eight preset accent colours as round swatches; the one equal to the accent carries a
 // white ring, its own glow and a check mark.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The custom-image layout: a background picture (picked, stored, or a placeholder), a shade over
 // a picture, and the five elements placed where the operator drags them.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The default layout: a white card with an accent header band and a soft accent glow.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // One element of the custom-image layout in its small box, placed at its position's share of
 // the card and moved by the pointer. It reports each movement; the owner stores the new position

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // The round logo badge near the card's top-right corner; decoration, not draggable.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Halcyte
+import Halcyte.Ui
 
 // The live card preview of the current template; any template it does not know draws the
 // default layout.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The print-card designer: a fixed dark screen with the live preview on top and the form below
 // (on a wide window, beside it).

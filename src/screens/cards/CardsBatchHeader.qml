@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The always visible part of a batch row: icon, title, subtitle, share, delete and the arrow.
 // A press anywhere but on its buttons opens or closes the batch.

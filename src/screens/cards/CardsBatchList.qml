@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Halcyte
+import Halcyte.Ui
 
 // The batches and the cards of the open ones, as one virtualised list. Pulling it down past its
 // top reloads the batches.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // A whole batch, or a range of it, on the thermal printer: the range, then the progress
 // ("n من N") with a way to stop, and when the printer fails a pause that can be resumed.

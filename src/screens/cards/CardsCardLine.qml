@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // One voucher card of an open batch: its user name, a print button and its status.
 Item {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The generation sheet around a GenerateCardsForm. It closes when the form asks, by its close
 // button, by a tap above it or by Escape.

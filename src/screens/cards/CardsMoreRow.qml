@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
+import Halcyte.Ui
 
 // Below an open batch's cards while the server has more of them.
 Item {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // How many cards go across and down each page of a batch's PDF sheet. Every opening starts
 // from 3 and 10; closing it any way but "تحميل و مشاركة" answers nothing.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // Shown while a PDF sheet is being prepared: how much has arrived (of how much, once the
 // server has said), and a way to stop it ("إلغاء" or Escape). A tap outside does not close it, so

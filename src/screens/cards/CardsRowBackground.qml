@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // One slice of a batch's rounded card: the header rounds the top, the batch's last row the
 // bottom, rows in between are square.

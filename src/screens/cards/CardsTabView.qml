@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The cards tab: a header with the printer and plus buttons over the list of batches. Its
 // dialogs live here rather than in the rows, so that a refresh of the list (which makes every

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
+import Halcyte.Ui
 
 // Shows the notices of a NoticeCenter one after another at the bottom of the window, above the
 // floating tab bar where there is one. A notice takes no input: it may lie over sheets' buttons,

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The country picker: choosing a row closes the sheet and asks for that country's currency.
 BottomSheet {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The greeting and the four round buttons: package, theme, currency and logout.
 RowLayout {

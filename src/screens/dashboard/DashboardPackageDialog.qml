@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The package's expiry date and card limit, as they were when the dialog opened.
 DialogFrame {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // A profit or data-volume figure: icon, title and the value on one line, cut with an ellipsis.
 Rectangle {

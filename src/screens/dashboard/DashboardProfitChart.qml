@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtCharts
 import Halcyte
+import Halcyte.Ui
 
 // The profit chart: a smooth cyan line with markers and a gradient fill, horizontal grid lines,
 // value labels on the left, day labels below, and a tooltip on hover, touch or arrow keys.

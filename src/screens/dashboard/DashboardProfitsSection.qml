@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // Today's and this month's profits and data volumes, the profit chart, and the reset chip.
 ColumnLayout {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // One router: status badge, name and status line, and the tag with its card count. Pressing it
 // copies the router's remote-access address.

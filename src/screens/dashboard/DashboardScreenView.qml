@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The dashboard tab. The whole page is one list: the header, the figures and the profits are
 // its header, and only the router cards on screen exist at any time.

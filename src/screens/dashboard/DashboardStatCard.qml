@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // One live figure: the icon, the title above the value, and a faint chevron.
 Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // One colour choice: a circle of the colour, ringed in white with a check mark while chosen.
 Pressable {

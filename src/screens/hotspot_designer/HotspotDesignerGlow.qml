@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // A disc of `color` seen through a Gaussian blur of `sigma` points. The item has the disc's size;
 // the soft edge spreads past it. Drawn once per colour, not blurred every frame.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
+import Halcyte.Ui
 
 // An input box of the HUD page: a pale fill of the primary colour with two corner marks.
 Rectangle {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The HUD page: a square grid, two rings and a square-cornered panel, all in Orbitron.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Halcyte
+import Halcyte.Ui
 
 // The page's logo square: the picture at the typed address, fitted inside, or a Wi-Fi symbol in
 // the primary colour while no address is typed.

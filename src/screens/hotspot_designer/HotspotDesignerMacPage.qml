@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The desktop-window page: a photo wallpaper, a frosted login window over it and a dock below.
 Item {

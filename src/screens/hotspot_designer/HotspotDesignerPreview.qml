@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The live preview panel: a heading and the phone-shaped frame showing the current template.
 // It only reads the design; a tap on the VIP card asks for the other side.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Halcyte
+import Halcyte.Ui
 
 // The router choice: one item per router, labelled by its name.
 ComboBox {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
-import Halcyte
+import Halcyte.Ui
 
 // The install button: a gradient of the primary colour with a glow below it; while the install
 // runs, a progress indicator stands in for the label and presses do nothing.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The hotspot login-page designer: the live preview on top (beside the form on a wide window),
 // then the router, template, login method, colour and texts, and the install button. It starts

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
+import Halcyte.Ui
 
 // One template tile: its symbol above its name, lit in the primary colour while current.
 Pressable {

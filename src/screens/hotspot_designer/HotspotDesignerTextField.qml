@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
+import Halcyte.Ui
 
 // A text field of the designer: its label above what is typed, its symbol at the left.
 Rectangle {

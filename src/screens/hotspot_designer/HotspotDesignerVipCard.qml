@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Halcyte
+import Halcyte.Ui
 
 // The VIP card page: a card that turns over about its vertical centre line to show the login
 // form on its back. The turn follows `flipped`; a tap asks for the other side.

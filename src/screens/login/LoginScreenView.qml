@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The sign-in screen: fixed dark background with two drifting blurred circles, the logo,
 // the headline and a frosted card holding the form.

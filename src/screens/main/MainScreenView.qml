@@ -1,5 +1,6 @@
 import QtQuick
 import Halcyte
+import Halcyte.Ui
 
 // The five tabs, all created at once and kept alive, under a floating frosted tab bar; on a wide
 // window beside a navigation rail on the leading (right) edge instead, each tab centred at a

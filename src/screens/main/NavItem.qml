@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // One tab-bar item: larger, cyan, with a dot and a pale background when selected.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Halcyte
+import Halcyte.Ui
 
 // The navigation rail of wide windows: the tab bar's five items stacked on the leading edge.
 GlassPanel {

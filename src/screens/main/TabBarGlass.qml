@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The floating frosted strip of five icon-only items.
 GlassPanel {

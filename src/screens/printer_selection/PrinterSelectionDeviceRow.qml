@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // One printer of the chooser: its name, its address below in small dim text, an optional
 // warning (a USB printer this user may not open) and the "اتصال" button at its end.

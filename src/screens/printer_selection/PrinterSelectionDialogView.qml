@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The printer chooser: Bluetooth devices paired with this computer, USB printers and network
 // printers, in three sections, and a connection to the one the operator picks. Open it with

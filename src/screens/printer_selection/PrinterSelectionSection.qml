@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The heading of one kind of printer in the chooser: an icon and a title, with a hairline above
 // every section but the first.

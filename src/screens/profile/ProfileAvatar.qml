@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // The fixed avatar: a person in a ring with a small check badge. It shows no account data.
 Item {

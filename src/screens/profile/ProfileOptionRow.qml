@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // One option of the profile tab: accent icon, title with its subtitle, forward arrow. A button,
 // so that assistive technology announces it as one.

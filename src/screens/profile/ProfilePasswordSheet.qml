@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halcyte
+import Halcyte.Ui
 
 // The password change: three hidden fields and the save button over the blurred tab.
 BottomSheet {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The add dialog. Its texts live in the screen, so what was typed is still there when it opens
 // again; only a successful add empties them.

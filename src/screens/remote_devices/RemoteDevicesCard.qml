@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // One device: icon, name, local address, router, the outside address as a link that copies,
 // then open and delete. A line whose data the server did not send is left out.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The remote-devices tab: a top bar with add and refresh, then a progress indicator, the empty
 // state or one card per device.

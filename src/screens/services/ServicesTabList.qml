@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Halcyte
+import Halcyte.Ui
 
 // The plan cards, one under another on a phone-shaped window and as a grid on a wide one;
 // pulling the list down past its top reloads it.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Halcyte
+import Halcyte.Ui
 
 // The services tab: header with the add button, the hotspot designer banner, and the plans as
 // cards that open the plan form in a bottom sheet.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // A text field with its caption above it; the caption is the field's name for screen readers.
 // Nothing is checked while typing. Where forms differ, they say so here:

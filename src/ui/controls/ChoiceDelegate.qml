@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Halcyte
+import Halcyte.Ui
 
 // One row of a drop-down's open list. Its text follows the same natural alignment as the closed
 // box's value (Arabic to the right), it reads as a named list item to a screen reader, and it

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // A drop-down with its caption above it; the caption is its name for screen readers.
 // `selectedIndex` is the entry shown (-1: none); a pick is reported by `picked`, and the box

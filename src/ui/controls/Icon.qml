@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // A Material icon by its ligature name ("wifi", "person", "lock"). Decorative: give the control
 // that holds it an accessible name.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Halcyte
+import Halcyte.Ui
 
 // An icon-only button; `text` says what it does, for its tooltip and for screen readers.
 // `shape`: "plain" (a bare icon with the usual press ripple), "round" (a disc) or "square" (a

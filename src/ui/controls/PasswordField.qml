@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
+import Halcyte.Ui
 
 // A password field: its characters show as "•", a lock sits at its start, and it is kept out of
 // the input method's suggestions and memory. `caption`, when given, stands above the field so

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // Pull-to-refresh for a list: dragging `view` down past its top by `distance` and letting go
 // reports `refreshRequested`. A refresh icon in the gap above the first row fades in and turns

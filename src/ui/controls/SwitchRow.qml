@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // A label and a switch (with `tick`, a tick box) that turn together: a press on the label turns
 // it as a press on the switch does, and either reports `toggled` with the new value. The switch

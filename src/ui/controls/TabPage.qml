@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // The page of a tab: an opaque background (dialogs blur a copy of the page, which must hide all
 // of the sharp one), the tab's title and subtitle at the top with its `actions` at the other end,

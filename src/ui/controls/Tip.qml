@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyte
+import Halcyte.Ui
 
 // A control's tooltip: shown beside the control where it covers no other control, and never in
 // the way of the pointer: a press on it goes to what lies beneath, and it takes neither presses

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyte
+import Halcyte.Ui
 
 // What a dialog or sheet puts behind itself: the page `source`, blurred and dimmed. `live` false
 // for a page that stands still while the dialog is open: the blur is then worked out once. The

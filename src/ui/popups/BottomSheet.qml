@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Halcyte
+import Halcyte.Ui
 
 // A sheet that rises from the bottom over a dimmed, blurred page. It never grows past the
 // window: its body scrolls when it does not fit, while its action row (`footer`) stays in view

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Halcyte
+import Halcyte.Ui
 
 // The frame of a centred dialog over the blurred page `blurSource`: modal, keeps the keyboard
 // while open (Tab stays inside, Escape closes it), a tap outside closes it. A Dialog gives its

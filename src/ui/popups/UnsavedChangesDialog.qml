@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Halcyte
+import Halcyte.Ui
 
 // Asked before leaving a screen whose edits are not stored yet: store them and leave, leave
 // without them, or stay. A tap outside or Escape counts as staying.

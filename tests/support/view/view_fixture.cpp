@@ -12,7 +12,7 @@ const QByteArray kFrame = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Halcyte
+import Halcyte.Ui
 ApplicationWindow {
     color: Theme.frameBackground
     Material.theme: Theme.isLight ? Material.Light : Material.Dark
@@ -70,7 +70,7 @@ QObject *ViewFixture::make(const QString &type, const QVariantMap &properties) {
   m_engine = std::make_unique<QQmlEngine>();
   m_engine->addImportPath(QStringLiteral("qrc:/"));
   QQmlComponent component(m_engine.get());
-  component.setData("import Halcyte\n" + type.toUtf8() + " {}",
+  component.setData("import Halcyte\nimport Halcyte.Ui\n" + type.toUtf8() + " {}",
                     QUrl(QStringLiteral("qrc:/view_fixture/") + type + QStringLiteral(".qml")));
   QObject *made = component.createWithInitialProperties(properties);
   if (!made)

@@ -1,4 +1,4 @@
-#include "app/font_loader.h"
+#include "ui/theme/font_loader.h"
 
 #include "core/logging.h"
 

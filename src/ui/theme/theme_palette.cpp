@@ -1,4 +1,4 @@
-#include "app/theme_palette.h"
+#include "ui/theme/theme_palette.h"
 
 #include "core/theme_notifier.h"
 

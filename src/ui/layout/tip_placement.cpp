@@ -1,4 +1,4 @@
-#include "app/tip_placement.h"
+#include "ui/layout/tip_placement.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
