@@ -108,10 +108,10 @@ ApplicationWindow {
         owner: stack
         popup: ConfirmDialog {
             objectName: "quitWhilePrintingDialog"
-            title: "الطباعة جارية"
-            message: "ما زالت كروت المجموعة تُطبع. هل تريد الخروج وإيقاف الطباعة؟"
-            confirmText: "خروج"
-            cancelText: "متابعة الطباعة"
+            title: qsTr("الطباعة جارية")
+            message: qsTr("ما زالت كروت المجموعة تُطبع. هل تريد الخروج وإيقاف الطباعة؟")
+            confirmText: qsTr("خروج")
+            cancelText: qsTr("متابعة الطباعة")
             onAnswered: yes => {
                 if (yes) {
                     app.quitWhilePrinting = true

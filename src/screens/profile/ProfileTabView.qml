@@ -10,7 +10,7 @@ Page {
     property NoticeCenter notices
     property var navigator
     property alias backend: backend
-    Accessible.name: "حسابي"
+    Accessible.name: qsTr("حسابي")
     background: Rectangle {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
@@ -60,7 +60,7 @@ Page {
                     width: parent.width
                     spacing: 2
                     Label {
-                        text: "حسابي"
+                        text: qsTr("حسابي")
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
                         font.pixelSize: Theme.fontDisplay
@@ -70,7 +70,7 @@ Page {
                         Accessible.name: text
                     }
                     Label {
-                        text: "إدارة الملف الشخصي والإعدادات"
+                        text: qsTr("إدارة الملف الشخصي والإعدادات")
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
                         font.pixelSize: Theme.fontBody
@@ -147,7 +147,7 @@ Page {
                     objectName: "logoutButton"
                     width: parent.width
                     height: 54
-                    text: "تسجيل الخروج"
+                    text: qsTr("تسجيل الخروج")
                     Material.background: Theme.failure
                     Material.foreground: "white"
                     font.family: Fonts.cairo
