@@ -128,8 +128,6 @@ Page {
                     objectName: "languageChoice"
                     width: parent.width
                     caption: qsTr("اللغة")
-                    captionAlignment: Language.isEnglish ? Text.AlignLeft : Text.AlignRight
-                    textAlignment: captionAlignment
                     model: ["العربية", "English"]
                     selectedIndex: Language.isEnglish ? 1 : 0
                     box.font.family: Fonts.cairo
