@@ -40,10 +40,6 @@
         <translation>%1 | %2 cards | Router: %3</translation>
     </message>
     <message>
-        <source>كارت واي فاي</source>
-        <translation>Wi-Fi card</translation>
-    </message>
-    <message>
         <source>الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى</source>
         <translation>Connect to the printer first, using the printer icon at the top</translation>
     </message>
@@ -80,10 +76,6 @@
     <message>
         <source>انقطع الاتصال بالطابعة</source>
         <translation>The connection to the printer was lost</translation>
-    </message>
-    <message>
-        <source>كارت واي فاي</source>
-        <translation>Wi-Fi card</translation>
     </message>
     <message>
         <source>الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى</source>

@@ -78,7 +78,8 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
     co_return;
   QPointer<BatchExpansionTile> self(this);
   const CardRecord card = m_cards.at(index);
-  const QString serviceName = m_batch.serviceName.value_or(tr("كارت واي فاي"));
+  // Printed on the card, whose fixed words are the card layout's own in every language.
+  const QString serviceName = m_batch.serviceName.value_or(QStringLiteral("كارت واي فاي"));
   const auto print = m_printing.printCard;
   const std::optional<bool> connected = co_await m_printing.isConnected();
   if (!self)

@@ -76,7 +76,8 @@ void CardsBatchPrinter::setBatch(BatchExpansionTile *tile) {
   if (!tile)
     return;
   const BatchRecord &batch = tile->batch();
-  setBatch(batch.batchNumber, batch.serviceName.value_or(tr("كارت واي فاي")),
+  // The name printed on the cards, whose fixed words are the card layout's own in every language.
+  setBatch(batch.batchNumber, batch.serviceName.value_or(QStringLiteral("كارت واي فاي")),
            batch.cardsCount.toInt());
   m_title = tile->title();
   Q_EMIT batchChanged();
