@@ -2,6 +2,7 @@
 
 #include "app/guarded_server.h"
 #include "app/settings.h"
+#include "routes/messages.h"
 #include "store/accounts.h"
 
 #include <zlib.h>
@@ -162,6 +163,15 @@ void refuseFor(int status, std::string message, int retryAfterSeconds) {
 
 void sendJson(httplib::Response &res, int status, const Json &body) {
   res.status = status;
+  const auto message = body.is_object() ? body.find("message") : body.end();
+  if (AnswerLanguage::current() != Language::Arabic && message != body.end() &&
+      message->is_string()) {
+    Json translated = body;
+    translated["message"] = inLanguage(message->get<std::string>(), AnswerLanguage::current());
+    res.set_content(translated.dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json; charset=utf-8");
+    return;
+  }
   res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
                   "application/json; charset=utf-8");
 }
@@ -187,6 +197,7 @@ Json Call::body(std::size_t limit) const {
 httplib::Server::Handler Api::wrap(Handler handler, Access access) {
   return [this, handler = std::move(handler), access](const httplib::Request &req,
                                                       httplib::Response &res) {
+    const AnswerLanguage language(languageOf(req));
     try {
       auto lease = m_services.database.acquire();
       Call call{req, res, m_services, *lease};
@@ -246,9 +257,10 @@ void Api::options(const std::string &pattern, Handler handler, Access access) {
 
 void installFallbacks(httplib::Server &server) {
   server.set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+      httplib::Server::HandlerWithResponse([](const httplib::Request &req, httplib::Response &res) {
         if (!res.body.empty())
           return httplib::Server::HandlerResponse::Unhandled;
+        const AnswerLanguage language(languageOf(req));
         const char *message = res.status == 404   ? kUnknownPath
                               : res.status == 413 ? kTooLarge
                               : res.status >= 500 ? kInternal
@@ -257,7 +269,8 @@ void installFallbacks(httplib::Server &server) {
         return httplib::Server::HandlerResponse::Handled;
       }));
   server.set_exception_handler(
-      [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+      [](const httplib::Request &req, httplib::Response &res, std::exception_ptr) {
+        const AnswerLanguage language(languageOf(req));
         sendJson(res, 500, {{"success", false}, {"message", kInternal}});
       });
 }

@@ -24,6 +24,9 @@ ApplicationWindow {
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
 
+    // Reading the language makes this engine's texts follow a switch at once.
+    readonly property string language: Language.code
+
     // Every view that lays itself out for wide windows reads the width class from here.
     Binding { target: SizeClass; property: "windowWidth"; value: app.width }
 
@@ -106,10 +109,10 @@ ApplicationWindow {
         owner: stack
         popup: ConfirmDialog {
             objectName: "quitWhilePrintingDialog"
-            title: "الطباعة جارية"
-            message: "ما زالت كروت المجموعة تُطبع. هل تريد الخروج وإيقاف الطباعة؟"
-            confirmText: "خروج"
-            cancelText: "متابعة الطباعة"
+            title: qsTr("الطباعة جارية")
+            message: qsTr("ما زالت كروت المجموعة تُطبع. هل تريد الخروج وإيقاف الطباعة؟")
+            confirmText: qsTr("خروج")
+            cancelText: qsTr("متابعة الطباعة")
             onAnswered: yes => {
                 if (yes) {
                     app.quitWhilePrinting = true

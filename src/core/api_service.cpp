@@ -7,10 +7,14 @@
 #include "core/logging.h"
 #include "core/secure_store.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kTokenKey = QStringLiteral("auth_token");
-const QString kConnectionFailed = QStringLiteral("تعذر الاتصال بالخادم. تأكد من الإنترنت.");
+QString connectionFailed() {
+  return QCoreApplication::translate("ApiService", "تعذر الاتصال بالخادم. تأكد من الإنترنت.");
+}
 
 using json = nlohmann::ordered_json;
 
@@ -114,7 +118,7 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
   signIn.rule = AnswerRule::SuccessNeedsAcceptedStatus;
   signIn.sendsToken = false;
   // The description stays out of the result and the log: a half-read answer may hold the token.
-  signIn.exceptionText = kConnectionFailed;
+  signIn.exceptionText = connectionFailed();
   // The four tabs that fetch start together once signed in; their connections open meanwhile.
   HttpTransport::warmUp(QUrl(ApiConfig::apiRoot()), 3);
   ApiResult result = co_await EndpointCall::perform(signIn, body);
@@ -123,7 +127,7 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
   const std::optional<QString> token = tokenIn(result);
   if (!token) {
     qCInfo(lcApi) << "Login failed: the answer carries no token";
-    co_return Results::failure(kConnectionFailed);
+    co_return Results::failure(connectionFailed());
   }
   co_await saveToken(*token);
   co_return result;
@@ -134,7 +138,8 @@ QCoro::Task<ApiResult> ApiService::login(QString username, QString password) {
 
 QCoro::Task<ApiResult> ApiService::getDashboardStats() {
   Endpoint e = get(QStringLiteral("/dashboard"));
-  e.noTokenMessage = QStringLiteral("لا يوجد توكن دخول (Token Not Found)");
+  e.noTokenMessage =
+      QCoreApplication::translate("ApiService", "لا يوجد توكن دخول (Token Not Found)");
   const Endpoint endpoint = e;
   co_return co_await EndpointCall::perform(endpoint, std::nullopt);
 }

@@ -1,10 +1,12 @@
 // An operator's day against the real stand-in service, by real mouse clicks and typing only: sign
 // in, order cards, open and page the batch, print a card, export the sheet, make and edit a plan,
 // add and delete a device, change the password and sign in with it, change the card design and
-// install a login page. At the compact and at a wide size, in both themes. A screenshot of every
-// step is kept in the build folder (walkthrough/<size>-<theme>/).
+// install a login page. At the compact and at a wide size, in both themes, and one round in
+// English, where every notice, the service's own messages included, reads in English. A
+// screenshot of every step is kept in the build folder (walkthrough/<size>-<theme>[-en]/).
 #include "app/desktop_platform.h"
 #include "core/api_service.h"
+#include "core/preferences.h"
 #include "core/theme_notifier.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
@@ -18,6 +20,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -48,6 +51,16 @@ class OperatorDayTest : public QObject {
   AppFixture m_app;
   QString m_shotDir;
   int m_step = 0;
+  bool m_english = false;
+
+  // Waits for the notice that says `arabic`, or `english` in the English round, where the
+  // notice may hold no Arabic letter at all.
+  void expectNotice(const QString &arabic, const QString &english) {
+    QVERIFY2(m_app.waitForNotice(m_english ? english : arabic), qPrintable(m_app.notice()));
+    static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    if (m_english)
+      QVERIFY2(!m_app.notice().contains(arabicLetter), qPrintable(m_app.notice()));
+  }
 
   QQuickItem *text(const QString &shown) { return person::findText(m_app.window(), shown); }
 
@@ -102,17 +115,24 @@ private Q_SLOTS:
   void day_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("light");
-    QTest::newRow("460-dark") << 460 << false;
-    QTest::newRow("1280-light") << 1280 << true;
+    QTest::addColumn<bool>("english");
+    QTest::newRow("460-dark") << 460 << false << false;
+    QTest::newRow("1280-light") << 1280 << true << false;
 #ifndef HALCYTE_SANITIZED
-    QTest::newRow("1280-dark") << 1280 << false;
-    QTest::newRow("460-light") << 460 << true;
+    QTest::newRow("1280-dark") << 1280 << false << false;
+    QTest::newRow("460-light") << 460 << true << false;
+    QTest::newRow("460-dark-en") << 460 << false << true;
 #endif
   }
 
   void day() {
     QFETCH(int, width);
     QFETCH(bool, light);
+    QFETCH(bool, english);
+    m_english = english;
+    // The language the operator chose on an earlier day, read as the client starts.
+    Preferences().setString(QStringLiteral("ui_language"),
+                            english ? QStringLiteral("en") : QStringLiteral("ar"));
     m_shotDir = QStringLiteral(HALCYTE_BINARY_DIR "/walkthrough/") + QTest::currentDataTag();
     QDir(m_shotDir).removeRecursively();
     QDir().mkpath(m_shotDir);
@@ -162,7 +182,7 @@ private Q_SLOTS:
     QQuickItem *connect = m_app.scrolledTo(QStringLiteral("printerConnectButton"));
     shot(QStringLiteral("printer-dialog"));
     PERSON_CLICK(connect);
-    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم الاتصال")), qPrintable(m_app.notice()));
+    expectNotice(QStringLiteral("تم الاتصال"), QStringLiteral("Connected"));
     QTRY_VERIFY(!m_app.find(QStringLiteral("printerCloseButton")));
     const QDir printed(m_scratch.filePath(QStringLiteral("printed")));
     const int before = int(printed.entryList({QStringLiteral("*.png")}).size());
@@ -187,7 +207,7 @@ private Q_SLOTS:
     name->selectAll();
     QTest::keyClicks(name, sheet); // typed without ".pdf"
     QTest::keyClick(name, Qt::Key_Return);
-    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم حفظ الملف")), qPrintable(m_app.notice()));
+    expectNotice(QStringLiteral("تم حفظ الملف"), QStringLiteral("The file was saved"));
     QCOMPARE(pdfPageCount(sheet + QStringLiteral(".pdf")), 1);
     shot(QStringLiteral("pdf-saved"));
 
@@ -245,12 +265,22 @@ private Q_SLOTS:
              QStringLiteral("80"));
     shot(QStringLiteral("device-dialog"));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("confirmAddButton")));
-    QVERIFY2(m_app.waitForNotice(QStringLiteral("تمت إضافة الجهاز بنجاح")),
-             qPrintable(m_app.notice()));
+    expectNotice(QStringLiteral("تمت إضافة الجهاز بنجاح"), QStringLiteral("Device added"));
     QQuickItem *remove = m_app.scrolledTo(QStringLiteral("deleteButton"));
     shot(QStringLiteral("device-added"));
     PERSON_CLICK(remove);
-    PERSON_CLICK(m_app.reachableText(QStringLiteral("حذف")));
+    // The question's own answer, in the language it is asked in.
+    QObject *question = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (QObject *dialog :
+               m_app.window()->findChildren<QObject *>(QStringLiteral("deleteDialog")))
+            if (dialog->property("opened").toBool())
+              question = dialog;
+          return question != nullptr;
+        },
+        kLong));
+    PERSON_CLICK(m_app.reachableText(question->property("confirmText").toString()));
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("deleteButton")), kLong);
     shot(QStringLiteral("device-deleted"));
 
@@ -262,7 +292,7 @@ private Q_SLOTS:
     PERSON_TYPE(m_app.scrolledTo(QStringLiteral("newPasswordField")), next);
     PERSON_TYPE(m_app.scrolledTo(QStringLiteral("confirmationField")), next + QStringLiteral("y"));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("savePasswordButton")));
-    QVERIFY(m_app.waitForNotice(QStringLiteral("غير متطابق")));
+    expectNotice(QStringLiteral("غير متطابق"), QStringLiteral("do not match"));
     shot(QStringLiteral("password-mismatch"));
     // Mended and saved while the notice still shows.
     PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("confirmationField")), next);
@@ -283,7 +313,7 @@ private Q_SLOTS:
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("qrToggle")));
     shot(QStringLiteral("card-design"));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("saveButton")));
-    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم حفظ")), qPrintable(m_app.notice()));
+    expectNotice(QStringLiteral("تم حفظ"), QStringLiteral("saved"));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("backButton")));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("profileOption0")));
     QQuickItem *titleField = m_app.scrolledTo(QStringLiteral("titleField"));
@@ -298,12 +328,13 @@ private Q_SLOTS:
     PERSON_RETYPE(m_app.scrolledTo(QStringLiteral("welcomeField")), QStringLiteral("أهلاً بكم"));
     shot(QStringLiteral("hotspot-designer"));
     PERSON_CLICK(m_app.scrolledTo(QStringLiteral("installButton")));
-    QVERIFY2(m_app.waitForNotice(QStringLiteral("تم")), qPrintable(m_app.notice()));
+    expectNotice(QStringLiteral("تم"), QStringLiteral("installed"));
     shot(QStringLiteral("login-page-installed"));
     // The designer closes itself once the page is installed.
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("installButton")), kLong);
 
     m_app.close();
+    Preferences().remove(QStringLiteral("ui_language"));
   }
 };
 

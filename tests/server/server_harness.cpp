@@ -142,6 +142,8 @@ Answer ServerProcess::request(const std::string &method, const std::string &path
   httplib::Headers headers = {{"Accept", "application/json"}};
   if (!token.empty())
     headers.emplace("Authorization", "Bearer " + token);
+  if (!m_language.empty())
+    headers.emplace("Accept-Language", m_language);
   httplib::Result result = [&] {
     if (method == "GET")
       return client.Get(path, headers);

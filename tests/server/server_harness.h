@@ -75,6 +75,9 @@ public:
   std::string base() const { return "https://127.0.0.1:" + std::to_string(m_port); }
   QByteArray errorOutput();
 
+  // The Accept-Language of the requests that follow; empty: none.
+  void setLanguage(const std::string &acceptLanguage) { m_language = acceptLanguage; }
+
   // Requests over verified HTTPS. `token` empty: no Authorization header.
   Answer get(const std::string &path, const std::string &token = {});
   Answer post(const std::string &path, const Json &body, const std::string &token = {});
@@ -98,6 +101,7 @@ private:
   QString m_demoPassword = QString::fromLatin1(kDemoPassword);
   bool m_testClock = false;
   bool m_quiet = true;
+  std::string m_language;
 };
 
 // A TLS connection to a loopback port that sends exactly the bytes it is given, for requests no

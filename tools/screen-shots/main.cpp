@@ -4,22 +4,24 @@
 //
 //   xvfb-run -a -s '-screen 0 1400x1000x24' build/bin/screen-shots OUT_DIR
 //       [--size 460x880 --size 1280x880 --size first-start ...] [--theme dark|light]
-//       [--scale 1.25] [--data SNAPSHOT_DIR]
+//       [--scale 1.25] [--language en] [--data SNAPSHOT_DIR]
 //
 // `--size first-start` takes the size a first start gives the window on this screen (run it on
 // an Xvfb screen of the size wanted, 1366x768 say); `--scale` sets Qt's scale factor, as
-// QT_SCALE_FACTOR does, and the folders' names then end in @<factor>.
+// QT_SCALE_FACTOR does, and the folders' names then end in @<factor>; `--language en` takes them
+// in English (folders ending in -en), Arabic being the default.
 //
 // The demo account's figures are drawn at random when it is seeded. For pictures that can be
 // compared across runs, pass --data: the first run seeds SNAPSHOT_DIR, later runs start the
 // service on a copy of it. Pictures land in OUT_DIR/<width>x<height>-<theme>/NN-<what>.png.
 #include "app/desktop_platform.h"
+#include "core/app_language.h"
 #include "core/platform/platform_services.h"
 #include "core/secure_store.h"
 #include "core/theme_notifier.h"
 #include "core/window_placement.h"
 #include "support/stand_in_server.h"
-#include "view/person.h"
+#include "view/place_walk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +44,6 @@
 Q_IMPORT_QML_PLUGIN(HalcytePlugin)
 
 namespace {
-constexpr int kWait = 20000;
 const QString kPassword = QStringLiteral("demo-pass-1");
 
 bool copyTree(const QString &from, const QString &to) {
@@ -76,174 +77,20 @@ public:
     if (!QTest::qWaitForWindowExposed(m_window))
       return 1;
 
-    shot(QStringLiteral("sign-in"), [&] { return reach(QStringLiteral("usernameField")); });
-    if (!signIn())
+    PlaceWalk walk(m_window, [this](const QString &what) { shot(what); });
+    if (!walk.signIn(QStringLiteral("demo"), kPassword))
       return m_failed + 1;
     if ((ThemeNotifier::themeMode() == ThemeNotifier::ThemeMode::Light) != m_light)
-      press(QStringLiteral("themeButton"));
+      walk.press(QStringLiteral("themeButton"));
     QTest::qWait(800);
-    shot(QStringLiteral("dashboard"), [&] { return reach(QStringLiteral("statCard")); });
-    shot(QStringLiteral("package-dialog"), [&] {
-      return press(QStringLiteral("packageButton")) && reach(QStringLiteral("packageTitle"));
-    });
-    closePopups();
-    shot(QStringLiteral("country-sheet"), [&] {
-      return press(QStringLiteral("currencyButton")) && reach(QStringLiteral("countryRow"));
-    });
-    closePopups();
-    shot(QStringLiteral("reset-dialog"), [&] {
-      return press(QStringLiteral("resetChip")) && reachText(QStringLiteral("تأكيد Reset"));
-    });
-    closePopups();
-    shot(QStringLiteral("logout-dialog"), [&] {
-      return press(QStringLiteral("logoutButton")) && reachText(QStringLiteral("خروج"));
-    });
-    closePopups();
-
-    tab(1);
-    shot(QStringLiteral("cards"), [&] { return reach(QStringLiteral("batchHeader")); });
-    shot(QStringLiteral("generation-sheet"), [&] {
-      return press(QStringLiteral("generateCardsButton")) && reach(QStringLiteral("countField"));
-    });
-    closePopups();
-    shot(QStringLiteral("batch-open"), [&] {
-      return pressStart(QStringLiteral("batchHeader")) && reach(QStringLiteral("printButton"));
-    });
-    shot(QStringLiteral("printer-dialog"), [&] {
-      return press(QStringLiteral("printerButton")) && reach(QStringLiteral("printerCloseButton"));
-    });
-    closePopups();
-    shot(QStringLiteral("pdf-dialog"), [&] {
-      return press(QStringLiteral("shareButton")) && reach(QStringLiteral("pdfDownloadButton"));
-    });
-    closePopups();
-    shot(QStringLiteral("batch-print-dialog"), [&] {
-      return press(QStringLiteral("printBatchButton")) && reach(QStringLiteral("batchPrintStart"));
-    });
-    closePopups();
-    shot(QStringLiteral("batch-delete-dialog"),
-         [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
-    closePopups();
-
-    tab(2);
-    shot(QStringLiteral("plans"), [&] { return reach(QStringLiteral("editServiceButton")); });
-    shot(QStringLiteral("plan-sheet"), [&] {
-      return press(QStringLiteral("addServiceButton")) && reach(QStringLiteral("priceField"));
-    });
-    closePopups();
-    shot(QStringLiteral("hotspot-designer"), [&] {
-      return press(QStringLiteral("designerBanner")) && reach(QStringLiteral("backButton"));
-    });
-    press(QStringLiteral("backButton"));
-
-    tab(3);
-    shot(QStringLiteral("devices"), [&] { return reach(QStringLiteral("addButton")); });
-    shot(QStringLiteral("device-dialog"), [&] {
-      return press(QStringLiteral("addButton")) && reach(QStringLiteral("confirmAddButton"));
-    });
-    closePopups();
-    shot(QStringLiteral("device-delete-dialog"),
-         [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
-    closePopups();
-
-    tab(4);
-    shot(QStringLiteral("profile"), [&] { return reach(QStringLiteral("profileOption1")); });
-    shot(QStringLiteral("password-sheet"), [&] {
-      return press(QStringLiteral("profileOption1")) && reach(QStringLiteral("savePasswordButton"));
-    });
-    closePopups();
-    shot(QStringLiteral("card-designer"), [&] {
-      return press(QStringLiteral("profileOption0")) && reach(QStringLiteral("titleField"));
-    });
-    shot(QStringLiteral("unsaved-changes-dialog"), [&] {
-      return press(QStringLiteral("swatch3")) && press(QStringLiteral("backButton")) &&
-             reach(QStringLiteral("discardButton"));
-    });
-    press(QStringLiteral("discardButton"));
-
+    m_failed += walk.walk();
     m_engine.reset();
     return m_failed;
   }
 
 private:
-  QQuickItem *reach(const QString &name) { return person::waitReachable(m_window, name, kWait); }
-  QQuickItem *reachText(const QString &shown) {
-    return person::waitReachableText(m_window, shown, kWait);
-  }
-
-  bool press(const QString &name) {
-    QQuickItem *item = reach(name);
-    QString why;
-    if (item && person::click(item, &why))
-      return true;
-    std::fprintf(stderr, "  could not press %s: %s\n", qPrintable(name),
-                 item ? qPrintable(why) : "not found");
-    return false;
-  }
-
-  // Presses a row at its leading picture, away from the buttons at its centre in a wide window.
-  bool pressStart(const QString &name) {
-    QQuickItem *item = reach(name);
-    if (!item)
-      return false;
-    const QPointF at = item->mapToScene(QPointF(30, item->height() / 2));
-    if (QQuickItem *top = person::topmostAt(m_window, at); top != item && !item->isAncestorOf(top))
-      return press(name);
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    return true;
-  }
-
-  // As reach, after turning the wheel over its page until it is wholly in view.
-  QQuickItem *scrolledTo(const QString &name) {
-    QQuickItem *item = nullptr;
-    if (QTest::qWaitFor([&] { return (item = person::find(m_window, name)) != nullptr; }, kWait))
-      person::scrollIntoView(item);
-    return reach(name);
-  }
-
-  bool signIn() {
-    QQuickItem *user = scrolledTo(QStringLiteral("usernameField"));
-    if (!user || !person::retype(user, QStringLiteral("demo")))
-      return false;
-    QQuickItem *password = scrolledTo(QStringLiteral("passwordField"));
-    if (!password || !person::retype(password, kPassword) ||
-        !scrolledTo(QStringLiteral("loginButton")))
-      return false;
-    return press(QStringLiteral("loginButton")) && reach(QStringLiteral("navTab0"));
-  }
-
-  void tab(int index) {
-    press(QStringLiteral("navTab%1").arg(index));
-    QTest::qWait(300);
-  }
-
-  // Closes whatever sheets and dialogs are open, as the tool's way back to the page beneath.
-  void closePopups() {
-    QSet<QObject *> popups;
-    for (QObject *object : m_window->findChildren<QObject *>())
-      if (object->inherits("QQuickPopup"))
-        popups.insert(object);
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-      if (item->parent() && item->parent()->inherits("QQuickPopup"))
-        popups.insert(item->parent());
-      for (QQuickItem *child : item->childItems())
-        walk(child);
-    };
-    walk(m_window->contentItem());
-    for (QObject *popup : popups) {
-      if (popup->property("visible").toBool())
-        QMetaObject::invokeMethod(popup, "close");
-    }
-    QTest::qWait(700);
-  }
-
-  void shot(const QString &what, const std::function<bool()> &reachState) {
+  void shot(const QString &what) {
     ++m_step;
-    if (!reachState()) {
-      std::fprintf(stderr, "  %s: the screen did not come\n", qPrintable(what));
-      ++m_failed;
-      return;
-    }
     QTest::qWait(900); // entrances, sheets and lists settle
     const QString path =
         m_out.filePath(QStringLiteral("%1-%2.png").arg(m_step, 2, 10, QLatin1Char('0')).arg(what));
@@ -275,6 +122,7 @@ int main(int argc, char **argv) {
   QStringList themes;
   QString snapshot;
   QString outDir;
+  QString language = QStringLiteral("ar");
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
     if (arg == QLatin1String("--size") && !args.isEmpty()) {
@@ -292,18 +140,23 @@ int main(int argc, char **argv) {
       args.takeFirst(); // taken before the application started
     } else if (arg == QLatin1String("--theme") && !args.isEmpty()) {
       themes << args.takeFirst();
+    } else if (arg == QLatin1String("--language") && !args.isEmpty()) {
+      language = args.takeFirst();
     } else if (arg == QLatin1String("--data") && !args.isEmpty()) {
       snapshot = args.takeFirst();
     } else if (outDir.isEmpty() && !arg.startsWith(u'-')) {
       outDir = arg;
     } else {
       std::fprintf(stderr, "usage: screen-shots OUT_DIR [--size WxH|first-start]... "
-                           "[--theme dark|light]... [--scale FACTOR] [--data SNAPSHOT_DIR]\n");
+                           "[--theme dark|light]... [--scale FACTOR] [--language ar|en] "
+                           "[--data SNAPSHOT_DIR]\n");
       return 2;
     }
   }
-  if (outDir.isEmpty())
+  if (outDir.isEmpty() || !AppLanguage::fromCode(language))
     return 2;
+  qputenv("HALCYTE_LANGUAGE", language.toUtf8());
+  AppLanguage::init();
   if (sizes.isEmpty())
     sizes << QSize(460, 880);
   if (themes.isEmpty())
@@ -337,11 +190,12 @@ int main(int argc, char **argv) {
   for (const QSize size : sizes) {
     for (const QString &theme : themes) {
       const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-      const QDir out(QStringLiteral("%1/%2x%3-%4%5")
+      const QDir out(QStringLiteral("%1/%2x%3-%4%5%6")
                          .arg(outDir)
                          .arg(size.width())
                          .arg(size.height())
                          .arg(theme)
+                         .arg(language == u"ar" ? QString() : QStringLiteral("-") + language)
                          .arg(scale.isEmpty() ? QString() : QStringLiteral("@") + scale));
       QDir().mkpath(out.path());
       std::printf("%dx%d %s\n", size.width(), size.height(), qPrintable(theme));

@@ -6,6 +6,8 @@
 #include "core/api_service.h"
 #include "core/logging.h"
 
+#include <QCoreApplication>
+
 namespace EndpointCall {
 
 QString failureMessage(FailureText form, int status, const QString &bodyText) {
@@ -16,9 +18,11 @@ QString failureMessage(FailureText form, int status, const QString &bodyText) {
   case FailureText::StatusOnly:
     return QStringLiteral("HTTP ") + code;
   case FailureText::GenerationFailed:
-    return QStringLiteral("حدث خطأ أثناء التوليد (HTTP ") + code + QStringLiteral(")");
+    //: Generating cards failed; %1 is the HTTP status code.
+    return QCoreApplication::translate("ApiService", "حدث خطأ أثناء التوليد (HTTP %1)").arg(code);
   case FailureText::ErrorStatusAndBody:
-    return QStringLiteral("خطأ (HTTP ") + code + QStringLiteral("): ") + bodyText;
+    //: %1 is the HTTP status code, %2 what the service answered.
+    return QCoreApplication::translate("ApiService", "خطأ (HTTP %1): %2").arg(code, bodyText);
   }
   return QStringLiteral("HTTP ") + code;
 }

@@ -3,6 +3,8 @@
 #include "core/preferences.h"
 #include "core/printer/tcp_link.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString kKey = QStringLiteral("network_printers");
 // Nobody keeps more printers than this at one counter; older ones fall off the end.
@@ -23,7 +25,8 @@ void store(const QStringList &addresses) {
 
 PairedPrinter NetworkPrinters::fromAddress(const QString &hostAndPort) {
   // The address is what tells network printers apart; the name only says what kind it is.
-  return PairedPrinter{QStringLiteral("طابعة شبكة"), hostAndPort, PairedPrinter::Kind::Network};
+  return PairedPrinter{QCoreApplication::translate("NetworkPrinters", "طابعة شبكة"), hostAndPort,
+                       PairedPrinter::Kind::Network};
 }
 
 QList<PairedPrinter> NetworkPrinters::remembered() {

@@ -47,8 +47,8 @@ std::optional<DashboardStats> DashboardStats::fromData(const ApiResult &data) {
   const std::optional<QString> name = textMember(data, "manager_name");
   if (name && !name->isEmpty())
     stats.m_managerName = *name;
-  stats.m_packageExpiresAt = textOr(data, "package_expires_at", kUnknown);
-  stats.m_maxUsers = textOr(data, "max_users", kUnknown);
+  stats.m_packageExpiresAt = textMember(data, "package_expires_at");
+  stats.m_maxUsers = textMember(data, "max_users");
 
   static const json kEmpty = json::object();
   const json *figures = member(data, "stats");

@@ -2,6 +2,7 @@
 
 #include "core/api_result.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -35,9 +36,15 @@ struct DashboardChartPoint {
 // The reader over the `data` member of a dashboard answer. Every field has a fallback, and a
 // member of an unexpected type reads as if it were missing, so a malformed answer never throws.
 class DashboardStats {
+  Q_DECLARE_TR_FUNCTIONS(DashboardStats)
+
 public:
-  static inline const QString kDefaultManagerName = QStringLiteral("المدير المحترف");
-  static inline const QString kUnknown = QStringLiteral("غير محدد");
+  // Texts of ours in place of what the server did not send, in the language of the moment.
+  //: Shown as the account's name when the service sends none.
+  static QString defaultManagerName() { return tr("المدير المحترف"); }
+  //: A date or a figure the service did not send: not set.
+  static QString unknown() { return tr("غير محدد"); }
+  // The currency keeps its form in every language.
   static inline const QString kDefaultCurrency = QStringLiteral("ج.س");
   static inline const QString kUnknownRouterName = QStringLiteral("Unknown Router");
   // Shown for a figure the server is obliged to send but did not.
@@ -46,9 +53,9 @@ public:
   // Nothing when `data` is absent, null or not an object.
   static std::optional<DashboardStats> fromData(const ApiResult &data);
 
-  QString managerName() const { return m_managerName; }
-  QString packageExpiresAt() const { return m_packageExpiresAt; }
-  QString maxUsers() const { return m_maxUsers; }
+  QString managerName() const { return m_managerName.value_or(defaultManagerName()); }
+  QString packageExpiresAt() const { return m_packageExpiresAt.value_or(unknown()); }
+  QString maxUsers() const { return m_maxUsers.value_or(unknown()); }
   bool hasUnlimitedUsers() const { return m_maxUsers == QStringLiteral("0"); }
 
   QString hotspotActive() const { return m_hotspotActive; }
@@ -66,9 +73,9 @@ public:
   const QList<DashboardRouter> &routers() const { return m_routers; }
 
 private:
-  QString m_managerName = kDefaultManagerName;
-  QString m_packageExpiresAt = kUnknown;
-  QString m_maxUsers = kUnknown;
+  std::optional<QString> m_managerName;
+  std::optional<QString> m_packageExpiresAt;
+  std::optional<QString> m_maxUsers;
   QString m_hotspotActive = kMissingFigure;
   QString m_cardsSold = QStringLiteral("0");
   QString m_activeCards = kMissingFigure;

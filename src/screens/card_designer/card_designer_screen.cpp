@@ -221,7 +221,7 @@ QCoro::Task<> CardDesignerScreen::_save() {
   QString message = Results::message(result);
   // A refusal without a message of its own must not read as "saved".
   if (message.isEmpty())
-    message = stored ? QStringLiteral("تم الحفظ") : QStringLiteral("تعذر الحفظ");
+    message = stored ? tr("تم الحفظ") : tr("تعذر الحفظ");
   notify(message, stored ? NoticeCenter::Kind::SuccessMaterial : NoticeCenter::Kind::Failure);
   if (stored)
     m_savedBody = body;

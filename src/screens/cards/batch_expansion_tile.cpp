@@ -1,6 +1,7 @@
 #include "screens/cards/batch_expansion_tile.h"
 
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "core/records/card_page.h"
 
 #include <QPointer>
@@ -10,16 +11,23 @@ constexpr int kPrinterNoticeMs = 4000;
 } // namespace
 
 BatchExpansionTile::BatchExpansionTile(BatchRecord batch, QObject *parent)
-    : ScreenBackend(parent), m_batch(std::move(batch)) {}
+    : ScreenBackend(parent), m_batch(std::move(batch)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &BatchExpansionTile::textsChanged);
+}
 
 QString BatchExpansionTile::title() const {
-  return m_batch.serviceName.value_or(QStringLiteral("باقة")) + QStringLiteral(" [") +
-         m_batch.routerName.value_or(QStringLiteral("روتر")) + QStringLiteral("]");
+  //: A batch whose plan has no name: "plan".
+  const QString plan = m_batch.serviceName.value_or(tr("باقة"));
+  //: A batch whose router has no name: "router".
+  const QString router = m_batch.routerName.value_or(tr("روتر"));
+  return QStringLiteral("%1 [%2]").arg(plan, router);
 }
 
 QString BatchExpansionTile::subtitle() const {
-  return m_batch.createdAtText() + QStringLiteral(" | ") + m_batch.cardsCount +
-         QStringLiteral(" كرت | روتر: ") + m_batch.routerName.value_or(QStringLiteral("N/A"));
+  //: A batch: when it was made | how many cards | which router.
+  return tr("%1 | %2 كرت | روتر: %3")
+      .arg(m_batch.createdAtText(), m_batch.cardsCount,
+           m_batch.routerName.value_or(QStringLiteral("N/A")));
 }
 
 void BatchExpansionTile::setLoading(bool value) {
@@ -70,14 +78,15 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
     co_return;
   QPointer<BatchExpansionTile> self(this);
   const CardRecord card = m_cards.at(index);
+  // Printed on the card, whose fixed words are the card layout's own in every language.
   const QString serviceName = m_batch.serviceName.value_or(QStringLiteral("كارت واي فاي"));
   const auto print = m_printing.printCard;
   const std::optional<bool> connected = co_await m_printing.isConnected();
   if (!self)
     co_return;
   if (connected != true) {
-    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"),
-           NoticeCenter::Kind::Info, kPrinterNoticeMs);
+    notify(tr("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"), NoticeCenter::Kind::Info,
+           kPrinterNoticeMs);
     co_return;
   }
   co_await print(serviceName, card.username, card.password, card.usernameOnly);

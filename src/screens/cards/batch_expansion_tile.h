@@ -17,8 +17,8 @@ class BatchExpansionTile : public ScreenBackend {
   QML_ELEMENT
   QML_UNCREATABLE("The cards tab makes its rows.")
   Q_PROPERTY(QString batchNumber READ batchNumber CONSTANT)
-  Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+  Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
   Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
@@ -48,6 +48,8 @@ public:
   QCoro::Task<> _printCard(int index);
 
 Q_SIGNALS:
+  // Another language: title and subtitle read anew.
+  void textsChanged();
   void expandedChanged();
   void loadingChanged();
   void hasMoreChanged();

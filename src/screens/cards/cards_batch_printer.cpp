@@ -24,16 +24,18 @@ int readBound(const QString &text, int fallback) {
 
 QString stoppedReason(const ThermalPrinter::Status &status) {
   if (status.paperOut)
-    return QStringLiteral("نفد الورق من الطابعة. ضع لفة جديدة ثم اضغط استئناف.");
+    return CardsBatchPrinter::tr("نفد الورق من الطابعة. ضع لفة جديدة ثم اضغط استئناف.");
   if (status.coverOpen)
-    return QStringLiteral("غطاء الطابعة مفتوح. أغلقه ثم اضغط استئناف.");
-  return QStringLiteral("الطابعة متوقفة عن العمل. تحقق منها ثم اضغط استئناف.");
+    return CardsBatchPrinter::tr("غطاء الطابعة مفتوح. أغلقه ثم اضغط استئناف.");
+  return CardsBatchPrinter::tr("الطابعة متوقفة عن العمل. تحقق منها ثم اضغط استئناف.");
 }
 
-const QString kNoAnswer = QStringLiteral("الطابعة لا تستجيب. تحقق منها ثم اضغط استئناف.");
+QString noAnswerReason() {
+  return CardsBatchPrinter::tr("الطابعة لا تستجيب. تحقق منها ثم اضغط استئناف.");
+}
 
 QString brokenReason(const QString &detail) {
-  QString text = QStringLiteral("انقطع الاتصال بالطابعة");
+  QString text = CardsBatchPrinter::tr("انقطع الاتصال بالطابعة");
   if (!detail.isEmpty())
     text += QStringLiteral(" (%1)").arg(detail);
   return text;
@@ -74,6 +76,7 @@ void CardsBatchPrinter::setBatch(BatchExpansionTile *tile) {
   if (!tile)
     return;
   const BatchRecord &batch = tile->batch();
+  // The name printed on the cards, whose fixed words are the card layout's own in every language.
   setBatch(batch.batchNumber, batch.serviceName.value_or(QStringLiteral("كارت واي فاي")),
            batch.cardsCount.toInt());
   m_title = tile->title();
@@ -113,8 +116,8 @@ void CardsBatchPrinter::start(const QString &firstText, const QString &lastText)
   if (busy() || m_running || m_batchNumber.isEmpty())
     return;
   if (!ThermalPrinter::instance().isConnected()) {
-    notify(QStringLiteral("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"),
-           NoticeCenter::Kind::Info, kPrinterNoticeMs);
+    notify(tr("الرجاء الاتصال بالطابعة أولاً من أيقونة الطباعة بالأعلى"), NoticeCenter::Kind::Info,
+           kPrinterNoticeMs);
     return;
   }
   reset();
@@ -122,7 +125,7 @@ void CardsBatchPrinter::start(const QString &firstText, const QString &lastText)
   m_first = std::max(1, readBound(firstText, 1));
   m_last = std::min(batchLast, readBound(lastText, batchLast));
   if (m_last < m_first) {
-    notifyFailure(QStringLiteral("نطاق الكروت غير صحيح"));
+    notifyFailure(tr("نطاق الكروت غير صحيح"));
     m_last = m_batchSize;
     m_first = 1;
     Q_EMIT progressChanged();
@@ -166,7 +169,7 @@ QCoro::Task<> CardsBatchPrinter::_run() {
       co_return;
     if (!failure.isEmpty()) {
       m_running = false;
-      setState(State::Paused, QStringLiteral("فشل الاتصال: ") + failure);
+      setState(State::Paused, tr("فشل الاتصال: %1").arg(failure));
       co_return;
     }
   }
@@ -176,7 +179,7 @@ QCoro::Task<> CardsBatchPrinter::_run() {
     if (!self)
       co_return;
     if (fetch == Fetch::Failed) {
-      pause = QStringLiteral("تعذر جلب الكروت من الخادم. تحقق من الاتصال ثم اضغط استئناف.");
+      pause = tr("تعذر جلب الكروت من الخادم. تحقق من الاتصال ثم اضغط استئناف.");
       break;
     }
     if (fetch == Fetch::End) {
@@ -242,7 +245,7 @@ QCoro::Task<QString> CardsBatchPrinter::printOne(const CardRecord &card) {
     co_return QString();
   m_waitingFor = 0;
   if (!m_outcome)
-    co_return kNoAnswer;
+    co_return noAnswerReason();
   if (!m_outcome->isEmpty())
     co_return *m_outcome;
 
@@ -255,7 +258,7 @@ QCoro::Task<QString> CardsBatchPrinter::printOne(const CardRecord &card) {
       if (status->stopped())
         co_return stoppedReason(*status);
     } else if (m_statusAnswered) {
-      co_return printer.isConnected() ? kNoAnswer : brokenReason({});
+      co_return printer.isConnected() ? noAnswerReason() : brokenReason({});
     } else {
       m_statusUnanswered = true; // this printer keeps its state to itself
     }

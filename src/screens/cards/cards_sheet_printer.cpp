@@ -1,5 +1,6 @@
 #include "screens/cards/cards_sheet_printer.h"
 
+#include "app/qt_translations.h"
 #include "core/api_service.h"
 #include "core/await_signal.h"
 #include "core/logging.h"
@@ -73,9 +74,11 @@ QString rangesText(const QPrinter &printer) {
   return parts.join(u',');
 }
 
-const QString kNoOfficePrinter =
-    QStringLiteral("لا توجد طابعة مكتبية معرّفة على هذا الجهاز، الرجاء إضافة طابعة من إعدادات "
-                   "الطباعة في النظام أولاً");
+QString noOfficePrinter() {
+  return CardsSheetPrinter::tr(
+      "لا توجد طابعة مكتبية معرّفة على هذا الجهاز، الرجاء إضافة طابعة من إعدادات "
+      "الطباعة في النظام أولاً");
+}
 } // namespace
 
 CardsSheetPrinter::CardsSheetPrinter(QObject *parent)
@@ -104,7 +107,7 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   const QString address = ApiService::pdfUrl(batchNumber, *token, columns, rows);
   if (address.isEmpty()) {
-    notifyFailure(QStringLiteral("فشلت الطباعة: Invalid batch number"));
+    notifyFailure(tr("فشلت الطباعة: Invalid batch number"));
     co_return;
   }
   const QString title = QStringLiteral("Cards_") + batchNumber;
@@ -116,7 +119,7 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   m_checking = false;
   if (printers == 0) {
-    notify(kNoOfficePrinter, NoticeCenter::Kind::Warning);
+    notify(noOfficePrinter(), NoticeCenter::Kind::Warning);
     co_return;
   }
   m_progress->begin();
@@ -152,11 +155,11 @@ QCoro::Task<> CardsSheetPrinter::_printSheet(QString batchNumber, qint64 columns
     co_return;
   setPreparing(false);
   if (sent)
-    notify(QStringLiteral("تم إرسال الكروت إلى الطابعة ✅"), NoticeCenter::Kind::SuccessDark);
-  else if (error == kNoOfficePrinter)
-    notify(kNoOfficePrinter, NoticeCenter::Kind::Warning);
+    notify(tr("تم إرسال الكروت إلى الطابعة ✅"), NoticeCenter::Kind::SuccessDark);
+  else if (error == noOfficePrinter())
+    notify(noOfficePrinter(), NoticeCenter::Kind::Warning);
   else if (!error.isEmpty())
-    notifyFailure(QStringLiteral("فشلت الطباعة: ") + error);
+    notifyFailure(tr("فشلت الطباعة: %1").arg(error));
 }
 
 int CardsSheetPrinter::officePrinterCount() {
@@ -191,7 +194,7 @@ QString CardsSheetPrinter::submit(const QString &path, const QString &title,
   }
   // The dialog's printer list was empty, or the operator cleared it.
   if (choice.printer.isEmpty())
-    return kNoOfficePrinter;
+    return noOfficePrinter();
   const CupsCalls &calls = cups();
   if (!calls.ready())
     return QStringLiteral("The printing system (CUPS) is not available");
@@ -218,9 +221,9 @@ QCoro::Task<std::optional<SheetPrintChoice>> CardsSheetPrinter::systemDialog(QSt
   printer.setDocName(title);
   auto *dialog = new QPrintDialog(&printer);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-  dialog->setWindowTitle(QStringLiteral("طباعة الكروت"));
-  // Qt's texts are Arabic here (QtTranslations): the dialog reads right to left.
-  dialog->setLayoutDirection(Qt::RightToLeft);
+  dialog->setWindowTitle(tr("طباعة الكروت"));
+  // Qt's texts speak the program's language (QtTranslations): right to left in Arabic.
+  dialog->setLayoutDirection(QtTranslations::dialogDirection());
   dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
                      QAbstractPrintDialog::PrintShowPageSize);
   if (pages > 0)

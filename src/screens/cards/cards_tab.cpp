@@ -148,7 +148,7 @@ QCoro::Task<> CardsTab::_fetchBatches() {
   if (Results::isSuccess(result)) {
     m_batches = BatchRecord::listFrom(result);
   } else {
-    notify(QStringLiteral("فشل في جلب المجموعات: ") + Results::message(result));
+    notify(tr("فشل في جلب المجموعات: %1").arg(Results::message(result)));
   }
   rebuildTiles();
   setLoading(false);
@@ -168,10 +168,10 @@ QCoro::Task<> CardsTab::_deleteBatch(QString batchNumber) {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    notify(QStringLiteral("تم الحذف بنجاح"), NoticeCenter::Kind::Success);
+    notify(tr("تم الحذف بنجاح"), NoticeCenter::Kind::Success);
     fetchBatches();
   } else {
-    notifyFailure(QStringLiteral("فشل الحذف: ") + Results::message(result));
+    notifyFailure(tr("فشل الحذف: %1").arg(Results::message(result)));
   }
 }
 
@@ -189,7 +189,7 @@ GenerateCardsForm *CardsTab::_showGenerateCardsSheet() {
   QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
   connect(form, &GenerateCardsForm::closeRequested, this, [this](bool accepted) {
     if (accepted)
-      notify(QStringLiteral("تم البدء في إنشاء المجموعات بنجاح.."), NoticeCenter::Kind::Success);
+      notify(tr("تم البدء في إنشاء المجموعات بنجاح.."), NoticeCenter::Kind::Success);
   });
   form->fetchDependencies();
   return form;
@@ -216,7 +216,7 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
 
   const QString address = ApiService::pdfUrl(batchNumber, *token, columns, rows);
   if (address.isEmpty()) {
-    notifyFailure(QStringLiteral("فشل التحميل: ") + QStringLiteral("Invalid batch number"));
+    notifyFailure(tr("فشل التحميل: %1").arg(QStringLiteral("Invalid batch number")));
     co_return;
   }
   const QString fileName = QStringLiteral("Cards_") + batchNumber + QStringLiteral(".pdf");
@@ -257,9 +257,9 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
       discard.kept = downloaded;
     // The sheet is saved at this point; a missing viewer is no failure of the export.
     if (!platform() || !platform()->openFile(saved))
-      notify(QStringLiteral("تم حفظ الملف في ") +
-                 isolatedLeftToRight(QDir::toNativeSeparators(saved)) +
-                 QStringLiteral("، ولا يوجد برنامج لفتحه."),
+      //: The PDF was saved to the folder named by %1, but no program here opens PDF files.
+      notify(tr("تم حفظ الملف في %1، ولا يوجد برنامج لفتحه.")
+                 .arg(isolatedLeftToRight(QDir::toNativeSeparators(saved))),
              NoticeCenter::Kind::Warning, 8000);
     co_return;
   } catch (const DownloadCancelled &) {
@@ -273,6 +273,6 @@ QCoro::Task<> CardsTab::_downloadPdf(QString batchNumber, qint64 columns, qint64
     co_return;
   setExportingPdf(false);
   if (!error.isNull()) {
-    notifyFailure(QStringLiteral("فشل التحميل: ") + error);
+    notifyFailure(tr("فشل التحميل: %1").arg(error));
   }
 }

@@ -23,8 +23,8 @@ GenerateCardsForm::GenerateCardsForm(std::function<void()> onSuccess, QObject *p
 }
 
 QStringList GenerateCardsForm::usernameTypeLabels() {
-  return {QStringLiteral("أرقام فقط"), QStringLiteral("حروف فقط"), QStringLiteral("أرقام وحروف"),
-          QStringLiteral("خليط (كبير وصغير)")};
+  //: How card user names are made: digits only / letters only / digits and letters / mixed case.
+  return {tr("أرقام فقط"), tr("حروف فقط"), tr("أرقام وحروف"), tr("خليط (كبير وصغير)")};
 }
 
 QStringList GenerateCardsForm::usernameTypeValues() {
@@ -99,6 +99,6 @@ QCoro::Task<> GenerateCardsForm::_generate() {
     Q_EMIT closeRequested(true);
   } else {
     const QString message = Results::message(result);
-    notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ أثناء التوليد") : message);
+    notifyFailure(message.isEmpty() ? tr("حدث خطأ أثناء التوليد") : message);
   }
 }

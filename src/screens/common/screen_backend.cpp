@@ -37,7 +37,7 @@ QCoro::Task<> ScreenBackend::watch(QCoro::Task<> task) {
   qCWarning(lcUi).noquote() << screen + QStringLiteral(": an operation stopped on an unexpected ") +
                                    escaped;
   if (self)
-    notifyFailure(QStringLiteral("حدث خطأ غير متوقع"));
+    notifyFailure(tr("حدث خطأ غير متوقع"));
 }
 
 void ScreenBackend::setNotices(NoticeCenter *notices) {

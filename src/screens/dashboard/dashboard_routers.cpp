@@ -1,5 +1,11 @@
 #include "screens/dashboard/dashboard_routers.h"
 
+#include "screens/common/language_follow.h"
+
+DashboardRouterModel::DashboardRouterModel(QObject *parent) : QAbstractListModel(parent) {
+  followLanguage(this, {CardsTextRole});
+}
+
 void DashboardRouterModel::setRouters(const QList<DashboardRouter> &routers) {
   QList<DashboardRouter> rows;
   rows.reserve(routers.size());
@@ -38,7 +44,8 @@ QVariant DashboardRouterModel::data(const QModelIndex &index, int role) const {
   case ConnectedRole:
     return router->connected;
   case CardsTextRole:
-    return router->cardsCount + QStringLiteral(" كرت");
+    //: A router's count of cards: the number, then the word "cards".
+    return tr("%1 كرت").arg(router->cardsCount);
   case HasPortRole:
     return router->winboxPort.has_value();
   case FirstOfflineRole:

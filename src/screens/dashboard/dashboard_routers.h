@@ -25,7 +25,7 @@ public:
     FirstOfflineRole,
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit DashboardRouterModel(QObject *parent = nullptr);
 
   void setRouters(const QList<DashboardRouter> &routers);
   const DashboardRouter *routerAt(int row) const;

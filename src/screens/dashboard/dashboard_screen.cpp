@@ -1,6 +1,7 @@
 #include "screens/dashboard/dashboard_screen.h"
 
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "core/build_settings.h"
 #include "core/json_text.h"
 
@@ -11,33 +12,42 @@ constexpr int kCopyNoticeMs = 2000;
 
 QList<DashboardScreen::Country> makeCountryTable() {
   return {
-      {QStringLiteral("مصر"), QStringLiteral("🇪🇬"), QStringLiteral("EGP"), QStringLiteral("ج.م")},
-      {QStringLiteral("السودان"), QStringLiteral("🇸🇩"), QStringLiteral("SDG"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "مصر"), QStringLiteral("🇪🇬"), QStringLiteral("EGP"),
+       QStringLiteral("ج.م")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "السودان"), QStringLiteral("🇸🇩"), QStringLiteral("SDG"),
        QStringLiteral("ج.س")},
-      {QStringLiteral("السعودية"), QStringLiteral("🇸🇦"), QStringLiteral("SAR"),
-       QStringLiteral("ر.س")},
-      {QStringLiteral("الإمارات"), QStringLiteral("🇦🇪"), QStringLiteral("AED"),
-       QStringLiteral("د.إ")},
-      {QStringLiteral("الكويت"), QStringLiteral("🇰🇼"), QStringLiteral("KWD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "السعودية"), QStringLiteral("🇸🇦"),
+       QStringLiteral("SAR"), QStringLiteral("ر.س")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "الإمارات"), QStringLiteral("🇦🇪"),
+       QStringLiteral("AED"), QStringLiteral("د.إ")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "الكويت"), QStringLiteral("🇰🇼"), QStringLiteral("KWD"),
        QStringLiteral("د.ك")},
-      {QStringLiteral("قطر"), QStringLiteral("🇶🇦"), QStringLiteral("QAR"), QStringLiteral("ر.ق")},
-      {QStringLiteral("البحرين"), QStringLiteral("🇧🇭"), QStringLiteral("BHD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "قطر"), QStringLiteral("🇶🇦"), QStringLiteral("QAR"),
+       QStringLiteral("ر.ق")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "البحرين"), QStringLiteral("🇧🇭"), QStringLiteral("BHD"),
        QStringLiteral("د.ب")},
-      {QStringLiteral("عمان"), QStringLiteral("🇴🇲"), QStringLiteral("OMR"), QStringLiteral("ر.ع")},
-      {QStringLiteral("الأردن"), QStringLiteral("🇯🇴"), QStringLiteral("JOD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "عمان"), QStringLiteral("🇴🇲"), QStringLiteral("OMR"),
+       QStringLiteral("ر.ع")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "الأردن"), QStringLiteral("🇯🇴"), QStringLiteral("JOD"),
        QStringLiteral("د.ا")},
-      {QStringLiteral("فلسطين"), QStringLiteral("🇵🇸"), QStringLiteral("ILS"), QStringLiteral("₪")},
-      {QStringLiteral("ليبيا"), QStringLiteral("🇱🇾"), QStringLiteral("LYD"), QStringLiteral("د.ل")},
-      {QStringLiteral("العراق"), QStringLiteral("🇮🇶"), QStringLiteral("IQD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "فلسطين"), QStringLiteral("🇵🇸"), QStringLiteral("ILS"),
+       QStringLiteral("₪")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "ليبيا"), QStringLiteral("🇱🇾"), QStringLiteral("LYD"),
+       QStringLiteral("د.ل")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "العراق"), QStringLiteral("🇮🇶"), QStringLiteral("IQD"),
        QStringLiteral("ع.د")},
-      {QStringLiteral("اليمن"), QStringLiteral("🇾🇪"), QStringLiteral("YER"), QStringLiteral("ر.ي")},
-      {QStringLiteral("سوريا"), QStringLiteral("🇸🇾"), QStringLiteral("SYP"), QStringLiteral("ل.س")},
-      {QStringLiteral("لبنان"), QStringLiteral("🇱🇧"), QStringLiteral("LBP"), QStringLiteral("ل.ل")},
-      {QStringLiteral("المغرب"), QStringLiteral("🇲🇦"), QStringLiteral("MAD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "اليمن"), QStringLiteral("🇾🇪"), QStringLiteral("YER"),
+       QStringLiteral("ر.ي")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "سوريا"), QStringLiteral("🇸🇾"), QStringLiteral("SYP"),
+       QStringLiteral("ل.س")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "لبنان"), QStringLiteral("🇱🇧"), QStringLiteral("LBP"),
+       QStringLiteral("ل.ل")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "المغرب"), QStringLiteral("🇲🇦"), QStringLiteral("MAD"),
        QStringLiteral("د.م")},
-      {QStringLiteral("الجزائر"), QStringLiteral("🇩🇿"), QStringLiteral("DZD"),
+      {QT_TRANSLATE_NOOP("DashboardScreen", "الجزائر"), QStringLiteral("🇩🇿"), QStringLiteral("DZD"),
        QStringLiteral("د.ج")},
-      {QStringLiteral("تونس"), QStringLiteral("🇹🇳"), QStringLiteral("TND"), QStringLiteral("د.ت")},
+      {QT_TRANSLATE_NOOP("DashboardScreen", "تونس"), QStringLiteral("🇹🇳"), QStringLiteral("TND"),
+       QStringLiteral("د.ت")},
   };
 }
 } // namespace
@@ -46,7 +56,13 @@ DashboardScreen::DashboardScreen(QObject *parent)
     : ScreenBackend(parent), m_routers(new DashboardRouterModel(this)),
       m_chart(new ProfitChart(this)), m_countries(makeCountryTable()),
       m_resetQuestion(new Confirmation(this)), m_logoutQuestion(new Confirmation(this)),
-      m_remoteAccessHost(QString::fromUtf8(BuildSettings::remoteAccessHost)) {}
+      m_remoteAccessHost(QString::fromUtf8(BuildSettings::remoteAccessHost)) {
+  // The figures' fallbacks and the countries' names are read in the language of the moment.
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] {
+    Q_EMIT dataChanged();
+    Q_EMIT countriesChanged();
+  });
+}
 
 void DashboardScreen::componentComplete() {
   fetch();
@@ -79,7 +95,7 @@ void DashboardScreen::setRemoteAccessHost(const QString &host) {
 }
 
 QString DashboardScreen::managerName() const {
-  return m_data ? m_data->managerName() : DashboardStats::kDefaultManagerName;
+  return m_data ? m_data->managerName() : DashboardStats::defaultManagerName();
 }
 
 QString DashboardScreen::hotspotActive() const {
@@ -115,13 +131,14 @@ QString DashboardScreen::monthData() const {
 }
 
 QString DashboardScreen::packageExpiry() const {
-  return m_data ? m_data->packageExpiresAt() : DashboardStats::kUnknown;
+  return m_data ? m_data->packageExpiresAt() : DashboardStats::unknown();
 }
 
 QString DashboardScreen::packageCardLimit() const {
   if (!m_data)
-    return DashboardStats::kUnknown;
-  return m_data->hasUnlimitedUsers() ? QStringLiteral("غير محدود") : m_data->maxUsers();
+    return DashboardStats::unknown();
+  //: The package's card limit: no limit.
+  return m_data->hasUnlimitedUsers() ? tr("غير محدود") : m_data->maxUsers();
 }
 
 QVariantList DashboardScreen::countries() const {
@@ -129,7 +146,7 @@ QVariantList DashboardScreen::countries() const {
   list.reserve(m_countries.size());
   for (const Country &c : m_countries)
     list.append(
-        QVariantMap{{QStringLiteral("name"), c.name},
+        QVariantMap{{QStringLiteral("name"), tr(c.name)},
                     {QStringLiteral("flag"), c.flag},
                     {QStringLiteral("currency"), c.currency},
                     {QStringLiteral("symbol"), c.symbol},
@@ -141,7 +158,8 @@ void DashboardScreen::chooseCountry(int index) {
   if (index < 0 || index >= m_countries.size())
     return;
   const Country &c = m_countries[index];
-  launch(_chooseCountry(c.name, c.currency));
+  // The service knows the country by its Arabic name, whatever the language shown.
+  launch(_chooseCountry(QString::fromUtf8(c.name), c.currency));
 }
 
 QCoro::Task<> DashboardScreen::_fetch() {
@@ -158,7 +176,7 @@ QCoro::Task<> DashboardScreen::_fetch() {
   }
   setLoading(false);
   const QString message = Results::message(result);
-  notifyFailure(message.isEmpty() ? QStringLiteral("تعذر تحميل البيانات") : message);
+  notifyFailure(message.isEmpty() ? tr("تعذر تحميل البيانات") : message);
 }
 
 QCoro::Task<> DashboardScreen::_refresh() {
@@ -186,12 +204,12 @@ QCoro::Task<> DashboardScreen::_reset() {
   if (!self)
     co_return;
   if (Results::isSuccess(result)) {
-    notify(QStringLiteral("تم إعادة تعيين الإحصائيات بنجاح ✓"), NoticeCenter::Kind::SuccessDark);
+    notify(tr("تم إعادة تعيين الإحصائيات بنجاح ✓"), NoticeCenter::Kind::SuccessDark);
     co_await _fetch();
     co_return;
   }
   setLoading(false);
-  notifyFailure(QStringLiteral("فشل إعادة التعيين"));
+  notifyFailure(tr("فشل إعادة التعيين"));
 }
 
 QCoro::Task<> DashboardScreen::_chooseCountry(QString country, QString currency) {
@@ -205,12 +223,12 @@ QCoro::Task<> DashboardScreen::_chooseCountry(QString country, QString currency)
     if (const auto data = result.find("data"); data != result.end() && data->is_object())
       if (const auto set = data->find("currency"); set != data->end() && !set->is_null())
         now = textForm(*set);
-    notify(QStringLiteral("تم تحديث العملة إلى ") + now, NoticeCenter::Kind::Success);
+    notify(tr("تم تحديث العملة إلى %1").arg(now), NoticeCenter::Kind::Success);
     co_await _fetch();
     co_return;
   }
   setLoading(false);
-  notifyFailure(QStringLiteral("فشل تحديث العملة"));
+  notifyFailure(tr("فشل تحديث العملة"));
 }
 
 QCoro::Task<> DashboardScreen::_confirmLogout() {
@@ -232,11 +250,11 @@ void DashboardScreen::_copyRouterAddress(int row) {
   if (!router)
     return;
   if (!router->winboxPort) {
-    notifyFailure(QStringLiteral("عنوان الدخول غير متوفر لهذا الراوتر"));
+    notifyFailure(tr("عنوان الدخول غير متوفر لهذا الراوتر"));
     return;
   }
   const QString address = m_remoteAccessHost + u':' + *router->winboxPort;
   platform()->copyToClipboard(address);
-  notify(QStringLiteral("تم نسخ عنوان Winbox: ") + address, NoticeCenter::Kind::SuccessDark,
+  notify(tr("تم نسخ عنوان Winbox: %1").arg(address), NoticeCenter::Kind::SuccessDark,
          kCopyNoticeMs);
 }

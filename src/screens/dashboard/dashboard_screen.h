@@ -35,7 +35,7 @@ class DashboardScreen : public ScreenBackend, public QQmlParserStatus {
   Q_PROPERTY(QString packageCardLimit READ packageCardLimit NOTIFY dataChanged)
   Q_PROPERTY(DashboardRouterModel *routers READ routers CONSTANT)
   Q_PROPERTY(ProfitChart *chart READ chart CONSTANT)
-  Q_PROPERTY(QVariantList countries READ countries CONSTANT)
+  Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
   // Asked before a reset of the statistics and before signing out.
   Q_PROPERTY(Confirmation *resetQuestion READ resetQuestion CONSTANT)
   Q_PROPERTY(Confirmation *logoutQuestion READ logoutQuestion CONSTANT)
@@ -44,7 +44,8 @@ class DashboardScreen : public ScreenBackend, public QQmlParserStatus {
 
 public:
   struct Country {
-    QString name;
+    // The Arabic name, which the service knows; shown translated.
+    const char *name;
     QString flag;
     QString currency;
     QString symbol;
@@ -101,6 +102,7 @@ Q_SIGNALS:
   void refreshingChanged();
   void dataChanged();
   void remoteAccessHostChanged();
+  void countriesChanged();
   // The token is gone: the view replaces the main screen by the login screen.
   void loggedOut();
 

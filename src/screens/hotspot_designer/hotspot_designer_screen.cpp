@@ -18,7 +18,7 @@ constexpr std::array<QRgb, 5> kColors = {0xFF18FFFF, 0xFFE040FB, 0xFF69F0AE, 0xF
 QString reasonOf(const ApiResult &result) {
   const QString message = Results::message(result);
   // A bare "failed: " would read as a cut-off text.
-  return message.isEmpty() ? QStringLiteral("خطأ غير معروف") : message;
+  return message.isEmpty() ? HotspotDesignerScreen::tr("خطأ غير معروف") : message;
 }
 
 } // namespace
@@ -139,7 +139,7 @@ QCoro::Task<> HotspotDesignerScreen::_fetchRouters() {
     co_return;
   }
   setLoadingRouters(false);
-  notifyFailure(QStringLiteral("فشل في جلب الراوترات: ") + reasonOf(result));
+  notifyFailure(tr("فشل في جلب الراوترات: %1").arg(reasonOf(result)));
 }
 
 QCoro::Task<> HotspotDesignerScreen::_install() {
@@ -147,7 +147,7 @@ QCoro::Task<> HotspotDesignerScreen::_install() {
     co_return;
   const std::optional<qint64> routerId = selectedRouterId();
   if (!routerId) {
-    notifyFailure(QStringLiteral("الرجاء اختيار الراوتر أولاً"));
+    notifyFailure(tr("الرجاء اختيار الراوتر أولاً"));
     co_return;
   }
   QPointer<HotspotDesignerScreen> self(this);
@@ -159,10 +159,10 @@ QCoro::Task<> HotspotDesignerScreen::_install() {
   setSaving(false);
   if (Results::isSuccess(result)) {
     const QString message = Results::message(result);
-    notify(message.isEmpty() ? QStringLiteral("تم تثبيت صفحة الهوت سبوت بنجاح! 🎉") : message,
+    notify(message.isEmpty() ? tr("تم تثبيت صفحة الهوت سبوت بنجاح! 🎉") : message,
            NoticeCenter::Kind::Success);
     Q_EMIT installed();
     co_return;
   }
-  notifyFailure(QStringLiteral("فشل التثبيت: ") + reasonOf(result));
+  notifyFailure(tr("فشل التثبيت: %1").arg(reasonOf(result)));
 }

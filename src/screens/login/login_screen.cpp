@@ -68,7 +68,7 @@ QCoro::Task<> LoginScreen::_login() {
   const QString username = m_username.trimmed();
   const QString password = m_password;
   if (username.isEmpty() || password.isEmpty()) {
-    notifyFailure(QStringLiteral("الرجاء إدخال اسم المستخدم وكلمة المرور"));
+    notifyFailure(tr("الرجاء إدخال اسم المستخدم وكلمة المرور"));
     co_return;
   }
 
@@ -89,5 +89,5 @@ QCoro::Task<> LoginScreen::_login() {
 
   setLoading(false);
   const QString message = Results::message(result);
-  notifyFailure(message.isEmpty() ? QStringLiteral("فشل تسجيل الدخول") : message);
+  notifyFailure(message.isEmpty() ? tr("فشل تسجيل الدخول") : message);
 }

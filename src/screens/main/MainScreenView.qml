@@ -9,11 +9,11 @@ Item {
     id: root
     readonly property bool wide: SizeClass.wide
     readonly property var navItems: [
-        { icon: "dashboard", label: "لوحة التحكم" },
-        { icon: "sim_card", label: "الكروت" },
-        { icon: "layers", label: "الخدمات" },
-        { icon: "devices", label: "الأجهزة البعيدة" },
-        { icon: "person", label: "الملف الشخصي" }
+        { icon: "dashboard", label: qsTr("لوحة التحكم") },
+        { icon: "sim_card", label: qsTr("الكروت") },
+        { icon: "layers", label: qsTr("الخدمات") },
+        { icon: "devices", label: qsTr("الأجهزة البعيدة") },
+        { icon: "person", label: qsTr("الملف الشخصي") }
     ]
     property NoticeCenter notices
     // The root window: showLogin(), pushScreen(component, properties), popScreen().
@@ -22,7 +22,7 @@ Item {
     // How far above the window's bottom edge a notice stands so as not to hide the tab bar.
     readonly property real noticeLift: bar.visible ? bar.height + bar.anchors.bottomMargin : 0
     objectName: "mainScreen"
-    Accessible.name: "الشاشة الرئيسية"
+    Accessible.name: qsTr("الشاشة الرئيسية")
 
     function selectTab(index) {
         if (index === currentTab)

@@ -14,7 +14,7 @@ GlassPanel {
     tint: Theme.barTint
     borderColor: Theme.withAlpha(Theme.onDark, 0.12)
     Accessible.role: Accessible.PageTabList
-    Accessible.name: "التنقل"
+    Accessible.name: qsTr("التنقل")
 
     Column {
         id: column

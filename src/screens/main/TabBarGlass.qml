@@ -15,7 +15,7 @@ GlassPanel {
     tint: Theme.barTint
     borderColor: Theme.withAlpha(Theme.onDark, 0.12)
     Accessible.role: Accessible.PageTabList
-    Accessible.name: "التنقل"
+    Accessible.name: qsTr("التنقل")
 
     property var items: []
 

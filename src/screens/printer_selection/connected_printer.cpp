@@ -1,5 +1,6 @@
 #include "screens/printer_selection/connected_printer.h"
 
+#include "core/app_language.h"
 #include "core/printer/thermal_printer.h"
 #include "core/printer/virtual_printer.h"
 #include "screens/common/bidi_text.h"
@@ -7,6 +8,7 @@
 ConnectedPrinter::ConnectedPrinter(QObject *parent) : QObject(parent) {
   connect(&ThermalPrinter::instance(), &ThermalPrinter::connectionChanged, this,
           &ConnectedPrinter::changed);
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ConnectedPrinter::changed);
 }
 
 bool ConnectedPrinter::connected() const {
@@ -29,21 +31,23 @@ QString ConnectedPrinter::kind() const {
     return QString();
   const PairedPrinter &device = ThermalPrinter::instance().device();
   if (VirtualPrinter::isVirtual(device))
-    return QStringLiteral("طابعة افتراضية");
+    return tr("طابعة افتراضية");
   switch (device.kind) {
   case PairedPrinter::Kind::Usb:
     return QStringLiteral("USB");
   case PairedPrinter::Kind::Network:
-    return QStringLiteral("شبكة");
+    //: The kind of the connected printer: a network printer.
+    return tr("شبكة");
   case PairedPrinter::Kind::Bluetooth:
     break;
   }
-  return QStringLiteral("بلوتوث");
+  //: The kind of the connected printer: a Bluetooth printer.
+  return tr("بلوتوث");
 }
 
 QString ConnectedPrinter::summary() const {
   if (!connected())
-    return QStringLiteral("لا توجد طابعة متصلة");
-  return QStringLiteral("الطابعة المتصلة: ") + isolated(name()) + QStringLiteral(" (") + kind() +
-         u')';
+    return tr("لا توجد طابعة متصلة");
+  //: The connected printer: its name, then its kind in brackets.
+  return tr("الطابعة المتصلة: %1 (%2)").arg(isolated(name()), kind());
 }

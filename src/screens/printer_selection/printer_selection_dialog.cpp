@@ -1,5 +1,6 @@
 #include "screens/printer_selection/printer_selection_dialog.h"
 
+#include "core/app_language.h"
 #include "core/printer/tcp_link.h"
 #include "core/printer/usb_link.h"
 #include "core/printer/usb_printers.h"
@@ -15,24 +16,28 @@ constexpr int kConnectedNoticeMs = 4000;
 
 PrinterSelectionDialog::PrinterSelectionDialog(QObject *parent)
     : ScreenBackend(parent), m_devices(new PrinterDeviceList(this)),
-      m_usb(new PrinterDeviceList(this)), m_network(new PrinterDeviceList(this)) {}
+      m_usb(new PrinterDeviceList(this)), m_network(new PrinterDeviceList(this)) {
+  // The empty list's explanation is read in the language of the moment.
+  connect(AppLanguage::instance(), &AppLanguage::changed, this,
+          &PrinterSelectionDialog::deviceCountChanged);
+}
 
 QString PrinterSelectionDialog::noPermissionText() {
-  return QStringLiteral("لا يملك حسابك صلاحية استخدام هذه الطابعة. أضف المستخدم إلى مجموعة lp "
-                        "(sudo usermod -aG lp $USER) ثم سجّل الخروج وادخل من جديد.");
+  return tr("لا يملك حسابك صلاحية استخدام هذه الطابعة. أضف المستخدم إلى مجموعة lp "
+            "(sudo usermod -aG lp $USER) ثم سجّل الخروج وادخل من جديد.");
 }
 
 QString PrinterSelectionDialog::bluetoothEmptyText() const {
   switch (m_adapter) {
   case BluezDevices::AdapterState::Absent:
-    return QStringLiteral("لا يوجد محوّل بلوتوث في هذا الجهاز. استخدم طابعة USB أو طابعة الشبكة.");
+    return tr("لا يوجد محوّل بلوتوث في هذا الجهاز. استخدم طابعة USB أو طابعة الشبكة.");
   case BluezDevices::AdapterState::Off:
-    return QStringLiteral("البلوتوث مطفأ في هذا الجهاز. شغّله من إعدادات النظام ثم اضغط تحديث.");
+    return tr("البلوتوث مطفأ في هذا الجهاز. شغّله من إعدادات النظام ثم اضغط تحديث.");
   case BluezDevices::AdapterState::On:
   case BluezDevices::AdapterState::Unknown:
     break;
   }
-  return QStringLiteral("لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً.");
+  return tr("لا توجد طابعات مقترنة. يرجى الاقتران بالطابعة من إعدادات البلوتوث أولاً.");
 }
 
 void PrinterSelectionDialog::setLoading(bool value) {
@@ -107,7 +112,7 @@ void PrinterSelectionDialog::connectToNetworkPrinter(const QString &address, con
     host = u'[' + host + u']'; // an IPv6 address: its port is typed apart
   const auto parsed = NetworkAddress::parse(host + u':' + portText);
   if (address.trimmed().isEmpty() || !parsed) {
-    notifyFailure(QStringLiteral("عنوان الطابعة أو المنفذ غير صحيح"));
+    notifyFailure(tr("عنوان الطابعة أو المنفذ غير صحيح"));
     return;
   }
   launch(_connectToPrinter(NetworkPrinters::fromAddress(parsed->text())));
@@ -125,9 +130,9 @@ void PrinterSelectionDialog::showConnectFailure(const QString &reason, NoticeCen
   if (!notices)
     return;
   if (reason == QLatin1String(UsbPrinters::kNoPermission))
-    notices->showFailure(QStringLiteral("فشل الاتصال: ") + noPermissionText());
+    notices->showFailure(tr("فشل الاتصال: %1").arg(noPermissionText()));
   else
-    notices->showFailure(QStringLiteral("فشل الاتصال: ") + reason);
+    notices->showFailure(tr("فشل الاتصال: %1").arg(reason));
 }
 
 QCoro::Task<> PrinterSelectionDialog::_connectToPrinter(PairedPrinter printer) {
@@ -155,7 +160,7 @@ QCoro::Task<> PrinterSelectionDialog::_connectToPrinter(PairedPrinter printer) {
     if (self && self->m_shown)
       Q_EMIT self->closeRequested();
     if (noticeCenter)
-      noticeCenter->show(QStringLiteral("تم الاتصال بالطابعة بنجاح"), NoticeCenter::Kind::Success,
+      noticeCenter->show(tr("تم الاتصال بالطابعة بنجاح"), NoticeCenter::Kind::Success,
                          kConnectedNoticeMs);
     co_return;
   }

@@ -6,7 +6,7 @@ Item {
     width: 116
     height: 116
     Accessible.role: Accessible.Graphic
-    Accessible.name: "الصورة الشخصية"
+    Accessible.name: qsTr("الصورة الشخصية")
 
     Rectangle {
         anchors.fill: parent

@@ -9,7 +9,7 @@ BottomSheet {
     id: root
     // The open sheet's state from ProfileTab; null when closed.
     property ChangePasswordSheet sheet
-    title: "تغيير كلمة المرور"
+    title: qsTr("تغيير كلمة المرور")
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
@@ -31,21 +31,21 @@ BottomSheet {
         id: oldField
         objectName: "oldPasswordField"
         width: parent.width
-        caption: "كلمة المرور القديمة"
+        caption: qsTr("كلمة المرور القديمة")
         text: root.sheet ? root.sheet.oldPassword : ""
         onTextEdited: if (root.sheet) root.sheet.oldPassword = text
     }
     PasswordField {
         objectName: "newPasswordField"
         width: parent.width
-        caption: "كلمة المرور الجديدة"
+        caption: qsTr("كلمة المرور الجديدة")
         text: root.sheet ? root.sheet.newPassword : ""
         onTextEdited: if (root.sheet) root.sheet.newPassword = text
     }
     PasswordField {
         objectName: "confirmationField"
         width: parent.width
-        caption: "تأكيد كلمة المرور"
+        caption: qsTr("تأكيد كلمة المرور")
         text: root.sheet ? root.sheet.confirmation : ""
         onTextEdited: if (root.sheet) root.sheet.confirmation = text
         onAccepted: saveButton.clicked()
@@ -55,7 +55,7 @@ BottomSheet {
         objectName: "savePasswordButton"
         width: parent.width
         height: 52
-        text: "حفظ التغييرات 🔒"
+        text: qsTr("حفظ التغييرات 🔒")
         readonly property bool saving: root.sheet !== null && root.sheet.saving
         Material.background: Theme.primary
         Material.foreground: Theme.onPrimary
@@ -79,7 +79,7 @@ BottomSheet {
                 running: visible
                 width: 26; height: 26
                 Material.accent: Theme.onPrimary
-                Accessible.name: "جار الحفظ"
+                Accessible.name: qsTr("جار الحفظ")
             }
         }
     }

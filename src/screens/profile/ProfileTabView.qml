@@ -11,7 +11,7 @@ Page {
     property NoticeCenter notices
     property var navigator
     property alias backend: backend
-    Accessible.name: "حسابي"
+    Accessible.name: qsTr("حسابي")
     background: Rectangle {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
@@ -61,7 +61,7 @@ Page {
                     width: parent.width
                     spacing: 2
                     Label {
-                        text: "حسابي"
+                        text: qsTr("حسابي")
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
                         font.pixelSize: Theme.fontDisplay
@@ -71,7 +71,7 @@ Page {
                         Accessible.name: text
                     }
                     Label {
-                        text: "إدارة الملف الشخصي والإعدادات"
+                        text: qsTr("إدارة الملف الشخصي والإعدادات")
                         Layout.alignment: Qt.AlignRight
                         font.family: Fonts.cairo
                         font.pixelSize: Theme.fontBody
@@ -117,6 +117,25 @@ Page {
                 }
             }
 
+            // The program's language: applies at once and is remembered. Each language is
+            // named in itself, so that a person who reads only one finds it.
+            Entrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: languageChoice.implicitHeight
+                Layout.topMargin: 6
+                delay: 450
+                Dropdown {
+                    id: languageChoice
+                    objectName: "languageChoice"
+                    width: parent.width
+                    caption: qsTr("اللغة")
+                    model: ["العربية", "English"]
+                    selectedIndex: Language.isEnglish ? 1 : 0
+                    box.font.family: Fonts.cairo
+                    onPicked: index => Language.choose(index === 1 ? "en" : "ar")
+                }
+            }
+
             Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 54
@@ -127,7 +146,7 @@ Page {
                     objectName: "logoutButton"
                     width: parent.width
                     height: 54
-                    text: "تسجيل الخروج"
+                    text: qsTr("تسجيل الخروج")
                     Material.background: Theme.failure
                     Material.foreground: "white"
                     font.family: Fonts.cairo

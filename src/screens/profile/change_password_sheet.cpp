@@ -38,7 +38,7 @@ QCoro::Task<> ChangePasswordSheet::_save() {
     co_return;
   // Compared exactly: a trailing blank is a different password.
   if (m_newPassword != m_confirmation) {
-    notifyFailure(QStringLiteral("كلمات المرور الجديدة غير متطابقة"));
+    notifyFailure(tr("كلمات المرور الجديدة غير متطابقة"));
     co_return;
   }
   // The server decides what a valid password is; empty fields go as they are.
@@ -62,9 +62,9 @@ QCoro::Task<> ChangePasswordSheet::_save() {
     NoticeCenter *center = notices();
     Q_EMIT accepted(); // closes the sheet, which may delete this object
     if (center)
-      center->show(message.isEmpty() ? QStringLiteral("تم تغيير كلمة المرور بنجاح") : message,
+      center->show(message.isEmpty() ? tr("تم تغيير كلمة المرور بنجاح") : message,
                    NoticeCenter::Kind::Success);
     co_return;
   }
-  notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ") : message);
+  notifyFailure(message.isEmpty() ? tr("حدث خطأ") : message);
 }

@@ -1,5 +1,13 @@
 #include "screens/profile/profile_options_model.h"
 
+#include "screens/common/language_follow.h"
+
+#include <QCoreApplication>
+
+ProfileOptionsModel::ProfileOptionsModel(QObject *parent) : QAbstractListModel(parent) {
+  followLanguage(this, {TitleRole, SubtitleRole});
+}
+
 int ProfileOptionsModel::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : int(m_options.size());
 }
@@ -14,9 +22,9 @@ QVariant ProfileOptionsModel::data(const QModelIndex &index, int role) const {
   case IconRole:
     return option.icon;
   case TitleRole:
-    return option.title;
+    return QCoreApplication::translate("ProfileTab", option.title);
   case SubtitleRole:
-    return option.subtitle;
+    return QCoreApplication::translate("ProfileTab", option.subtitle);
   default:
     return {};
   }

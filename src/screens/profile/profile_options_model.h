@@ -19,12 +19,13 @@ public:
   struct Option {
     QString accent; // the name of a Theme colour
     QString icon;
-    QString title;
-    QString subtitle;
+    // Source texts in the ProfileTab context (QT_TRANSLATE_NOOP), translated as they are read.
+    const char *title;
+    const char *subtitle;
     std::function<void()> action;
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit ProfileOptionsModel(QObject *parent = nullptr);
 
   int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;

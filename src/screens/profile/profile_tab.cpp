@@ -8,24 +8,25 @@
 ProfileTab::ProfileTab(QObject *parent)
     : ScreenBackend(parent), m_options(new ProfileOptionsModel(this)) {
   m_options->append(_buildProfileOption(
-      QStringLiteral("purple"), QStringLiteral("palette"), QStringLiteral("مصمم الكروت"),
-      QStringLiteral("تخصيص شكل وألوان كروت الطباعة"), [this] { Q_EMIT cardDesignerRequested(); }));
+      QStringLiteral("purple"), QStringLiteral("palette"), QT_TR_NOOP("مصمم الكروت"),
+      QT_TR_NOOP("تخصيص شكل وألوان كروت الطباعة"), [this] { Q_EMIT cardDesignerRequested(); }));
   m_options->append(_buildProfileOption(
-      QStringLiteral("amber"), QStringLiteral("lock"), QStringLiteral("تغيير كلمة المرور"),
-      QStringLiteral("تأمين حسابك بكلمة سر جديدة"), [this] { _showChangePasswordSheet(); }));
+      QStringLiteral("amber"), QStringLiteral("lock"), QT_TR_NOOP("تغيير كلمة المرور"),
+      QT_TR_NOOP("تأمين حسابك بكلمة سر جديدة"), [this] { _showChangePasswordSheet(); }));
+  m_options->append(
+      _buildProfileOption(QStringLiteral("blue"), QStringLiteral("account_balance_wallet"),
+                          QT_TR_NOOP("الدفع السريع (Quick Pay)"), QT_TR_NOOP("شحن رصيد حسابك فوراً"),
+                          [this] { _launchUrl(QString::fromUtf8(BuildSettings::websiteUrl)); }));
   m_options->append(_buildProfileOption(
-      QStringLiteral("blue"), QStringLiteral("account_balance_wallet"),
-      QStringLiteral("الدفع السريع (Quick Pay)"), QStringLiteral("شحن رصيد حسابك فوراً"),
-      [this] { _launchUrl(QString::fromUtf8(BuildSettings::websiteUrl)); }));
-  m_options->append(_buildProfileOption(
-      QStringLiteral("success"), QStringLiteral("support_agent"), QStringLiteral("الدعم الفني"),
-      QStringLiteral("تحدث معنا عبر الواتساب"),
+      QStringLiteral("success"), QStringLiteral("support_agent"), QT_TR_NOOP("الدعم الفني"),
+      QT_TR_NOOP("تحدث معنا عبر الواتساب"),
       [this] { _launchUrl(QString::fromUtf8(BuildSettings::supportChatUrl)); }));
 }
 
-ProfileOptionsModel::Option
-ProfileTab::_buildProfileOption(const QString &accent, const QString &icon, const QString &title,
-                                const QString &subtitle, std::function<void()> action) {
+ProfileOptionsModel::Option ProfileTab::_buildProfileOption(const QString &accent,
+                                                            const QString &icon, const char *title,
+                                                            const char *subtitle,
+                                                            std::function<void()> action) {
   return {accent, icon, title, subtitle, std::move(action)};
 }
 

@@ -29,7 +29,7 @@ public:
   Q_INVOKABLE void logout();
 
   ProfileOptionsModel::Option _buildProfileOption(const QString &accent, const QString &icon,
-                                                  const QString &title, const QString &subtitle,
+                                                  const char *title, const char *subtitle,
                                                   std::function<void()> action);
   void _launchUrl(const QString &url);
   void _showChangePasswordSheet();

@@ -1,9 +1,10 @@
 #include "screens/remote_devices/remote_devices_model.h"
 
-namespace {
-const QString kIpPrefix = QStringLiteral("الآي بي: ");
-const QString kRouterPrefix = QStringLiteral("الراوتر: ");
-} // namespace
+#include "screens/common/language_follow.h"
+
+RemoteDevicesModel::RemoteDevicesModel(QObject *parent) : QAbstractListModel(parent) {
+  followLanguage(this, {IpLineRole, RouterLineRole});
+}
 
 int RemoteDevicesModel::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : int(m_devices.size());
@@ -21,9 +22,10 @@ QVariant RemoteDevicesModel::data(const QModelIndex &index, int role) const {
   case NameRole:
     return device.name;
   case IpLineRole:
-    return kIpPrefix + device.localIp + u':' + device.localPort;
+    //: A device's local address: IP, then port.
+    return tr("الآي بي: %1").arg(device.localIp + u':' + device.localPort);
   case RouterLineRole:
-    return device.routerName ? kRouterPrefix + *device.routerName : QString();
+    return device.routerName ? tr("الراوتر: %1").arg(*device.routerName) : QString();
   case UrlRole:
     return device.url.value_or(QString());
   case HasUrlRole:

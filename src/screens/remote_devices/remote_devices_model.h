@@ -23,7 +23,7 @@ public:
     HasUrlRole,
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit RemoteDevicesModel(QObject *parent = nullptr);
 
   int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;

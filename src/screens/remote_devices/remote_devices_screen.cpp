@@ -73,7 +73,7 @@ QCoro::Task<> RemoteDevicesScreen::_load() {
       m_routers->replaceFromAnswer(routers);
   } catch (const std::exception &error) {
     if (self)
-      notifyFailure(QStringLiteral("خطأ في تحميل البيانات: ") + QString::fromUtf8(error.what()));
+      notifyFailure(tr("خطأ في تحميل البيانات: %1").arg(QString::fromUtf8(error.what())));
   }
   if (self)
     setLoading(false);
@@ -95,7 +95,7 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
     co_return;
   // Blanks count as filled here; the body carries the trimmed texts.
   if (m_nameText.isEmpty() || m_ipText.isEmpty() || !m_routers->hasChoice()) {
-    notifyFailure(QStringLiteral("يرجى تعبئة الحقول المطلوبة"));
+    notifyFailure(tr("يرجى تعبئة الحقول المطلوبة"));
     co_return;
   }
   QPointer<RemoteDevicesScreen> self(this);
@@ -115,12 +115,12 @@ QCoro::Task<> RemoteDevicesScreen::_addDevice() {
     setAddDialogOpen(false);
     co_await _load();
     if (self)
-      notify(QStringLiteral("تمت إضافة الجهاز بنجاح!"), NoticeCenter::Kind::Success);
+      notify(tr("تمت إضافة الجهاز بنجاح!"), NoticeCenter::Kind::Success);
     co_return;
   }
   setLoading(false);
   const QString message = Results::message(result);
-  notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ") : message);
+  notifyFailure(message.isEmpty() ? tr("حدث خطأ") : message);
 }
 
 QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
@@ -140,7 +140,7 @@ QCoro::Task<> RemoteDevicesScreen::_deleteDevice(qint64 id) {
   }
   setLoading(false);
   const QString message = Results::message(result);
-  notifyFailure(message.isEmpty() ? QStringLiteral("حدث خطأ أثناء الحذف") : message);
+  notifyFailure(message.isEmpty() ? tr("حدث خطأ أثناء الحذف") : message);
 }
 
 void RemoteDevicesScreen::_openUrl(const QString &url) {
@@ -148,11 +148,11 @@ void RemoteDevicesScreen::_openUrl(const QString &url) {
   PlatformServices *desktop = platform();
   if (desktop && desktop->canOpenUrl(address) && desktop->openUrl(address))
     return;
-  notifyFailure(QStringLiteral("لا يمكن فتح الرابط"));
+  notifyFailure(tr("لا يمكن فتح الرابط"));
 }
 
 void RemoteDevicesScreen::copyUrl(const QString &url) {
   if (PlatformServices *desktop = platform())
     desktop->copyToClipboard(url);
-  notify(QStringLiteral("تم نسخ الرابط!"));
+  notify(tr("تم نسخ الرابط!"));
 }

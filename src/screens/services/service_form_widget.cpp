@@ -159,7 +159,7 @@ QCoro::Task<> ServiceFormWidget::_save() {
     co_return;
   // A plan that came without an integer id cannot be addressed for an update.
   if (m_service && !m_service->id) {
-    notifyFailure(QStringLiteral("خطأ في الحفظ"));
+    notifyFailure(tr("خطأ في الحفظ"));
     co_return;
   }
 
@@ -183,5 +183,5 @@ QCoro::Task<> ServiceFormWidget::_save() {
     co_return;
   }
   const QString message = Results::message(result);
-  notifyFailure(message.isEmpty() ? QStringLiteral("خطأ في الحفظ") : message);
+  notifyFailure(message.isEmpty() ? tr("خطأ في الحفظ") : message);
 }

@@ -37,3 +37,10 @@ void ServiceListModel::replace(QList<ServiceRecord> records, QList<ServiceCard> 
   if (before != count())
     Q_EMIT countChanged();
 }
+
+void ServiceListModel::relabel(QList<ServiceCard> cards) {
+  if (cards.size() != m_cards.size() || m_cards.isEmpty())
+    return;
+  m_cards = std::move(cards);
+  Q_EMIT dataChanged(index(0), index(int(m_cards.size()) - 1));
+}

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-// What one plan's card shows, worked out once when the list arrives.
+// What one plan's card shows, worked out when the list arrives and again in another language.
 struct ServiceCard {
   QString title;
   QString validityText;
@@ -32,6 +32,8 @@ public:
   const QList<ServiceRecord> &records() const { return m_records; }
   const QList<ServiceCard> &cards() const { return m_cards; }
   void replace(QList<ServiceRecord> records, QList<ServiceCard> cards);
+  // The same plans' cards in other words (another language); one card per record.
+  void relabel(QList<ServiceCard> cards);
 
 Q_SIGNALS:
   void countChanged();

@@ -1,6 +1,7 @@
 #include "screens/services/services_tab.h"
 
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "screens/services/service_json.h"
 
 #include <QPointer>
@@ -11,8 +12,22 @@ using ServiceJson::dataOf;
 using ServiceJson::textOr;
 } // namespace
 
+namespace {
+QList<ServiceCard> cardsOf(const QList<ServiceRecord> &records) {
+  QList<ServiceCard> cards;
+  cards.reserve(records.size());
+  for (const ServiceRecord &record : records)
+    cards.append(ServicesTab::_buildServiceCard(record, ServicesTab::_durationText(record),
+                                                ServicesTab::_typeText(record)));
+  return cards;
+}
+} // namespace
+
 ServicesTab::ServicesTab(QObject *parent)
-    : ScreenBackend(parent), m_services(new ServiceListModel(this)) {}
+    : ScreenBackend(parent), m_services(new ServiceListModel(this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this,
+          [this] { m_services->relabel(cardsOf(m_services->records())); });
+}
 
 void ServicesTab::setLoading(bool value) {
   if (m_loading == value)
@@ -29,26 +44,27 @@ QCoro::Task<> ServicesTab::_fetch() {
     co_return;
   if (!Results::isSuccess(result)) {
     setLoading(false);
-    notifyFailure(QStringLiteral("فشل في جلب الخدمات: ") + Results::message(result));
+    notifyFailure(tr("فشل في جلب الخدمات: %1").arg(Results::message(result)));
     co_return;
   }
   QList<ServiceRecord> records = readList<ServiceRecord>(dataOf(result));
-  QList<ServiceCard> cards;
-  cards.reserve(records.size());
-  for (const ServiceRecord &record : records)
-    cards.append(_buildServiceCard(record, _durationText(record), _typeText(record)));
+  QList<ServiceCard> cards = cardsOf(records);
   m_services->replace(std::move(records), std::move(cards));
   setLoading(false);
 }
 
 QString ServicesTab::_translateUnit(const QString &unit) {
   if (unit == u"minutes")
-    return QStringLiteral("دقائق");
+    //: A plan's validity unit, after its number.
+    return tr("دقائق");
   if (unit == u"hours")
-    return QStringLiteral("ساعات");
+    //: A plan's validity unit, after its number.
+    return tr("ساعات");
   if (unit == u"months")
-    return QStringLiteral("شهور");
-  return QStringLiteral("أيام");
+    //: A plan's validity unit, after its number.
+    return tr("شهور");
+  //: A plan's validity unit, after its number.
+  return tr("أيام");
 }
 
 QString ServicesTab::_durationText(const ServiceRecord &service) {
@@ -59,19 +75,22 @@ QString ServicesTab::_durationText(const ServiceRecord &service) {
 QString ServicesTab::_typeText(const ServiceRecord &service) {
   const QString type = textOr(service.validityType, QString());
   if (type == u"realtime")
-    return QStringLiteral("من أول تسجيل دخول");
+    //: How a plan's validity counts: from the first sign-in.
+    return tr("من أول تسجيل دخول");
   if (type == u"continuous")
-    return QStringLiteral("مستمر");
-  return QStringLiteral("وقت حقيقي");
+    //: How a plan's validity counts: continuously (also while signed out).
+    return tr("مستمر");
+  //: How a plan's validity counts: real time.
+  return tr("وقت حقيقي");
 }
 
 ServiceCard ServicesTab::_buildServiceCard(const ServiceRecord &service,
                                            const QString &durationText, const QString &typeText) {
   ServiceCard card;
   card.named = !service.name.is_null();
-  card.title = textOr(service.name, QStringLiteral("باقة بدون اسم"));
-  card.validityText =
-      QStringLiteral("صلاحية: ") + durationText + QStringLiteral(" (") + typeText + u')';
+  card.title = textOr(service.name, tr("باقة بدون اسم"));
+  //: A plan's validity: its duration, then how it counts in brackets.
+  card.validityText = tr("صلاحية: %1 (%2)").arg(durationText, typeText);
   card.priceText = textOr(service.price, QStringLiteral("0"));
   return card;
 }
