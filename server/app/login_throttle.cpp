@@ -44,8 +44,10 @@ void LoginThrottle::count(Entry &entry, Clock::time_point now) {
 
 std::optional<std::chrono::milliseconds> LoginThrottle::admit(const std::string &account,
                                                               const std::string &address) {
-  const auto now = clock::steadyNow();
+  // The time is read under the lock: read before it, an attempt that waited for the lock would
+  // find the one that went first admitted "after" it, and be told to wait for nothing.
   std::lock_guard lock(m_mutex);
+  const auto now = clock::steadyNow();
   forgetIdle(now);
   std::vector<std::string> keys = {accountKey(account)};
   if (!address.empty())

@@ -229,21 +229,29 @@ private Q_SLOTS:
   void passwordChecksQueue() {
     constexpr int kLogins = 32;
     const long before = m_server.peakResidentMiB();
-    std::vector<std::future<std::string>> logins;
+    std::vector<std::future<Answer>> logins;
     for (int i = 0; i < kLogins; ++i)
-      logins.push_back(std::async(std::launch::async, [this] { return m_server.login(); }));
+      logins.push_back(std::async(std::launch::async, [this] {
+        return m_server.post(kApi + "/login", {{"username", "demo"}, {"password", kDemoPassword}});
+      }));
     QElapsedTimer clock;
     clock.start();
     const bool answered = m_server.get(kApi + "/routers", m_token).success();
     const qint64 waited = clock.elapsed();
     int signedIn = 0;
-    for (auto &login : logins)
-      signedIn += login.get().empty() ? 0 : 1;
+    std::string refusals;
+    for (auto &login : logins) {
+      const Answer answer = login.get();
+      if (answer.success())
+        ++signedIn;
+      else
+        refusals += " " + std::to_string(answer.status) + " " + answer.message() + ";";
+    }
     const long peak = m_server.peakResidentMiB();
     qInfo("%d logins at once: %d signed in, peak memory %ld MiB (was %ld), a signed-in "
           "client's request took %lld ms meanwhile",
           kLogins, signedIn, peak, before, static_cast<long long>(waited));
-    QCOMPARE(signedIn, kLogins);
+    QVERIFY2(signedIn == kLogins, refusals.c_str());
     QVERIFY(answered);
     if (!sanitizedBuild())
       QVERIFY2(peak - before < 3 * 64 + 32, "more than two password checks ran at once");
