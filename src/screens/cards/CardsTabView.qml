@@ -21,7 +21,7 @@ Page {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
-    Accessible.name: "مجموعات الكروت"
+    Accessible.name: qsTr("مجموعات الكروت")
 
     CardsTab {
         id: backend
@@ -107,8 +107,8 @@ Page {
     TabPage {
         id: page
         anchors.fill: parent
-        title: "مجموعات الكروت"
-        subtitle: "إدارة وتوليد كروت الواي فاي"
+        title: qsTr("مجموعات الكروت")
+        subtitle: qsTr("إدارة وتوليد كروت الواي فاي")
         slide: 60
         detail: Label {
             objectName: "connectedPrinterText"
@@ -127,7 +127,7 @@ Page {
             IconButton {
                 shape: "square"
                 objectName: "printerButton"
-                text: "اختيار الطابعة"
+                text: qsTr("اختيار الطابعة")
                 iconName: "print"
                 tint: root.orange
                 onClicked: root.showPrinterDialog()
@@ -135,7 +135,7 @@ Page {
             IconButton {
                 shape: "square"
                 objectName: "generateCardsButton"
-                text: "إنشاء كروت جديدة"
+                text: qsTr("إنشاء كروت جديدة")
                 iconName: "add"
                 tint: root.cyan
                 shortcut: "Ctrl+N"
@@ -152,13 +152,13 @@ Page {
                 anchors.centerIn: parent
                 running: backend.loading
                 visible: running
-                Accessible.name: "جاري التحميل"
+                Accessible.name: qsTr("جاري التحميل")
             }
             Label {
                 objectName: "emptyText"
                 anchors.centerIn: parent
                 visible: !backend.loading && backend.batchCount === 0
-                text: "لا توجد مجموعات حالياً."
+                text: qsTr("لا توجد مجموعات حالياً.")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.bodyText
                 opacity: 0.7
@@ -210,7 +210,7 @@ Page {
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: (masterList.width + 24) / 2
                 visible: root.twoPanes && root.hasList && backend.chosen === null
-                text: "اختر مجموعة لعرض كروتها"
+                text: qsTr("اختر مجموعة لعرض كروتها")
                 font.pixelSize: 15
                 color: Theme.bodyText
                 opacity: 0.7
@@ -229,10 +229,11 @@ Page {
         popup: ConfirmDialog {
             id: deleteDialogView
             objectName: "deleteDialog"
-            title: "حذف المجموعة"
-            message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
-            confirmText: "حذف"
-            cancelText: "إلغاء"
+            title: qsTr("حذف المجموعة")
+            message: qsTr("هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء.")
+            //: Button: delete for good
+            confirmText: qsTr("حذف")
+            cancelText: qsTr("إلغاء")
             confirmColor: Theme.failure
             blurSource: page
             Material.background: Theme.surface
