@@ -27,7 +27,7 @@ Item {
     width: 280
     height: 160
     Accessible.role: Accessible.Graphic
-    Accessible.name: "معاينة الكرت"
+    Accessible.name: qsTr("معاينة الكرت")
 
     CardDesignerDefaultPreview {
         objectName: "defaultPreview"
