@@ -59,7 +59,7 @@ Item {
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         //: Separator between the parts of a name a screen reader speaks
-        Accessible.name: [titleLabel.text, subtitleLabel.text].join(qsTr("، "))
+        Accessible.name: titleLabel.text + qsTr("، ") + subtitleLabel.text
         Accessible.description: root.chosen ? qsTr("كروتها معروضة بجانب القائمة")
                               : root.expanded ? qsTr("طي المجموعة") : qsTr("عرض كروت المجموعة")
         Accessible.selectable: root.chosen

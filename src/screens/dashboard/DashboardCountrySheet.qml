@@ -37,7 +37,7 @@ BottomSheet {
             height: 62
             focusPolicy: Qt.StrongFocus
             //: Separator between the parts of a name a screen reader speaks
-            Accessible.name: [modelData.name, modelData.subtitle].join(qsTr("، "))
+            Accessible.name: modelData.name + qsTr("، ") + modelData.subtitle
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

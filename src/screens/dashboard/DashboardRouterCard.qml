@@ -14,7 +14,7 @@ Pressable {
     implicitHeight: 76
     hoverEnabled: true
     //: Separator between the parts of a name a screen reader speaks
-    Accessible.name: [name, statusLine.text, cardsText].join(qsTr("، "))
+    Accessible.name: name + qsTr("، ") + statusLine.text + qsTr("، ") + cardsText
     Accessible.description: qsTr("نسخ عنوان الدخول")
 
     background: Rectangle {
