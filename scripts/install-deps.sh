@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qt6-charts-dev qml6-module-qtcharts qt6-connectivity-dev
   qt6-svg-dev qt6-shadertools-dev qt6-shader-baker qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libqrencode-dev libsodium-dev libssl-dev zlib1g-dev
-  libudev-dev libcups2-dev cups cups-filters qt6-translations-l10n
+  libudev-dev libcups2-dev cups cups-filters qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   libbenchmark-dev curl xdotool nginx
   clang-14 libclang-rt-14-dev clang-format-14 qt6-declarative-dev-tools qml6-module-qtqml
   qml6-module-qtqml-models

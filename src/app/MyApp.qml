@@ -23,6 +23,9 @@ ApplicationWindow {
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
 
+    // Reading the language makes this engine's texts follow a switch at once.
+    readonly property string language: Language.code
+
     // Every view that lays itself out for wide windows reads the width class from here.
     Binding { target: SizeClass; property: "windowWidth"; value: app.width }
 

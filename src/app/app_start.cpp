@@ -7,6 +7,7 @@
 #include "app/text_field_accessible.h"
 #include "app/window_keeper.h"
 #include "core/api/api_config.h"
+#include "core/app_language.h"
 #include "core/build_settings.h"
 #include "core/logging.h"
 #include "core/theme_notifier.h"
@@ -39,6 +40,8 @@ int runHalcyte(int argc, char *argv[]) {
   parser.process(app);
 
   TextFieldAccessible::install();
+  // The language (stored, or HALCYTE_LANGUAGE for this run) is in place before any text is read.
+  AppLanguage::init();
   QtTranslations::install();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -1,5 +1,6 @@
 #include "app/desktop_platform.h"
 
+#include "app/qt_translations.h"
 #include "core/await_signal.h"
 #include "core/preferences.h"
 
@@ -26,8 +27,8 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog) {
   // Modal to the whole program and kept above its window: nothing else (a second export, say)
   // can start while the operator chooses.
   dialog->setWindowModality(Qt::ApplicationModal);
-  // Qt's texts are Arabic here (QtTranslations): the dialog reads right to left.
-  dialog->setLayoutDirection(Qt::RightToLeft);
+  // Qt's texts speak the program's language (QtTranslations): right to left in Arabic.
+  dialog->setLayoutDirection(QtTranslations::dialogDirection());
   dialog->winId();
   if (QWindow *handle = dialog->windowHandle()) {
     QWindow *owner = QGuiApplication::focusWindow();

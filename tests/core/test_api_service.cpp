@@ -2,6 +2,7 @@
 // each kind of answer becomes.
 #include "core/api/api_config.h"
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "core/secure_store.h"
 #include "support/test_http_server.h"
 #include "support/test_support.h"
@@ -258,6 +259,9 @@ void verifyHeaders(const RecordedRequest &request, const QByteArray &authorizati
   QCOMPARE(request.header("accept"), "application/json");
   QCOMPARE(seen.value("authorization"), authorization.isEmpty() ? 0 : 1);
   QCOMPARE(request.header("authorization"), authorization);
+  // The service writes its own messages in the client's language.
+  QCOMPARE(seen.value("accept-language"), 1);
+  QCOMPARE(request.header("accept-language"), AppLanguage::code().toLatin1());
 }
 
 QCoro::Task<std::optional<QString>> storedToken() {

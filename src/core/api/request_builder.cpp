@@ -1,6 +1,7 @@
 #include "core/api/request_builder.h"
 
 #include "core/api/api_config.h"
+#include "core/app_language.h"
 
 namespace RequestBuilder {
 
@@ -8,6 +9,7 @@ QNetworkRequest build(const QString &path, const std::optional<QString> &bearerT
   QNetworkRequest request(QUrl(ApiConfig::apiRoot() + path, QUrl::StrictMode));
   request.setRawHeader("Content-Type", "application/json");
   request.setRawHeader("Accept", "application/json");
+  request.setRawHeader("Accept-Language", AppLanguage::code().toLatin1());
   if (bearerToken)
     request.setRawHeader("Authorization", "Bearer " + bearerToken->toUtf8());
   request.setSslConfiguration(ApiConfig::sslConfiguration());
@@ -16,6 +18,7 @@ QNetworkRequest build(const QString &path, const std::optional<QString> &bearerT
 
 QNetworkRequest buildPlain(const QUrl &url) {
   QNetworkRequest request(url);
+  request.setRawHeader("Accept-Language", AppLanguage::code().toLatin1());
   request.setSslConfiguration(ApiConfig::sslConfiguration());
   return request;
 }

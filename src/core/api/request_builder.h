@@ -9,11 +9,12 @@
 namespace RequestBuilder {
 
 // The one place that shapes a request to the service: the address below the API root, the
-// JSON content headers and, when a token is given, "Authorization: Bearer <token>".
+// JSON content headers, the client's language as Accept-Language ("ar" or "en", so that the
+// service's own messages come in it) and, when a token is given, "Authorization: Bearer <token>".
 // `path` must already be percent-encoded where it carries outside values (see pathSegment).
 QNetworkRequest build(const QString &path, const std::optional<QString> &bearerToken);
 
-// A plain GET to a full address with no headers of ours (the PDF download).
+// A plain GET to a full address with no headers of ours but the language (the PDF download).
 QNetworkRequest buildPlain(const QUrl &url);
 
 // Percent-encodes one outside value for use as a whole path segment, so that it can neither

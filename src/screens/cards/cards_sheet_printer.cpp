@@ -1,5 +1,6 @@
 #include "screens/cards/cards_sheet_printer.h"
 
+#include "app/qt_translations.h"
 #include "core/api_service.h"
 #include "core/await_signal.h"
 #include "core/logging.h"
@@ -219,8 +220,8 @@ QCoro::Task<std::optional<SheetPrintChoice>> CardsSheetPrinter::systemDialog(QSt
   auto *dialog = new QPrintDialog(&printer);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   dialog->setWindowTitle(QStringLiteral("طباعة الكروت"));
-  // Qt's texts are Arabic here (QtTranslations): the dialog reads right to left.
-  dialog->setLayoutDirection(Qt::RightToLeft);
+  // Qt's texts speak the program's language (QtTranslations): right to left in Arabic.
+  dialog->setLayoutDirection(QtTranslations::dialogDirection());
   dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
                      QAbstractPrintDialog::PrintShowPageSize);
   if (pages > 0)

@@ -116,6 +116,27 @@ Page {
                 }
             }
 
+            // The program's language: applies at once and is remembered. Each language is
+            // named in itself, so that a person who reads only one finds it.
+            Entrance {
+                Layout.fillWidth: true
+                Layout.preferredHeight: languageChoice.implicitHeight
+                Layout.topMargin: 6
+                delay: 450
+                Dropdown {
+                    id: languageChoice
+                    objectName: "languageChoice"
+                    width: parent.width
+                    caption: qsTr("اللغة")
+                    captionAlignment: Language.isEnglish ? Text.AlignLeft : Text.AlignRight
+                    textAlignment: captionAlignment
+                    model: ["العربية", "English"]
+                    selectedIndex: Language.isEnglish ? 1 : 0
+                    box.font.family: Fonts.cairo
+                    onPicked: index => Language.choose(index === 1 ? "en" : "ar")
+                }
+            }
+
             Entrance {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 54

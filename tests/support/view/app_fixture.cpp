@@ -2,6 +2,8 @@
 
 #include "support/view/person.h"
 
+#include "core/app_language.h"
+
 #include <QTest>
 
 AppFixture::AppFixture() = default;
@@ -11,6 +13,8 @@ AppFixture::~AppFixture() {
 
 bool AppFixture::open(QSize size) {
   close();
+  // As the program starts: the stored language (or HALCYTE_LANGUAGE) before the first text.
+  AppLanguage::init();
   m_engine = std::make_unique<QQmlApplicationEngine>();
   m_engine->addImportPath(QStringLiteral("qrc:/"));
   m_engine->load(QUrl(QStringLiteral("qrc:/Halcyte/app/MyApp.qml")));
