@@ -7,8 +7,10 @@
 #include "support/view/person.h"
 #include "support/view/view_fixture.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -24,6 +26,14 @@ QByteArray tenPlans() {
             R"(,"name":"plan )" + QByteArray::number(i) + R"(","price":5})";
   return R"({"success":true,"data":)" + data + "]}";
 }
+// Another language, as far as a view can tell: every text comes back in brackets.
+class BracketingTranslator : public QTranslator {
+public:
+  QString translate(const char *, const char *sourceText, const char *, int) const override {
+    return QLatin1Char('[') + QString::fromUtf8(sourceText) + QLatin1Char(']');
+  }
+  bool isEmpty() const override { return false; }
+};
 } // namespace
 
 class ServicesViewTest : public QObject {
@@ -167,6 +177,35 @@ private Q_SLOTS:
     for (const RecordedRequest &request : m_fixture.server.requests())
       sent = sent || (request.method == "PUT" && request.body.endsWith(R"("router_ids":[6]})"));
     QVERIFY(sent);
+  }
+  // Changing the language makes the lists of translated choices anew; each drop-down still shows
+  // the plan's own choice, not the first entry of the new list.
+  void choicesStayWhenTheLanguageChanges() {
+    QObject *sheet = nullptr;
+    openThirdPlansSheet("[]", sheet);
+    if (QTest::currentTestFailed())
+      return;
+    QPointer<ServiceFormWidget> form = sheet->property("form").value<ServiceFormWidget *>();
+    QVERIFY(form);
+    auto *units = sheet->findChild<QQuickItem *>(QStringLiteral("unitChoice"));
+    QVERIFY(units && person::scrollIntoView(units));
+    auto *box = units->property("box").value<QQuickItem *>();
+    PERSON_CLICK(box);
+    QQuickItem *months = nullptr;
+    QTRY_VERIFY((months = person::findText(m_view.window(), QStringLiteral("شهر"))) &&
+                person::whyUnreachable(months).isEmpty());
+    PERSON_CLICK(months);
+    QTRY_COMPARE(form->validityUnit(), QStringLiteral("months"));
+    QTRY_COMPARE(box->property("displayText").toString(), QStringLiteral("شهر"));
+
+    BracketingTranslator other;
+    QCoreApplication::installTranslator(&other);
+    m_view.engine()->retranslate();
+    QTRY_COMPARE(box->property("displayText").toString(), QStringLiteral("[شهر]"));
+    QCOMPARE(form->validityUnit(), QStringLiteral("months"));
+    QCoreApplication::removeTranslator(&other);
+    m_view.engine()->retranslate();
+    QTRY_COMPARE(box->property("displayText").toString(), QStringLiteral("شهر"));
   }
 };
 

@@ -64,7 +64,7 @@ ColumnLayout {
             visible: root.showPrice
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "السعر"
+                text: qsTr("السعر")
                 font.family: Fonts.cairo
                 font.pixelSize: 10
                 color: Theme.withAlpha(Theme.shadow, 0.45)

@@ -10,8 +10,8 @@ Flow {
     property int selectedIndex: -1
     signal chosen(int index)
     spacing: 12
-    readonly property var names: ["برتقالي محروق", "سماوي", "بنفسجي", "وردي", "أخضر زمردي",
-                                  "كهرماني", "أزرق", "أحمر"]
+    readonly property var names: [qsTr("برتقالي محروق"), qsTr("سماوي"), qsTr("بنفسجي"), qsTr("وردي"), qsTr("أخضر زمردي"),
+                                  qsTr("كهرماني"), qsTr("أزرق"), qsTr("أحمر")]
 
     Repeater {
         model: root.colors
@@ -25,7 +25,7 @@ Flow {
             height: 45
             activeFocusOnTab: true
             Accessible.role: Accessible.RadioButton
-            Accessible.name: "اللون " + (root.names[index] || (index + 1))
+            Accessible.name: qsTr("اللون %1").arg(root.names[index] || (index + 1))
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.onPressAction: root.chosen(index)

@@ -80,7 +80,7 @@ Item {
             }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.pictureState === "failed" ? "تعذر عرض الصورة" : "ارفع صورة"
+                text: root.pictureState === "failed" ? qsTr("تعذر عرض الصورة") : qsTr("ارفع صورة")
                 font.family: Fonts.cairo
                 font.pixelSize: 12
                 color: Theme.withAlpha(Theme.onDark, 0.8)
@@ -126,7 +126,8 @@ Item {
         // ---- the five elements, later ones above earlier ones ---------------------------------
         CardDesignerDraggable {
             objectName: "titleElement"
-            elementName: "العنوان"
+            //: Element of the card that can be moved: its title
+            elementName: qsTr("العنوان")
             position: root.titlePosition
             onPanned: (dx, dy) => root.elementPanned("title", dx, dy)
             Label {
@@ -142,7 +143,7 @@ Item {
         }
         CardDesignerDraggable {
             objectName: "userElement"
-            elementName: "اسم المستخدم"
+            elementName: qsTr("اسم المستخدم")
             position: root.userPosition
             onPanned: (dx, dy) => root.elementPanned("user", dx, dy)
             Row {
@@ -153,7 +154,7 @@ Item {
         }
         CardDesignerDraggable {
             objectName: "passwordElement"
-            elementName: "كلمة المرور"
+            elementName: qsTr("كلمة المرور")
             visible: root.showPassword
             enabled: visible
             position: root.passwordPosition
@@ -166,7 +167,7 @@ Item {
         }
         CardDesignerDraggable {
             objectName: "qrElement"
-            elementName: "رمز QR"
+            elementName: qsTr("رمز QR")
             visible: root.qrEnabled
             enabled: visible
             position: root.qrPosition
@@ -175,13 +176,13 @@ Item {
         }
         CardDesignerDraggable {
             objectName: "priceElement"
-            elementName: "السعر"
+            elementName: qsTr("السعر")
             visible: root.showPrice
             enabled: visible
             position: root.pricePosition
             onPanned: (dx, dy) => root.elementPanned("price", dx, dy)
             Column {
-                Label { anchors.horizontalCenter: parent.horizontalCenter; text: "السعر"; font.family: Fonts.cairo; font.pixelSize: 10; color: Theme.withAlpha(Theme.onDark, 0.7); Accessible.name: text }
+                Label { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("السعر"); font.family: Fonts.cairo; font.pixelSize: 10; color: Theme.withAlpha(Theme.onDark, 0.7); Accessible.name: text }
                 Label { anchors.horizontalCenter: parent.horizontalCenter; text: "10.00"; font.family: Fonts.outfit; font.pixelSize: 16; font.bold: true; color: "white"; Accessible.name: text }
             }
         }

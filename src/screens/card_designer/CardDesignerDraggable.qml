@@ -25,7 +25,7 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Grip
     Accessible.name: elementName
-    Accessible.description: "اسحب العنصر أو حركه بالأسهم"
+    Accessible.description: qsTr("اسحب العنصر أو حركه بالأسهم")
 
     // Arrow keys move by one hundredth of the card, through the same path as the pointer.
     Keys.onLeftPressed: panned(-cardWidth / 100, 0)

@@ -28,7 +28,7 @@ Item {
     width: 280
     height: 160
     Accessible.role: Accessible.Graphic
-    Accessible.name: "معاينة الكرت"
+    Accessible.name: qsTr("معاينة الكرت")
 
     CardDesignerDefaultPreview {
         objectName: "defaultPreview"

@@ -25,7 +25,7 @@ Page {
     Material.accent: Theme.cyan
     Material.foreground: "white"
     font.family: Fonts.cairo
-    Accessible.name: "مصمم الكروت"
+    Accessible.name: qsTr("مصمم الكروت")
 
     CardDesignerScreen {
         id: backend
@@ -55,8 +55,8 @@ Page {
         owner: root
         popup: UnsavedChangesDialog {
             objectName: "unsavedChangesDialog"
-            message: "لم تحفظ التغييرات التي أجريتها على تصميم الكرت. هل تريد حفظها قبل الخروج؟"
-            saveText: "حفظ"
+            message: qsTr("لم تحفظ التغييرات التي أجريتها على تصميم الكرت. هل تريد حفظها قبل الخروج؟")
+            saveText: qsTr("حفظ")
             onSaveChosen: {
                 root.leaveOnceSaved = true
                 backend.save()
@@ -94,7 +94,7 @@ Page {
             spacing: 4
             IconButton {
                 objectName: "backButton"
-                text: "رجوع"
+                text: qsTr("رجوع")
                 iconName: "arrow_back"
                 iconSize: 24
                 tint: "white"
@@ -102,7 +102,7 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
-                text: "مصمم الكروت"
+                text: qsTr("مصمم الكروت")
                 // The screen is laid out left to right, Arabic text included.
                 horizontalAlignment: Text.AlignLeft
                 font.family: Fonts.cairo
@@ -117,7 +117,7 @@ Page {
                 objectName: "saveButton"
                 visible: !backend.loading
                 enabled: !backend.saving
-                text: "حفظ"
+                text: qsTr("حفظ")
                 onClicked: if (!backend.saving) backend.save()
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
@@ -158,7 +158,7 @@ Page {
         anchors.centerIn: parent
         visible: backend.loading
         running: visible
-        Accessible.name: "جار التحميل"
+        Accessible.name: qsTr("جار التحميل")
     }
 
     // Created once loading ends, so that the entrance animations start with the form.
@@ -232,7 +232,7 @@ Page {
                         width: settingsSlot.width
                         spacing: 0
 
-                        Heading { text: "تصميم الكرت" }
+                        Heading { text: qsTr("تصميم الكرت") }
                         CardDesignerTemplateSelector {
                             Layout.fillWidth: true
                             templateType: backend.templateType
@@ -241,24 +241,24 @@ Page {
                             onPickRequested: backend.pickImage()
                         }
 
-                        Heading { text: "إعدادات النص" }
+                        Heading { text: qsTr("إعدادات النص") }
                         CaptionedField {
                             Layout.fillWidth: true
                             dark: true
                             spacing: 0
-                            caption: "عنوان الكرت"
+                            caption: qsTr("عنوان الكرت")
                             captionAlignment: Qt.AlignLeft
                             captionSize: Theme.fontSmall
                             captionOpacity: 0.7
                             field.objectName: "titleField"
-                            placeholder: "عنوان الكرت"
+                            placeholder: qsTr("عنوان الكرت")
                             textAlignment: TextInput.AlignLeft
                             fieldIcon: "title"
                             text: backend.title
                             onEdited: text => backend.title = text
                         }
 
-                        Heading { text: "الألوان" }
+                        Heading { text: qsTr("الألوان") }
                         CardDesignerColorPicker {
                             objectName: "colorPicker"
                             Layout.fillWidth: true
@@ -267,32 +267,32 @@ Page {
                             onChosen: index => backend.selectPreset(index)
                         }
 
-                        Heading { text: "خيارات العرض" }
+                        Heading { text: qsTr("خيارات العرض") }
                         DisplayOption {
                             objectName: "showPasswordToggle"
                             Layout.fillWidth: true
-                            text: "إظهار كلمة المرور"
+                            text: qsTr("إظهار كلمة المرور")
                             checked: backend.showPassword
                             onToggled: value => backend.showPassword = value
                         }
                         DisplayOption {
                             objectName: "showLogoToggle"
                             Layout.fillWidth: true
-                            text: "إظهار الشعار (Logo)"
+                            text: qsTr("إظهار الشعار (Logo)")
                             checked: backend.showLogo
                             onToggled: value => backend.showLogo = value
                         }
                         DisplayOption {
                             objectName: "qrToggle"
                             Layout.fillWidth: true
-                            text: "تفعيل QR Code"
+                            text: qsTr("تفعيل QR Code")
                             checked: backend.qrEnabled
                             onToggled: value => backend.qrEnabled = value
                         }
                         DisplayOption {
                             objectName: "showPriceToggle"
                             Layout.fillWidth: true
-                            text: "إظهار السعر"
+                            text: qsTr("إظهار السعر")
                             checked: backend.showPrice
                             onToggled: value => backend.showPrice = value
                         }

@@ -19,14 +19,14 @@ ColumnLayout {
         readonly property var values: ["default", "classic", "custom_image"]
         dark: true
         spacing: 8
-        caption: "القالب"
+        caption: qsTr("القالب")
         captionSize: Theme.fontSmall
         captionOpacity: 0.7
         captionAlignment: Text.AlignLeft
         textAlignment: Text.AlignLeft
         box.objectName: "templateCombo"
         box.font.family: Fonts.cairo
-        model: ["التصميم الافتراضي", "التصميم الكلاسيكي", "تصميم بصورة خلفية"]
+        model: [qsTr("التصميم الافتراضي"), qsTr("التصميم الكلاسيكي"), qsTr("تصميم بصورة خلفية")]
         // A stored template outside the list leaves the drop-down without a current item.
         selectedIndex: values.indexOf(root.templateType)
         onPicked: index => root.templateChosen(index >= 0 && index < values.length ? values[index] : "")
@@ -42,8 +42,8 @@ ColumnLayout {
         border.width: activeFocus ? 2 : 1
         border.color: Theme.withAlpha(Theme.cyan, activeFocus ? 0.9 : 0.4)
         activeFocusOnTab: visible
-        readonly property string caption: root.hasPickedPicture ? "تم رفع الصورة بنجاح (المس للتغيير)"
-                                                                : "اختر صورة من جهازك"
+        readonly property string caption: root.hasPickedPicture ? qsTr("تم رفع الصورة بنجاح (المس للتغيير)")
+                                                                : qsTr("اختر صورة من جهازك")
         Accessible.role: Accessible.Button
         Accessible.name: caption
         Accessible.onPressAction: root.pickRequested()

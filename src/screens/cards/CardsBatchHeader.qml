@@ -59,9 +59,10 @@ Item {
         anchors.fill: parent
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: titleLabel.text + "، " + subtitleLabel.text
-        Accessible.description: root.chosen ? "كروتها معروضة بجانب القائمة"
-                              : root.expanded ? "طي المجموعة" : "عرض كروت المجموعة"
+        //: Separator between the parts of a name a screen reader speaks
+        Accessible.name: titleLabel.text + qsTr("، ") + subtitleLabel.text
+        Accessible.description: root.chosen ? qsTr("كروتها معروضة بجانب القائمة")
+                              : root.expanded ? qsTr("طي المجموعة") : qsTr("عرض كروت المجموعة")
         Accessible.selectable: root.chosen
         Accessible.selected: root.chosen
         Accessible.onPressAction: root.toggle()
@@ -115,21 +116,21 @@ Item {
         }
         IconButton {
             objectName: "printBatchButton"
-            text: "طباعة المجموعة"
+            text: qsTr("طباعة المجموعة")
             iconName: "print"
             tint: Theme.orange
             onClicked: root.printRequested()
         }
         IconButton {
             objectName: "shareButton"
-            text: "تصدير المجموعة PDF"
+            text: qsTr("تصدير المجموعة PDF")
             iconName: "share"
             tint: root.cyan
             onClicked: root.shareRequested()
         }
         IconButton {
             objectName: "deleteButton"
-            text: "حذف المجموعة"
+            text: qsTr("حذف المجموعة")
             iconName: "delete_outline"
             tint: Theme.failure
             onClicked: if (root.tile) root.tile.requestDelete()

@@ -22,7 +22,7 @@ ListView {
     cacheBuffer: 400
     ScrollBar.vertical: ScrollBar {}
     Accessible.role: Accessible.List
-    Accessible.name: "مجموعات الكروت"
+    Accessible.name: qsTr("مجموعات الكروت")
 
     // Tab moving past the rows in view scrolls the list to the focused control.
     FocusInView { flickable: root }

@@ -25,7 +25,7 @@ DialogFrame {
         open()
     }
 
-    title: "طباعة المجموعة 🖨️"
+    title: qsTr("طباعة المجموعة 🖨️")
     width: Math.min(parent ? parent.width - 48 : 380, 400)
     // The window's own colour, darker than the other dialogs' surface.
     Material.background: Theme.screenBackground
@@ -69,7 +69,7 @@ DialogFrame {
             spacing: 10
             Label {
                 Layout.fillWidth: true
-                text: "اختر الكروت المراد طباعتها (" + printer.batchSize + " كرت في المجموعة):"
+                text: qsTr("اختر الكروت المراد طباعتها (%1 كرت في المجموعة):").arg(printer.batchSize)
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.Wrap
                 color: Theme.bodyText
@@ -85,7 +85,7 @@ DialogFrame {
                     objectName: "batchPrintFrom"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    caption: "من الكرت"
+                    caption: qsTr("من الكرت")
                     captionAlignment: Qt.AlignHCenter
                     captionSize: 0
                     captionOpacity: 0.8
@@ -98,7 +98,7 @@ DialogFrame {
                     objectName: "batchPrintTo"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    caption: "إلى الكرت"
+                    caption: qsTr("إلى الكرت")
                     captionAlignment: Qt.AlignHCenter
                     captionSize: 0
                     captionOpacity: 0.8
@@ -117,13 +117,14 @@ DialogFrame {
             Label {
                 objectName: "batchPrintCount"
                 Layout.alignment: Qt.AlignHCenter
-                text: printer.printed + " من " + printer.total
+                //: Cards printed so far, of all cards to print
+                text: qsTr("%1 من %2").arg(printer.printed).arg(printer.total)
                 font.family: Fonts.outfit
                 font.pixelSize: Theme.fontDisplay
                 font.weight: Font.Bold
                 color: Theme.bodyText
                 Accessible.role: Accessible.StaticText
-                Accessible.name: "تمت طباعة " + printer.printed + " من " + printer.total
+                Accessible.name: qsTr("تمت طباعة %1 من %2").arg(printer.printed).arg(printer.total)
             }
             ProgressBar {
                 objectName: "batchPrintProgress"
@@ -132,7 +133,7 @@ DialogFrame {
                 to: Math.max(1, printer.total)
                 value: printer.printed
                 Material.accent: root.printState === CardsBatchPrinter.Paused ? Theme.failure : root.orange
-                Accessible.name: "تقدم الطباعة"
+                Accessible.name: qsTr("تقدم الطباعة")
             }
             Label {
                 objectName: "batchPrintStatus"
@@ -141,10 +142,10 @@ DialogFrame {
                 wrapMode: Text.Wrap
                 color: Theme.bodyText
                 opacity: 0.8
-                text: root.printState === CardsBatchPrinter.Printing ? "جاري طباعة الكرت رقم " + printer.position + "..."
-                    : root.printState === CardsBatchPrinter.Paused ? "توقفت الطباعة عند الكرت رقم " + printer.position
-                    : root.printState === CardsBatchPrinter.Finished ? "اكتملت الطباعة ✅"
-                    : "أُوقفت الطباعة"
+                text: root.printState === CardsBatchPrinter.Printing ? qsTr("جاري طباعة الكرت رقم %1...").arg(printer.position)
+                    : root.printState === CardsBatchPrinter.Paused ? qsTr("توقفت الطباعة عند الكرت رقم %1").arg(printer.position)
+                    : root.printState === CardsBatchPrinter.Finished ? qsTr("اكتملت الطباعة ✅")
+                    : qsTr("أُوقفت الطباعة")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -169,14 +170,14 @@ DialogFrame {
         ActionButton {
             objectName: "batchPrintClose"
             visible: !printer.busy
-            text: root.printState === CardsBatchPrinter.Idle ? "إلغاء" : "إغلاق"
+            text: root.printState === CardsBatchPrinter.Idle ? qsTr("إلغاء") : qsTr("إغلاق")
             flat: true
             onClicked: root.close()
         }
         ActionButton {
             objectName: "batchPrintCancel"
             visible: printer.busy
-            text: "إيقاف الطباعة"
+            text: qsTr("إيقاف الطباعة")
             flat: true
             Material.foreground: Theme.failure
             onClicked: printer.cancel()
@@ -184,7 +185,7 @@ DialogFrame {
         ActionButton {
             objectName: "batchPrintStart"
             visible: root.printState === CardsBatchPrinter.Idle || root.printState === CardsBatchPrinter.Paused
-            text: root.printState === CardsBatchPrinter.Paused ? "استئناف" : "بدء الطباعة"
+            text: root.printState === CardsBatchPrinter.Paused ? qsTr("استئناف") : qsTr("بدء الطباعة")
             Material.background: root.orange
             Material.foreground: "black"
             Layout.rightMargin: 16

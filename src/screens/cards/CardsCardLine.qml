@@ -44,7 +44,7 @@ Item {
         }
         IconButton {
             objectName: "printButton"
-            text: "طباعة الكرت " + root.username
+            text: qsTr("طباعة الكرت %1").arg(root.username)
             iconName: "print"
             tint: Theme.orange
             onClicked: if (root.tile) root.tile.printCard(root.cardIndex)

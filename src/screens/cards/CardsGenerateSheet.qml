@@ -14,7 +14,7 @@ BottomSheet {
     readonly property bool generating: form ? form.generating : false
     readonly property color cyan: Theme.accent
     maxHeightRatio: 1.0
-    title: "إنشاء كروت جديدة"
+    title: qsTr("إنشاء كروت جديدة")
 
     Connections {
         target: root.form
@@ -29,7 +29,7 @@ BottomSheet {
         BusyIndicator {
             anchors.centerIn: parent
             running: root.loading && root.visible
-            Accessible.name: "جاري التحميل"
+            Accessible.name: qsTr("جاري التحميل")
         }
     }
 
@@ -57,7 +57,7 @@ BottomSheet {
             IconButton {
                 id: closeButton
                 objectName: "closeSheetButton"
-                text: "إغلاق"
+                text: qsTr("إغلاق")
                 iconName: "close"
                 onClicked: root.close()
             }
@@ -70,7 +70,8 @@ BottomSheet {
                 objectName: "countField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "العدد"
+                //: How many cards to make
+                caption: qsTr("العدد")
                 numeric: true
                 text: root.form ? root.form.countText : ""
                 onEdited: text => { if (root.form) root.form.countText = text }
@@ -79,7 +80,7 @@ BottomSheet {
                 objectName: "prefixField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "بادئة (Prefix)"
+                caption: qsTr("بادئة (Prefix)")
                 text: root.form ? root.form.prefixText : ""
                 onEdited: text => { if (root.form) root.form.prefixText = text }
             }
@@ -88,7 +89,7 @@ BottomSheet {
         Dropdown {
             objectName: "serviceChoice"
             Layout.fillWidth: true
-            caption: "الباقة المختارة"
+            caption: qsTr("الباقة المختارة")
             model: root.form ? root.form.serviceNames : []
             selectedIndex: root.form ? root.form.serviceIndex : -1
             onPicked: index => { if (root.form) root.form.serviceIndex = index }
@@ -96,7 +97,7 @@ BottomSheet {
         Dropdown {
             objectName: "routerChoice"
             Layout.fillWidth: true
-            caption: "الروتر المستهدف"
+            caption: qsTr("الروتر المستهدف")
             model: root.form ? root.form.routerNames : []
             selectedIndex: root.form ? root.form.routerIndex : -1
             onPicked: index => { if (root.form) root.form.routerIndex = index }
@@ -111,7 +112,7 @@ BottomSheet {
         }
         Label {
             Layout.fillWidth: true
-            text: "إعدادات متقدمة"
+            text: qsTr("إعدادات متقدمة")
             horizontalAlignment: Text.AlignRight
             font.pixelSize: Theme.fontBodyLarge
             font.weight: Font.Bold
@@ -123,7 +124,7 @@ BottomSheet {
         Dropdown {
             objectName: "usernameTypeChoice"
             Layout.fillWidth: true
-            caption: "نمط اسم المستخدم"
+            caption: qsTr("نمط اسم المستخدم")
             model: root.form ? root.form.usernameTypeLabels : []
             selectedIndex: root.form ? root.form.usernameTypeIndex : -1
             onPicked: index => { if (root.form) root.form.usernameTypeIndex = index }
@@ -136,7 +137,7 @@ BottomSheet {
                 objectName: "usernameLengthField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "طول اليوزر"
+                caption: qsTr("طول اليوزر")
                 numeric: true
                 text: root.form ? root.form.usernameLengthText : ""
                 onEdited: text => { if (root.form) root.form.usernameLengthText = text }
@@ -146,7 +147,7 @@ BottomSheet {
                 visible: root.form ? !root.form.usernameOnly : false
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "طول الباسورد"
+                caption: qsTr("طول الباسورد")
                 numeric: true
                 text: root.form ? root.form.passwordLengthText : ""
                 onEdited: text => { if (root.form) root.form.passwordLengthText = text }
@@ -156,7 +157,7 @@ BottomSheet {
         SwitchRow {
             Layout.fillWidth: true
             spacing: 8
-            text: "اسم المستخدم فقط (بدون كلمة سر)"
+            text: qsTr("اسم المستخدم فقط (بدون كلمة سر)")
             wrap: true
             indicatorName: "usernameOnlySwitch"
             checked: root.form ? root.form.usernameOnly : true
@@ -172,7 +173,7 @@ BottomSheet {
         visible: !root.loading
         width: parent ? parent.width : 0
         height: 60
-        text: "بدء التوليد ⚡"
+        text: qsTr("بدء التوليد ⚡")
         font.pixelSize: Theme.fontButton
         font.weight: Font.Bold
         Material.background: root.cyan

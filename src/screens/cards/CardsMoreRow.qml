@@ -21,7 +21,7 @@ Item {
         objectName: "moreButton"
         anchors.centerIn: parent
         flat: true
-        text: "عرض المزيد.."
+        text: qsTr("عرض المزيد..")
         Material.foreground: Theme.accent
         onClicked: if (root.tile) root.tile.fetchCards()
         contentItem: Item {

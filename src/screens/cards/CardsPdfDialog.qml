@@ -13,7 +13,7 @@ DialogFrame {
     // The same sheet, to the office printer through the system's print dialog.
     signal printChosen(string columnsText, string rowsText)
 
-    title: "إعدادات الطباعة 🖨️"
+    title: qsTr("إعدادات الطباعة 🖨️")
 
     onAboutToShow: {
         columnsField.text = "3"
@@ -37,7 +37,7 @@ DialogFrame {
         spacing: 14
         Label {
             Layout.fillWidth: true
-            text: "حدد تقسيم الكروت في الصفحة الواحدة:"
+            text: qsTr("حدد تقسيم الكروت في الصفحة الواحدة:")
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
             color: Theme.bodyText
@@ -51,7 +51,7 @@ DialogFrame {
                 objectName: "columnsField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "الأعمدة"
+                caption: qsTr("الأعمدة")
                 captionAlignment: Qt.AlignHCenter
                 captionSize: 0
                 captionOpacity: 0.8
@@ -64,7 +64,7 @@ DialogFrame {
                 objectName: "rowsField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                caption: "الصفوف"
+                caption: qsTr("الصفوف")
                 captionAlignment: Qt.AlignHCenter
                 captionSize: 0
                 captionOpacity: 0.8
@@ -75,7 +75,7 @@ DialogFrame {
         }
         Label {
             Layout.fillWidth: true
-            text: "سيتم إنشاء ملف PDF مرتب وجاهز للطباعة"
+            text: qsTr("سيتم إنشاء ملف PDF مرتب وجاهز للطباعة")
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontSmall
@@ -90,16 +90,16 @@ DialogFrame {
         Item { Layout.fillWidth: true }
         ActionButton {
             objectName: "pdfCancelButton"
-            text: "إلغاء"
+            text: qsTr("إلغاء")
             flat: true
             onClicked: root.close()
         }
         Button {
             objectName: "pdfPrintButton"
-            text: "طباعة 🖨️"
+            text: qsTr("طباعة 🖨️")
             flat: true
             Material.foreground: Theme.orange
-            Accessible.name: "طباعة على طابعة مكتبية"
+            Accessible.name: qsTr("طباعة على طابعة مكتبية")
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -112,7 +112,7 @@ DialogFrame {
         }
         ActionButton {
             objectName: "pdfDownloadButton"
-            text: "تحميل و مشاركة"
+            text: qsTr("تحميل و مشاركة")
             Material.background: Theme.accent
             Material.foreground: Theme.onPrimary
             Layout.rightMargin: 16

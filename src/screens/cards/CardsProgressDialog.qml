@@ -16,7 +16,7 @@ DialogFrame {
     readonly property real total: progress ? progress.total : -1
     readonly property bool known: total > 0
 
-    title: "جاري تجهيز ملف PDF..."
+    title: qsTr("جاري تجهيز ملف PDF...")
     width: Math.min(parent ? parent.width - 48 : 340, 340)
     closePolicy: Popup.CloseOnEscape
     onRejected: if (root.progress) root.progress.cancel()
@@ -29,16 +29,16 @@ DialogFrame {
     function size(bytes, unitOf) {
         const base = unitOf === undefined ? bytes : unitOf
         if (base < 1024 * 1024)
-            return Math.max(bytes / 1024, bytes > 0 ? 1 : 0).toFixed(0) + " كيلوبايت"
-        return (bytes / (1024 * 1024)).toFixed(1) + " ميغابايت"
+            return qsTr("%1 كيلوبايت").arg(Math.max(bytes / 1024, bytes > 0 ? 1 : 0).toFixed(0))
+        return qsTr("%1 ميغابايت").arg((bytes / (1024 * 1024)).toFixed(1))
     }
     function amountText() {
         if (root.received <= 0)
-            return "بانتظار رد الخادم..."
+            return qsTr("بانتظار رد الخادم...")
         if (!root.known)
-            return "تم استلام " + root.size(root.received)
-        return "تم استلام " + root.size(root.received, root.total) + " من "
-                + root.size(root.total) + " (" + Math.floor(100 * root.received / root.total) + "%)"
+            return qsTr("تم استلام %1").arg(root.size(root.received))
+        return qsTr("تم استلام %1 من %2 (%3%)").arg(root.size(root.received, root.total))
+                .arg(root.size(root.total)).arg(Math.floor(100 * root.received / root.total))
     }
 
     body: ColumnLayout {
@@ -79,7 +79,7 @@ DialogFrame {
         ActionButton {
             objectName: "pdfProgressCancel"
             Layout.alignment: Qt.AlignHCenter
-            text: "إلغاء"
+            text: qsTr("إلغاء")
             flat: true
             enabled: root.progress !== null && !root.progress.cancelled
             onClicked: root.progress.cancel()

@@ -15,6 +15,6 @@ Item {
         anchors.centerIn: parent
         width: 32; height: 32
         running: root.visible
-        Accessible.name: "جاري تحميل الكروت"
+        Accessible.name: qsTr("جاري تحميل الكروت")
     }
 }

@@ -22,7 +22,7 @@ Page {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
-    Accessible.name: "مجموعات الكروت"
+    Accessible.name: qsTr("مجموعات الكروت")
 
     CardsTab {
         id: backend
@@ -108,8 +108,8 @@ Page {
     TabPage {
         id: page
         anchors.fill: parent
-        title: "مجموعات الكروت"
-        subtitle: "إدارة وتوليد كروت الواي فاي"
+        title: qsTr("مجموعات الكروت")
+        subtitle: qsTr("إدارة وتوليد كروت الواي فاي")
         slide: 60
         detail: Label {
             objectName: "connectedPrinterText"
@@ -128,7 +128,7 @@ Page {
             IconButton {
                 shape: "square"
                 objectName: "printerButton"
-                text: "اختيار الطابعة"
+                text: qsTr("اختيار الطابعة")
                 iconName: "print"
                 tint: root.orange
                 onClicked: root.showPrinterDialog()
@@ -136,7 +136,7 @@ Page {
             IconButton {
                 shape: "square"
                 objectName: "generateCardsButton"
-                text: "إنشاء كروت جديدة"
+                text: qsTr("إنشاء كروت جديدة")
                 iconName: "add"
                 tint: root.cyan
                 shortcut: "Ctrl+N"
@@ -153,13 +153,13 @@ Page {
                 anchors.centerIn: parent
                 running: backend.loading
                 visible: running
-                Accessible.name: "جاري التحميل"
+                Accessible.name: qsTr("جاري التحميل")
             }
             Label {
                 objectName: "emptyText"
                 anchors.centerIn: parent
                 visible: !backend.loading && backend.batchCount === 0
-                text: "لا توجد مجموعات حالياً."
+                text: qsTr("لا توجد مجموعات حالياً.")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.bodyText
                 opacity: 0.7
@@ -211,7 +211,7 @@ Page {
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: (masterList.width + 24) / 2
                 visible: root.twoPanes && root.hasList && backend.chosen === null
-                text: "اختر مجموعة لعرض كروتها"
+                text: qsTr("اختر مجموعة لعرض كروتها")
                 font.pixelSize: 15
                 color: Theme.bodyText
                 opacity: 0.7
@@ -230,10 +230,11 @@ Page {
         popup: ConfirmDialog {
             id: deleteDialogView
             objectName: "deleteDialog"
-            title: "حذف المجموعة"
-            message: "هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء."
-            confirmText: "حذف"
-            cancelText: "إلغاء"
+            title: qsTr("حذف المجموعة")
+            message: qsTr("هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء.")
+            //: Button: delete for good
+            confirmText: qsTr("حذف")
+            cancelText: qsTr("إلغاء")
             confirmColor: Theme.failure
             blurSource: page
             Material.background: Theme.surface

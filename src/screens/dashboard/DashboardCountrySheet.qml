@@ -11,7 +11,7 @@ BottomSheet {
 
     height: (parent ? parent.height : 800) * 0.7
     sheetSpacing: 4
-    title: "اختر دولتك لتحديث العملة"
+    title: qsTr("اختر دولتك لتحديث العملة")
 
     Label {
         width: parent.width
@@ -36,7 +36,8 @@ BottomSheet {
             width: parent ? parent.width : 0
             height: 62
             focusPolicy: Qt.StrongFocus
-            Accessible.name: modelData.name + "، " + modelData.subtitle
+            //: Separator between the parts of a name a screen reader speaks
+            Accessible.name: modelData.name + qsTr("، ") + modelData.subtitle
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

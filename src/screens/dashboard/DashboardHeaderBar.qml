@@ -23,7 +23,8 @@ RowLayout {
             spacing: 0
             Label {
                 Layout.fillWidth: true
-                text: "أهلاً بك،"
+                //: Greeting; the operator's name follows on the next line
+                text: qsTr("أهلاً بك،")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.bodyText
                 opacity: 0.6
@@ -55,7 +56,7 @@ RowLayout {
             IconButton {
                 shape: "round"
                 objectName: "packageButton"
-                text: "تفاصيل الباقة"
+                text: qsTr("تفاصيل الباقة")
                 iconName: "calendar_today"
                 tint: Theme.gold
                 onClicked: root.packageRequested()
@@ -63,7 +64,7 @@ RowLayout {
             IconButton {
                 shape: "round"
                 objectName: "themeButton"
-                text: Theme.isLight ? "الوضع الداكن" : "الوضع الفاتح"
+                text: Theme.isLight ? qsTr("الوضع الداكن") : qsTr("الوضع الفاتح")
                 iconName: Theme.isLight ? "dark_mode" : "light_mode"
                 tint: Theme.primary
                 onClicked: Theme.toggle()
@@ -71,7 +72,7 @@ RowLayout {
             IconButton {
                 shape: "round"
                 objectName: "currencyButton"
-                text: "تغيير العملة"
+                text: qsTr("تغيير العملة")
                 iconName: "public"
                 tint: Theme.cyan
                 onClicked: root.currencyRequested()
@@ -79,7 +80,7 @@ RowLayout {
             IconButton {
                 shape: "round"
                 objectName: "logoutButton"
-                text: "تسجيل الخروج"
+                text: qsTr("تسجيل الخروج")
                 iconName: "power_settings_new"
                 tint: Theme.failure
                 onClicked: root.logoutRequested()

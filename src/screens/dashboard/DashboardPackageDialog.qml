@@ -7,10 +7,10 @@ import Halcyte.Ui
 // The package's expiry date and card limit, as they were when the dialog opened.
 DialogFrame {
     id: root
-    property string expiry: "غير محدد"
-    property string cardLimit: "غير محدد"
+    property string expiry: qsTr("غير محدد")
+    property string cardLimit: qsTr("غير محدد")
 
-    title: "تفاصيل الباقة"
+    title: qsTr("تفاصيل الباقة")
     liveBackdrop: false
 
     header: RowLayout {
@@ -48,8 +48,8 @@ DialogFrame {
                 id: fact
                 required property int index
                 readonly property var modelData: index === 0
-                    ? { icon: "date_range", label: "تاريخ الانتهاء", value: root.expiry }
-                    : { icon: "group", label: "الكروت المسموحة", value: root.cardLimit }
+                    ? { icon: "date_range", label: qsTr("تاريخ الانتهاء"), value: root.expiry }
+                    : { icon: "group", label: qsTr("الكروت المسموحة"), value: root.cardLimit }
                 readonly property color tint: index === 0 ? Theme.success : Theme.cyan
                 Layout.fillWidth: true
                 spacing: 14
@@ -92,7 +92,7 @@ DialogFrame {
     footer: RowLayout {
         Item { Layout.fillWidth: true }
         ActionButton {
-            text: "حسناً"
+            text: qsTr("حسناً")
             flat: true
             Layout.rightMargin: 16
             Layout.bottomMargin: 8

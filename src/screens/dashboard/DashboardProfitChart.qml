@@ -19,7 +19,7 @@ Rectangle {
     border.color: activeFocus ? Theme.primary : Theme.withAlpha(Theme.cyan, 0.15)
     activeFocusOnTab: true
     Accessible.role: Accessible.Chart
-    Accessible.name: "مخطط الأرباح"
+    Accessible.name: qsTr("مخطط الأرباح")
     Accessible.description: selected >= 0 ? tipText.text : ""
 
     function refill() {

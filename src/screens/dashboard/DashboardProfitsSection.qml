@@ -22,7 +22,7 @@ ColumnLayout {
         spacing: 10
         Rectangle { Layout.preferredWidth: 4; Layout.preferredHeight: 22; radius: 2; color: Theme.pink }
         Label {
-            text: "ملخص الأرباح"
+            text: qsTr("ملخص الأرباح")
             font.pixelSize: Theme.fontTitleLarge
             font.weight: Font.Bold
             color: Theme.bodyText
@@ -36,7 +36,8 @@ ColumnLayout {
             text: "Reset"
             implicitHeight: 30
             implicitWidth: chipRow.implicitWidth + 20
-            Accessible.description: "إعادة تعيين"
+            //: Set the profit and usage figures back to zero
+            Accessible.description: qsTr("إعادة تعيين")
             onClicked: root.resetRequested()
             background: Rectangle {
                 radius: 15
@@ -79,7 +80,7 @@ ColumnLayout {
             DashboardProfitCard {
                 id: todayCard
                 width: parent.width
-                title: "أرباح اليوم"
+                title: qsTr("أرباح اليوم")
                 value: root.backend ? root.backend.todayProfit : ""
                 iconName: "trending_up"
                 tint: Theme.success
@@ -94,7 +95,7 @@ ColumnLayout {
             DashboardProfitCard {
                 id: monthCard
                 width: parent.width
-                title: "أرباح الشهر"
+                title: qsTr("أرباح الشهر")
                 value: root.backend ? root.backend.monthProfit : ""
                 iconName: "account_balance_wallet"
                 tint: Theme.pink
@@ -109,7 +110,7 @@ ColumnLayout {
             DashboardProfitCard {
                 id: todayDataCard
                 width: parent.width
-                title: "استهلاك اليوم"
+                title: qsTr("استهلاك اليوم")
                 value: root.backend ? root.backend.todayData : ""
                 iconName: "cloud_download"
                 tint: Theme.lightBlue
@@ -124,7 +125,7 @@ ColumnLayout {
             DashboardProfitCard {
                 id: monthDataCard
                 width: parent.width
-                title: "استهلاك الشهر"
+                title: qsTr("استهلاك الشهر")
                 value: root.backend ? root.backend.monthData : ""
                 iconName: "cloud_circle"
                 tint: Theme.deepPurple

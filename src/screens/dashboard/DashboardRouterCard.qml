@@ -13,8 +13,9 @@ Pressable {
     readonly property color statusColor: connected ? Theme.success : Theme.failure
     implicitHeight: 76
     hoverEnabled: true
-    Accessible.name: name + "، " + statusLine.text + "، " + cardsText
-    Accessible.description: "نسخ عنوان الدخول"
+    //: Separator between the parts of a name a screen reader speaks
+    Accessible.name: name + qsTr("، ") + statusLine.text + qsTr("، ") + cardsText
+    Accessible.description: qsTr("نسخ عنوان الدخول")
 
     background: Rectangle {
         radius: 18
@@ -67,7 +68,7 @@ Pressable {
             Label {
                 id: statusLine
                 Layout.fillWidth: true
-                text: root.connected ? "مستقر وجاهز للعمل" : "فشل الاتصال بالراوتر"
+                text: root.connected ? qsTr("مستقر وجاهز للعمل") : qsTr("فشل الاتصال بالراوتر")
                 font.pixelSize: Theme.fontSmall
                 color: root.connected ? Theme.bodyText : Theme.failure
                 opacity: root.connected ? 0.6 : 1

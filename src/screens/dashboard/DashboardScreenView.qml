@@ -35,7 +35,7 @@ Page {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
-    Accessible.name: "لوحة التحكم"
+    Accessible.name: qsTr("لوحة التحكم")
 
     DashboardScreen {
         id: dashboard
@@ -140,7 +140,7 @@ Page {
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
-            Accessible.name: "حالة الراوترات"
+            Accessible.name: qsTr("حالة الراوترات")
             // How far past its top the page must be pulled to refresh.
             readonly property real pullThreshold: 50
             onDragEnded: if (verticalOvershoot < -pullThreshold) dashboard.refresh()
@@ -191,7 +191,7 @@ Page {
                         anchors.centerIn: parent
                         running: parent.visible
                         Material.accent: Theme.cyan
-                        Accessible.name: "جار التحميل"
+                        Accessible.name: qsTr("جار التحميل")
                     }
                 }
 
@@ -202,7 +202,7 @@ Page {
                     height: visible ? Math.max(160, list.height - headerBar.height - head.topPadding - 24) : 0
                     Label {
                         anchors.centerIn: parent
-                        text: "لا توجد بيانات متاحة"
+                        text: qsTr("لا توجد بيانات متاحة")
                         font.pixelSize: Theme.fontSubtitle
                         color: Theme.bodyText
                         opacity: 0.7
@@ -231,9 +231,9 @@ Page {
                             // making the cards again.
                             Repeater {
                                 model: [
-                                    { title: "المتصلين الآن (هوت سبوت)", key: "hotspotActive", icon: "bolt", tint: Theme.amber, delay: 200 },
-                                    { title: "الكروت المباعة", key: "cardsSold", icon: "shopping_cart", tint: Theme.success, delay: 400 },
-                                    { title: "الكروت النشطة/المطبوعة", key: "activeCards", icon: "style", tint: Theme.cyan, delay: 600 }
+                                    { title: qsTr("المتصلين الآن (هوت سبوت)"), key: "hotspotActive", icon: "bolt", tint: Theme.amber, delay: 200 },
+                                    { title: qsTr("الكروت المباعة"), key: "cardsSold", icon: "shopping_cart", tint: Theme.success, delay: 400 },
+                                    { title: qsTr("الكروت النشطة/المطبوعة"), key: "activeCards", icon: "style", tint: Theme.cyan, delay: 600 }
                                 ]
                                 Entrance {
                                     id: figure
@@ -280,7 +280,7 @@ Page {
                                 width: root.chartBesideRouters ? root.routerColumnWidth : parent.width
                                 spacing: 0
                                 Label {
-                                    text: "حالة الراوترات"
+                                    text: qsTr("حالة الراوترات")
                                     font.pixelSize: Theme.fontTitleLarge
                                     font.weight: Font.Bold
                                     color: Theme.bodyText
@@ -294,7 +294,7 @@ Page {
                                     Layout.topMargin: 21
                                     Layout.bottomMargin: 6
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: "لا توجد راوترات متصلة"
+                                    text: qsTr("لا توجد راوترات متصلة")
                                     font.pixelSize: Theme.fontBody
                                     color: Theme.bodyText
                                     opacity: 0.6
@@ -330,7 +330,7 @@ Page {
                     visible: row.firstOffline
                     x: 20
                     topPadding: 12
-                    text: "غير متصل حالياً"
+                    text: qsTr("غير متصل حالياً")
                     font.pixelSize: Theme.fontSubtitle
                     font.weight: Font.Bold
                     color: Theme.failure
@@ -390,7 +390,7 @@ Page {
             visible: dashboard.refreshing
             running: visible
             Material.accent: Theme.primary
-            Accessible.name: "جار التحديث"
+            Accessible.name: qsTr("جار التحديث")
         }
     }
 
@@ -402,10 +402,11 @@ Page {
         popup: ConfirmDialog {
             id: resetDialogView
             objectName: "resetDialog"
-            title: "إعادة تعيين"
-            message: "سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟"
-            cancelText: "إلغاء"
-            confirmText: "تأكيد Reset"
+            //: Set the profit and usage figures back to zero
+            title: qsTr("إعادة تعيين")
+            message: qsTr("سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.\nهل أنت متأكد؟")
+            cancelText: qsTr("إلغاء")
+            confirmText: qsTr("تأكيد Reset")
             // Material buttons would show "RESET".
             font.capitalization: Font.MixedCase
             Material.background: Theme.surface
@@ -434,10 +435,11 @@ Page {
         owner: root
         popup: ConfirmDialog {
             objectName: "logoutDialog"
-            title: "تسجيل الخروج"
-            message: "هل أنت متأكد من رغبتك في تسجيل الخروج؟"
-            cancelText: "إلغاء"
-            confirmText: "خروج"
+            title: qsTr("تسجيل الخروج")
+            message: qsTr("هل أنت متأكد من رغبتك في تسجيل الخروج؟")
+            cancelText: qsTr("إلغاء")
+            //: Button: sign out of the account
+            confirmText: qsTr("خروج")
             Material.background: Theme.surface
             Overlay.modal: BlurredBackdrop { source: pageLayer; live: false }
             onAnswered: yes => dashboard.logoutQuestion.answer(yes)

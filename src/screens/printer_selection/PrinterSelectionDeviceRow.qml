@@ -63,17 +63,18 @@ ItemDelegate {
             visible: row.canForget
             contentItem: Icon { name: "delete_outline"; size: 20; color: Theme.bodyText; opacity: 0.7 }
             onClicked: row.forgetRequested()
-            Accessible.name: "إزالة الطابعة من القائمة"
+            Accessible.name: qsTr("إزالة الطابعة من القائمة")
             Accessible.description: row.name
             Accessible.onPressAction: clicked()
             Tip {
                 visible: forgetButton.hovered
-                text: "إزالة الطابعة من القائمة"
+                text: qsTr("إزالة الطابعة من القائمة")
             }
         }
         ActionButton {
             objectName: "printerConnectButton"
-            text: "اتصال"
+            //: Button: connect to this printer
+            text: qsTr("اتصال")
             flat: true
             font.family: Fonts.cairo
             font.weight: Font.Bold

@@ -14,7 +14,7 @@ DialogFrame {
     property alias notices: backend.notices
     readonly property color orange: Theme.orange
 
-    title: "الطابعات المقترنة"
+    title: qsTr("الطابعات المقترنة")
     parent: Overlay.overlay
     width: Math.min((parent ? parent.width : 420) - 48, 420)
 
@@ -81,7 +81,7 @@ DialogFrame {
             visible: backend.loading
             running: visible
             Material.accent: root.orange
-            Accessible.name: "جاري التحميل"
+            Accessible.name: qsTr("جاري التحميل")
         }
 
         ScrollBody {
@@ -100,7 +100,7 @@ DialogFrame {
                 PrinterSelectionSection {
                     Layout.fillWidth: true
                     first: true
-                    title: "طابعات البلوتوث"
+                    title: qsTr("طابعات البلوتوث")
                     iconName: "bluetooth"
                 }
                 Label {
@@ -134,14 +134,14 @@ DialogFrame {
 
                 PrinterSelectionSection {
                     Layout.fillWidth: true
-                    title: "طابعات USB"
+                    title: qsTr("طابعات USB")
                     iconName: "usb"
                 }
                 Label {
                     objectName: "usbEmptyText"
                     Layout.fillWidth: true
                     visible: backend.usbCount === 0
-                    text: "لا توجد طابعة موصولة بمنفذ USB. صِل الطابعة وشغّلها ثم اضغط تحديث."
+                    text: qsTr("لا توجد طابعة موصولة بمنفذ USB. صِل الطابعة وشغّلها ثم اضغط تحديث.")
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.family: Fonts.cairo
@@ -164,7 +164,7 @@ DialogFrame {
 
                 PrinterSelectionSection {
                     Layout.fillWidth: true
-                    title: "طابعات الشبكة"
+                    title: qsTr("طابعات الشبكة")
                     iconName: "lan"
                 }
                 Repeater {
@@ -189,10 +189,10 @@ DialogFrame {
                         id: hostField
                         objectName: "networkAddressField"
                         Layout.fillWidth: true
-                        placeholderText: "عنوان الطابعة (192.168.1.50)"
+                        placeholderText: qsTr("عنوان الطابعة (192.168.1.50)")
                         font.pixelSize: Theme.fontBody
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                        Accessible.name: "عنوان الطابعة"
+                        Accessible.name: qsTr("عنوان الطابعة")
                         onAccepted: networkConnect.clicked()
                     }
                     TextField {
@@ -200,33 +200,36 @@ DialogFrame {
                         objectName: "networkPortField"
                         Layout.preferredWidth: 72
                         text: "9100"
-                        placeholderText: "المنفذ"
+                        //: Network port number of a printer
+                        placeholderText: qsTr("المنفذ")
                         font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: IntValidator { bottom: 1; top: 65535 }
-                        Accessible.name: "المنفذ"
+                        //: Network port number of a printer
+                        Accessible.name: qsTr("المنفذ")
                         onAccepted: networkConnect.clicked()
                     }
                     ActionButton {
                         id: networkConnect
                         objectName: "networkConnectButton"
-                        text: "اتصال"
+                        //: Button: connect to this printer
+                        text: qsTr("اتصال")
                         flat: true
                         enabled: hostField.text.trim().length > 0 && !backend.connecting
                         font.family: Fonts.cairo
                         font.weight: Font.Bold
                         Material.foreground: root.orange
                         onClicked: backend.connectToNetworkPrinter(hostField.text, portField.text)
-                        Accessible.name: "اتصال بطابعة الشبكة"
+                        Accessible.name: qsTr("اتصال بطابعة الشبكة")
                     }
                 }
                 Label {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    text: backend.connecting ? "جاري الاتصال بالطابعة..."
-                                             : "اكتب عنوان الطابعة في الشبكة؛ المنفذ 9100 في أغلب الطابعات."
+                    text: backend.connecting ? qsTr("جاري الاتصال بالطابعة...")
+                                             : qsTr("اكتب عنوان الطابعة في الشبكة؛ المنفذ 9100 في أغلب الطابعات.")
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font.family: Fonts.cairo
@@ -244,7 +247,7 @@ DialogFrame {
         Item { Layout.fillWidth: true }
         ActionButton {
             objectName: "printerCloseButton"
-            text: "إغلاق"
+            text: qsTr("إغلاق")
             flat: true
             font.family: Fonts.cairo
             onClicked: root.close()
@@ -253,7 +256,7 @@ DialogFrame {
             objectName: "printerRefreshButton"
             Layout.rightMargin: 12
             Layout.bottomMargin: 4
-            text: "تحديث"
+            text: qsTr("تحديث")
             iconName: "refresh"
             iconSize: 24
             tint: root.orange

@@ -9,7 +9,7 @@ import Halcyte.Ui
 DialogFrame {
     id: root
     property RemoteDevicesScreen backend
-    title: "إضافة جهاز محلي جديد"
+    title: qsTr("إضافة جهاز محلي جديد")
     width: Math.min(parent ? parent.width - 40 : 380, 420)
     Material.foreground: Theme.bodyText
     font.family: Fonts.cairo
@@ -46,7 +46,7 @@ DialogFrame {
             Layout.fillWidth: true
             Layout.topMargin: 4
             spacing: 10
-            caption: "الراوتر"
+            caption: qsTr("الراوتر")
             captionColor: Theme.mutedText
             captionOpacity: 1
             box.objectName: "routerBox"
@@ -68,13 +68,13 @@ DialogFrame {
         }
         Field {
             id: nameField
-            caption: "اسم الجهاز (مثال: كاميرا 1)"
+            caption: qsTr("اسم الجهاز (مثال: كاميرا 1)")
             field.objectName: "nameField"
             text: root.backend ? root.backend.nameText : ""
             onEdited: text => { if (root.backend) root.backend.nameText = text }
         }
         Field {
-            caption: "الآي بي المحلي (Local IP)"
+            caption: qsTr("الآي بي المحلي (Local IP)")
             field.objectName: "ipField"
             numeric: true
             decimals: true
@@ -83,7 +83,7 @@ DialogFrame {
         }
         Field {
             id: portField
-            caption: "البورت (غالباً 80)"
+            caption: qsTr("البورت (غالباً 80)")
             field.objectName: "portField"
             numeric: true
             text: root.backend ? root.backend.portText : ""
@@ -100,14 +100,14 @@ DialogFrame {
         Item { Layout.fillWidth: true }
         ActionButton {
             objectName: "cancelButton"
-            text: "إلغاء"
+            text: qsTr("إلغاء")
             flat: true
             onClicked: root.close()
         }
         ActionButton {
             id: addButton
             objectName: "confirmAddButton"
-            text: "إضافة"
+            text: qsTr("إضافة")
             enabled: root.backend !== null && !root.backend.adding
             Material.background: Theme.primary
             Material.foreground: Theme.onPrimary

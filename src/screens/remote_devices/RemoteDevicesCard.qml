@@ -100,11 +100,11 @@ Rectangle {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link
                 Accessible.name: root.url
-                Accessible.description: "انسخ الرابط"
+                Accessible.description: qsTr("انسخ الرابط")
                 Tip {
                     visible: linkHover.hovered
                     delay: 600
-                    text: root.url + " — انقر لنسخ الرابط"
+                    text: qsTr("%1 — انقر لنسخ الرابط").arg(root.url)
                 }
                 Accessible.onPressAction: root.copyRequested(root.url)
                 Keys.onReturnPressed: root.copyRequested(root.url)
@@ -121,7 +121,7 @@ Rectangle {
         IconButton {
             objectName: "openButton"
             Layout.alignment: Qt.AlignVCenter
-            text: "فتح الرابط"
+            text: qsTr("فتح الرابط")
             iconName: "open_in_browser"
             iconSize: 24
             tint: Theme.goodStatus
@@ -132,7 +132,7 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             enabled: root.hasId
             opacity: enabled ? 1 : 0.4
-            text: "حذف الجهاز"
+            text: qsTr("حذف الجهاز")
             iconName: "delete"
             iconSize: 24
             tint: Theme.failure

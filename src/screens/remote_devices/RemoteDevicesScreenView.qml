@@ -12,7 +12,7 @@ Page {
     property NoticeCenter notices
     property var navigator
     property alias backend: backend
-    Accessible.name: "الأجهزة المحلية"
+    Accessible.name: qsTr("الأجهزة المحلية")
     background: Rectangle {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
@@ -46,7 +46,7 @@ Page {
             anchors.rightMargin: 8
             spacing: 4
             Label {
-                text: "الأجهزة المحلية (Remote Access)"
+                text: qsTr("الأجهزة المحلية (Remote Access)")
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 font.family: Fonts.cairo
@@ -58,7 +58,7 @@ Page {
             }
             IconButton {
                 objectName: "addButton"
-                text: "إضافة جهاز"
+                text: qsTr("إضافة جهاز")
                 iconName: "add_circle_outline"
                 iconSize: 26
                 tint: Theme.primary
@@ -67,7 +67,8 @@ Page {
             }
             IconButton {
                 objectName: "refreshButton"
-                text: "تحديث"
+                //: Button: load the list again
+                text: qsTr("تحديث")
                 iconName: "refresh"
                 iconSize: 26
                 tint: Theme.primary
@@ -83,7 +84,7 @@ Page {
         visible: backend.loading
         running: visible
         Material.accent: Theme.primary
-        Accessible.name: "جار التحميل"
+        Accessible.name: qsTr("جار التحميل")
     }
 
     ColumnLayout {
@@ -100,7 +101,7 @@ Page {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "لا توجد أجهزة محلية مضافة"
+            text: qsTr("لا توجد أجهزة محلية مضافة")
             font.family: Fonts.cairo
             font.pixelSize: Theme.fontButton
             color: Theme.emptyText
@@ -109,7 +110,7 @@ Page {
         ActionButton {
             objectName: "emptyAddButton"
             Layout.alignment: Qt.AlignHCenter
-            text: "إضافة جهاز جديد"
+            text: qsTr("إضافة جهاز جديد")
             Material.background: Theme.primary
             Material.foreground: Theme.onPrimary
             font.family: Fonts.cairo
@@ -120,7 +121,7 @@ Page {
                 spacing: 8
                 Icon { name: "add"; size: 20; color: Theme.onPrimary }
                 Label {
-                    text: "إضافة جهاز جديد"
+                    text: qsTr("إضافة جهاز جديد")
                     font.family: Fonts.cairo
                     font.weight: Font.Bold
                     color: Theme.onPrimary
@@ -148,7 +149,7 @@ Page {
         readonly property int columns: SizeClass.wide ? Math.max(1, Math.floor((cards.width + cards.spacing) / 500)) : 1
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
-        Accessible.name: "الأجهزة"
+        Accessible.name: qsTr("الأجهزة")
         Flow {
             id: cards
             x: 16
@@ -189,10 +190,11 @@ Page {
         owner: root
         popup: ConfirmDialog {
             objectName: "deleteDialog"
-            title: "تأكيد الحذف"
-            message: "هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج."
-            confirmText: "حذف"
-            cancelText: "إلغاء"
+            title: qsTr("تأكيد الحذف")
+            message: qsTr("هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج.")
+            //: Button: delete for good
+            confirmText: qsTr("حذف")
+            cancelText: qsTr("إلغاء")
             Material.background: Theme.surface
             scrimColor: Theme.modalScrim
             onAnswered: yes => backend.deleteQuestion.answer(yes)

@@ -8,8 +8,8 @@ import Halcyte.Ui
 Pressable {
     id: root
     implicitHeight: 88
-    text: "مصمم صفحات الهوت سبوت"
-    Accessible.description: "صمم واجهة دخول شبكتك بلمسة جمالية"
+    text: qsTr("مصمم صفحات الهوت سبوت")
+    Accessible.description: qsTr("صمم واجهة دخول شبكتك بلمسة جمالية")
 
     readonly property color startColor: Theme.bannerStart
     readonly property color endColor: Theme.bannerEnd
@@ -51,7 +51,7 @@ Pressable {
             }
             Label {
                 Layout.fillWidth: true
-                text: "صمم واجهة دخول شبكتك بلمسة جمالية"
+                text: qsTr("صمم واجهة دخول شبكتك بلمسة جمالية")
                 font.pixelSize: Theme.fontCaption
                 color: root.ink
                 opacity: 0.8

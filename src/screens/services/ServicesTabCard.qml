@@ -87,7 +87,8 @@ Rectangle {
         ActionButton {
             id: edit
             objectName: "editServiceButton"
-            text: "تعديل"
+            //: Button: edit this plan
+            text: qsTr("تعديل")
             flat: true
             font.pixelSize: Theme.fontCaption
             Material.foreground: Theme.primary

@@ -10,20 +10,28 @@ BottomSheet {
     id: root
     property ServiceFormWidget form
     readonly property bool editing: form ? form.editing : false
-    title: editing ? "تعديل الباقة" : "إضافة باقة جديدة"
+    title: editing ? qsTr("تعديل الباقة") : qsTr("إضافة باقة جديدة")
     readonly property var unitChoices: [
-        { text: "دقيقة", value: "minutes" },
-        { text: "ساعة", value: "hours" },
-        { text: "يوم", value: "days" },
-        { text: "شهر", value: "months" }
+        //: Unit of a plan's validity
+        { text: qsTr("دقيقة"), value: "minutes" },
+        //: Unit of a plan's validity
+        { text: qsTr("ساعة"), value: "hours" },
+        //: Unit of a plan's validity
+        { text: qsTr("يوم"), value: "days" },
+        //: Unit of a plan's validity
+        { text: qsTr("شهر"), value: "months" }
     ]
     readonly property var typeChoices: [
-        { text: "وقت حقيقي", value: "uptime" },
-        { text: "من أول تسجيل دخول", value: "realtime" }
+        //: Validity type: only the time the card is connected counts
+        { text: qsTr("وقت حقيقي"), value: "uptime" },
+        //: Validity type: the time runs from the card's first login, connected or not
+        { text: qsTr("من أول تسجيل دخول"), value: "realtime" }
     ]
     readonly property var dataUnitChoices: [
-        { text: "ميجا", value: "MB" },
-        { text: "جيجا", value: "GB" }
+        //: Unit of a plan's data limit (megabytes)
+        { text: qsTr("ميجا"), value: "MB" },
+        //: Unit of a plan's data limit (gigabytes)
+        { text: qsTr("جيجا"), value: "GB" }
     ]
     // An on-screen keyboard takes the bottom of the window; the fields stay above it.
     bottomPadding: 20 + Qt.inputMethod.keyboardRectangle.height
@@ -67,7 +75,7 @@ BottomSheet {
         id: nameField
         objectName: "nameField"
         width: parent.width
-        caption: "اسم الباقة (مثلاً: ساعة التنين)"
+        caption: qsTr("اسم الباقة (مثلاً: ساعة التنين)")
         text: root.form ? root.form.nameText : ""
         onEdited: text => root.form.nameText = text
     }
@@ -75,7 +83,7 @@ BottomSheet {
     PlanChoice {
         objectName: "routerChoice"
         width: parent.width
-        caption: "الروتر المرتبط"
+        caption: qsTr("الروتر المرتبط")
         model: root.form ? root.form.routers : null
         textRole: "label"
         selectedIndex: root.form ? root.form.routerIndex : -1
@@ -85,7 +93,7 @@ BottomSheet {
     PlanChoice {
         objectName: "typeChoice"
         width: parent.width
-        caption: "نوع الصلاحية"
+        caption: qsTr("نوع الصلاحية")
         model: root.typeChoices
         textRole: "text"
         selectedIndex: root.form ? root.indexOf(root.typeChoices, root.form.validityType) : 0
@@ -95,7 +103,7 @@ BottomSheet {
     PlanField {
         objectName: "priceField"
         width: parent.width
-        caption: "السعر (بالجنيه)"
+        caption: qsTr("السعر (بالجنيه)")
         numeric: true
         text: root.form ? root.form.priceText : "0"
         onEdited: text => root.form.priceText = text
@@ -108,7 +116,7 @@ BottomSheet {
             objectName: "durationField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
-            caption: "المدة"
+            caption: qsTr("المدة")
             numeric: true
             text: root.form ? root.form.durationText : "30"
             onEdited: text => root.form.durationText = text
@@ -117,7 +125,8 @@ BottomSheet {
             objectName: "unitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
-            caption: "الوحدة"
+            //: Caption of a unit drop-down
+            caption: qsTr("الوحدة")
             model: root.unitChoices
             textRole: "text"
             selectedIndex: root.form ? root.indexOf(root.unitChoices, root.form.validityUnit) : 2
@@ -132,7 +141,7 @@ BottomSheet {
             objectName: "uploadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            caption: "الرفع (Upload)"
+            caption: qsTr("الرفع (Upload)")
             numeric: true
             text: root.form ? root.form.uploadText : ""
             onEdited: text => root.form.uploadText = text
@@ -141,7 +150,7 @@ BottomSheet {
             objectName: "downloadField"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            caption: "التحميل (Download)"
+            caption: qsTr("التحميل (Download)")
             numeric: true
             text: root.form ? root.form.downloadText : ""
             onEdited: text => root.form.downloadText = text
@@ -155,7 +164,7 @@ BottomSheet {
             objectName: "dataLimitField"
             Layout.preferredWidth: (parent.width - parent.spacing) * 2 / 3
             Layout.alignment: Qt.AlignTop
-            caption: "حد الداتا"
+            caption: qsTr("حد الداتا")
             numeric: true
             text: root.form ? root.form.dataLimitText : ""
             onEdited: text => root.form.dataLimitText = text
@@ -164,7 +173,8 @@ BottomSheet {
             objectName: "dataUnitChoice"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
-            caption: "الوحدة"
+            //: Caption of a unit drop-down
+            caption: qsTr("الوحدة")
             model: root.dataUnitChoices
             textRole: "text"
             selectedIndex: root.form ? root.indexOf(root.dataUnitChoices, root.form.dataUnit) : 0
@@ -177,7 +187,7 @@ BottomSheet {
         objectName: "saveButton"
         width: parent.width
         height: 54
-        text: "حفظ التغييرات 💾"
+        text: qsTr("حفظ التغييرات 💾")
         readonly property bool saving: root.form ? root.form.saving : false
         enabled: !saving
         Material.background: Theme.primary

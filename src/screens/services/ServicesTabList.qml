@@ -23,7 +23,7 @@ GridView {
     boundsBehavior: Flickable.DragAndOvershootBounds
     ScrollBar.vertical: ScrollBar {}
     Accessible.role: Accessible.List
-    Accessible.name: "الباقات"
+    Accessible.name: qsTr("الباقات")
     // The floating tab bar covers the bottom of the tab; the last card must scroll clear of it.
     footer: Item { width: 1; height: 110 }
 

@@ -16,7 +16,7 @@ Page {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
     }
-    Accessible.name: "الخدمات والباقات"
+    Accessible.name: qsTr("الخدمات والباقات")
 
     ServicesTab {
         id: backend
@@ -64,8 +64,8 @@ Page {
     TabPage {
         id: page
         anchors.fill: parent
-        title: "الخدمات والباقات"
-        subtitle: "إدارة خطط أسعار الواي فاي"
+        title: qsTr("الخدمات والباقات")
+        subtitle: qsTr("إدارة خطط أسعار الواي فاي")
         actions: RoundButton {
             id: addButton
             objectName: "addServiceButton"
@@ -74,7 +74,7 @@ Page {
             Material.background: Theme.primary
             Material.elevation: 2
             contentItem: Icon { name: "add"; size: 28; color: Theme.onPrimary }
-            Accessible.name: "إضافة باقة جديدة"
+            Accessible.name: qsTr("إضافة باقة جديدة")
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -107,13 +107,13 @@ Page {
                 anchors.centerIn: parent
                 running: backend.loading
                 visible: running
-                Accessible.name: "جاري التحميل"
+                Accessible.name: qsTr("جاري التحميل")
             }
             Label {
                 objectName: "emptyText"
                 anchors.centerIn: parent
                 visible: !backend.loading && backend.services.count === 0
-                text: "لا توجد خدمات متاحة حالياً."
+                text: qsTr("لا توجد خدمات متاحة حالياً.")
                 font.pixelSize: Theme.fontBodyLarge
                 color: Theme.bodyText
                 opacity: 0.7

@@ -7,7 +7,7 @@ import Halcyte.Ui
 
 // A drop-down with its caption above it; the caption is its name for screen readers.
 // `selectedIndex` is the entry shown (-1: none); a pick is reported by `picked`, and the box
-// follows `selectedIndex` again whatever the pick did to its own index.
+// follows `selectedIndex` again whatever the pick or a new model did to its own index.
 // With `dark` it keeps the fixed dark colours of the screens painted dark under both themes, its
 // open list included (that list opens on the window's overlay, which follows the window's theme).
 ColumnLayout {
@@ -71,5 +71,8 @@ ColumnLayout {
         // The field inside shows the choice; it reads as the box's name, not as a nameless text.
         Binding { target: box.contentItem; property: "Accessible.name"; value: box.Accessible.name }
         Binding on currentIndex { value: root.selectedIndex }
+        // A new model (a list of translated choices is made again when the language changes)
+        // puts the box back on its first entry; it shows the chosen one again.
+        onModelChanged: currentIndex = root.selectedIndex
     }
 }

@@ -79,7 +79,7 @@ FocusScope {
         anchors.right: parent.right
         y: column.y + input.y + (input.height - height) / 2
         focusPolicy: Qt.TabFocus
-        text: root.hidden ? "إظهار كلمة المرور" : "إخفاء كلمة المرور"
+        text: root.hidden ? qsTr("إظهار كلمة المرور") : qsTr("إخفاء كلمة المرور")
         iconName: root.hidden ? "visibility" : "visibility_off"
         iconSize: root.iconSize
         tint: root.iconColor

@@ -8,8 +8,8 @@ import Halcyte.Ui
 DialogFrame {
     id: root
     property string message
-    property string confirmText: "نعم"
-    property string cancelText: "إلغاء"
+    property string confirmText: qsTr("نعم")
+    property string cancelText: qsTr("إلغاء")
     property color confirmColor: Theme.failure
     signal answered(bool yes)
 

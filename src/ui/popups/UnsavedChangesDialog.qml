@@ -10,13 +10,15 @@ import Halcyte.Ui
 DialogFrame {
     id: root
     property string message
-    property string saveText: "حفظ"
-    property string discardText: "خروج دون حفظ"
-    property string stayText: "البقاء"
+    //: Button: store the changes and leave
+    property string saveText: qsTr("حفظ")
+    property string discardText: qsTr("خروج دون حفظ")
+    //: Button: stay on the screen with the changes
+    property string stayText: qsTr("البقاء")
     signal saveChosen()
     signal discardChosen()
 
-    title: "تغييرات غير محفوظة"
+    title: qsTr("تغييرات غير محفوظة")
     liveBackdrop: false
 
     header: Label {
