@@ -45,6 +45,98 @@
     </message>
 </context>
 <context>
+    <name>CardDesignerCardContent</name>
+    <message>
+        <source>السعر</source>
+        <translation>Price</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerColorPicker</name>
+    <message>
+        <source>برتقالي محروق</source>
+        <translation>Burnt orange</translation>
+    </message>
+    <message>
+        <source>سماوي</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>بنفسجي</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>وردي</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>أخضر زمردي</source>
+        <translation>Emerald green</translation>
+    </message>
+    <message>
+        <source>كهرماني</source>
+        <translation>Amber</translation>
+    </message>
+    <message>
+        <source>أزرق</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>أحمر</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>اللون %1</source>
+        <translation>Colour %1</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerCustomImagePreview</name>
+    <message>
+        <source>تعذر عرض الصورة</source>
+        <translation>Could not show the picture</translation>
+    </message>
+    <message>
+        <source>ارفع صورة</source>
+        <translation>Upload a picture</translation>
+    </message>
+    <message>
+        <source>العنوان</source>
+        <extracomment>Element of the card that can be moved: its title</extracomment>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>اسم المستخدم</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>كلمة المرور</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>رمز QR</source>
+        <translation>QR code</translation>
+    </message>
+    <message>
+        <source>السعر</source>
+        <translation>Price</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerDraggable</name>
+    <message>
+        <source>اسحب العنصر أو حركه بالأسهم</source>
+        <translation>Drag the item or move it with the arrow keys</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerPreview</name>
+    <message>
+        <source>معاينة الكرت</source>
+        <translation>Card preview</translation>
+    </message>
+</context>
+<context>
     <name>CardDesignerScreen</name>
     <message>
         <source>تم الحفظ</source>
@@ -53,6 +145,199 @@
     <message>
         <source>تعذر الحفظ</source>
         <translation>Could not save</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerScreenView</name>
+    <message>
+        <source>مصمم الكروت</source>
+        <translation>Card designer</translation>
+    </message>
+    <message>
+        <source>لم تحفظ التغييرات التي أجريتها على تصميم الكرت. هل تريد حفظها قبل الخروج؟</source>
+        <translation>Your changes to the card design are not saved. Save them before leaving?</translation>
+    </message>
+    <message>
+        <source>حفظ</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>رجوع</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>جار التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>تصميم الكرت</source>
+        <translation>Card design</translation>
+    </message>
+    <message>
+        <source>إعدادات النص</source>
+        <translation>Text settings</translation>
+    </message>
+    <message>
+        <source>عنوان الكرت</source>
+        <translation>Card title</translation>
+    </message>
+    <message>
+        <source>الألوان</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>خيارات العرض</source>
+        <translation>Display options</translation>
+    </message>
+    <message>
+        <source>إظهار كلمة المرور</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>إظهار الشعار (Logo)</source>
+        <translation>Show logo</translation>
+    </message>
+    <message>
+        <source>تفعيل QR Code</source>
+        <translation>Show QR code</translation>
+    </message>
+    <message>
+        <source>إظهار السعر</source>
+        <translation>Show price</translation>
+    </message>
+</context>
+<context>
+    <name>CardDesignerTemplateSelector</name>
+    <message>
+        <source>القالب</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>التصميم الافتراضي</source>
+        <translation>Default design</translation>
+    </message>
+    <message>
+        <source>التصميم الكلاسيكي</source>
+        <translation>Classic design</translation>
+    </message>
+    <message>
+        <source>تصميم بصورة خلفية</source>
+        <translation>Background picture design</translation>
+    </message>
+    <message>
+        <source>تم رفع الصورة بنجاح (المس للتغيير)</source>
+        <translation>Picture uploaded (tap to change)</translation>
+    </message>
+    <message>
+        <source>اختر صورة من جهازك</source>
+        <translation>Choose a picture from your computer</translation>
+    </message>
+</context>
+<context>
+    <name>CardsBatchHeader</name>
+    <message>
+        <source>، </source>
+        <extracomment>Separator between the parts of a name a screen reader speaks</extracomment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>كروتها معروضة بجانب القائمة</source>
+        <translation>Its cards are shown beside the list</translation>
+    </message>
+    <message>
+        <source>طي المجموعة</source>
+        <translation>Collapse the batch</translation>
+    </message>
+    <message>
+        <source>عرض كروت المجموعة</source>
+        <translation>Show the batch&apos;s cards</translation>
+    </message>
+    <message>
+        <source>طباعة المجموعة</source>
+        <translation>Print batch</translation>
+    </message>
+    <message>
+        <source>تصدير المجموعة PDF</source>
+        <translation>Export batch as PDF</translation>
+    </message>
+    <message>
+        <source>حذف المجموعة</source>
+        <translation>Delete batch</translation>
+    </message>
+</context>
+<context>
+    <name>CardsBatchList</name>
+    <message>
+        <source>مجموعات الكروت</source>
+        <translation>Card batches</translation>
+    </message>
+</context>
+<context>
+    <name>CardsBatchPrintDialog</name>
+    <message>
+        <source>طباعة المجموعة 🖨️</source>
+        <translation>Print batch 🖨️</translation>
+    </message>
+    <message>
+        <source>اختر الكروت المراد طباعتها (%1 كرت في المجموعة):</source>
+        <translation>Choose the cards to print (the batch has %1):</translation>
+    </message>
+    <message>
+        <source>من الكرت</source>
+        <translation>From card</translation>
+    </message>
+    <message>
+        <source>إلى الكرت</source>
+        <translation>To card</translation>
+    </message>
+    <message>
+        <source>%1 من %2</source>
+        <extracomment>Cards printed so far, of all cards to print</extracomment>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>تمت طباعة %1 من %2</source>
+        <translation>%1 of %2 printed</translation>
+    </message>
+    <message>
+        <source>تقدم الطباعة</source>
+        <translation>Printing progress</translation>
+    </message>
+    <message>
+        <source>جاري طباعة الكرت رقم %1...</source>
+        <translation>Printing card %1...</translation>
+    </message>
+    <message>
+        <source>توقفت الطباعة عند الكرت رقم %1</source>
+        <translation>Printing paused at card %1</translation>
+    </message>
+    <message>
+        <source>اكتملت الطباعة ✅</source>
+        <translation>Printing complete ✅</translation>
+    </message>
+    <message>
+        <source>أُوقفت الطباعة</source>
+        <translation>Printing stopped</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>إغلاق</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>إيقاف الطباعة</source>
+        <translation>Stop printing</translation>
+    </message>
+    <message>
+        <source>استئناف</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>بدء الطباعة</source>
+        <translation>Start printing</translation>
     </message>
 </context>
 <context>
@@ -92,6 +377,153 @@
     <message>
         <source>تعذر جلب الكروت من الخادم. تحقق من الاتصال ثم اضغط استئناف.</source>
         <translation>Could not fetch the cards from the server. Check the connection, then press Resume.</translation>
+    </message>
+</context>
+<context>
+    <name>CardsCardLine</name>
+    <message>
+        <source>طباعة الكرت %1</source>
+        <translation>Print card %1</translation>
+    </message>
+</context>
+<context>
+    <name>CardsGenerateSheet</name>
+    <message>
+        <source>إنشاء كروت جديدة</source>
+        <translation>Create new cards</translation>
+    </message>
+    <message>
+        <source>جاري التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>إغلاق</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>العدد</source>
+        <extracomment>How many cards to make</extracomment>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>بادئة (Prefix)</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>الباقة المختارة</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>الروتر المستهدف</source>
+        <translation>Target router</translation>
+    </message>
+    <message>
+        <source>إعدادات متقدمة</source>
+        <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>نمط اسم المستخدم</source>
+        <translation>Username pattern</translation>
+    </message>
+    <message>
+        <source>طول اليوزر</source>
+        <translation>Username length</translation>
+    </message>
+    <message>
+        <source>طول الباسورد</source>
+        <translation>Password length</translation>
+    </message>
+    <message>
+        <source>اسم المستخدم فقط (بدون كلمة سر)</source>
+        <translation>Username only (no password)</translation>
+    </message>
+    <message>
+        <source>بدء التوليد ⚡</source>
+        <translation>Generate ⚡</translation>
+    </message>
+</context>
+<context>
+    <name>CardsMoreRow</name>
+    <message>
+        <source>عرض المزيد..</source>
+        <translation>Show more..</translation>
+    </message>
+</context>
+<context>
+    <name>CardsPdfDialog</name>
+    <message>
+        <source>إعدادات الطباعة 🖨️</source>
+        <translation>Print settings 🖨️</translation>
+    </message>
+    <message>
+        <source>حدد تقسيم الكروت في الصفحة الواحدة:</source>
+        <translation>Set how the cards are laid out on each page:</translation>
+    </message>
+    <message>
+        <source>الأعمدة</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>الصفوف</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>سيتم إنشاء ملف PDF مرتب وجاهز للطباعة</source>
+        <translation>A tidy PDF file ready for printing will be made</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>طباعة 🖨️</source>
+        <translation>Print 🖨️</translation>
+    </message>
+    <message>
+        <source>طباعة على طابعة مكتبية</source>
+        <translation>Print on an office printer</translation>
+    </message>
+    <message>
+        <source>تحميل و مشاركة</source>
+        <translation>Download and share</translation>
+    </message>
+</context>
+<context>
+    <name>CardsProgressDialog</name>
+    <message>
+        <source>جاري تجهيز ملف PDF...</source>
+        <translation>Preparing the PDF file...</translation>
+    </message>
+    <message>
+        <source>%1 كيلوبايت</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 ميغابايت</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>بانتظار رد الخادم...</source>
+        <translation>Waiting for the server...</translation>
+    </message>
+    <message>
+        <source>تم استلام %1</source>
+        <translation>%1 received</translation>
+    </message>
+    <message>
+        <source>تم استلام %1 من %2 (%3%)</source>
+        <translation>%1 of %2 received (%3%)</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CardsProgressRow</name>
+    <message>
+        <source>جاري تحميل الكروت</source>
+        <translation>Loading cards</translation>
     </message>
 </context>
 <context>
@@ -146,6 +578,54 @@
     </message>
 </context>
 <context>
+    <name>CardsTabView</name>
+    <message>
+        <source>مجموعات الكروت</source>
+        <translation>Card batches</translation>
+    </message>
+    <message>
+        <source>إدارة وتوليد كروت الواي فاي</source>
+        <translation>Manage and generate Wi-Fi cards</translation>
+    </message>
+    <message>
+        <source>اختيار الطابعة</source>
+        <translation>Choose printer</translation>
+    </message>
+    <message>
+        <source>إنشاء كروت جديدة</source>
+        <translation>Create new cards</translation>
+    </message>
+    <message>
+        <source>جاري التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>لا توجد مجموعات حالياً.</source>
+        <translation>No batches yet.</translation>
+    </message>
+    <message>
+        <source>اختر مجموعة لعرض كروتها</source>
+        <translation>Choose a batch to see its cards</translation>
+    </message>
+    <message>
+        <source>حذف المجموعة</source>
+        <translation>Delete batch</translation>
+    </message>
+    <message>
+        <source>هل أنت متأكد من حذف هذه المجموعة بالكامل؟ لا يمكن التراجع عن هذا الإجراء.</source>
+        <translation>Delete this whole batch? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>حذف</source>
+        <extracomment>Button: delete for good</extracomment>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ChangePasswordSheet</name>
     <message>
         <source>كلمات المرور الجديدة غير متطابقة</source>
@@ -158,6 +638,17 @@
     <message>
         <source>حدث خطأ</source>
         <translation>Something went wrong</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>نعم</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -184,6 +675,124 @@
         <source>الطابعة المتصلة: %1 (%2)</source>
         <extracomment>The connected printer: its name, then its kind in brackets.</extracomment>
         <translation>Connected printer: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardCountrySheet</name>
+    <message>
+        <source>اختر دولتك لتحديث العملة</source>
+        <translation>Choose your country to update the currency</translation>
+    </message>
+    <message>
+        <source>، </source>
+        <extracomment>Separator between the parts of a name a screen reader speaks</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>DashboardHeaderBar</name>
+    <message>
+        <source>أهلاً بك،</source>
+        <extracomment>Greeting; the operator&apos;s name follows on the next line</extracomment>
+        <translation>Welcome,</translation>
+    </message>
+    <message>
+        <source>تفاصيل الباقة</source>
+        <translation>Subscription details</translation>
+    </message>
+    <message>
+        <source>الوضع الداكن</source>
+        <translation>Dark mode</translation>
+    </message>
+    <message>
+        <source>الوضع الفاتح</source>
+        <translation>Light mode</translation>
+    </message>
+    <message>
+        <source>تغيير العملة</source>
+        <translation>Change currency</translation>
+    </message>
+    <message>
+        <source>تسجيل الخروج</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardPackageDialog</name>
+    <message>
+        <source>غير محدد</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>تفاصيل الباقة</source>
+        <translation>Subscription details</translation>
+    </message>
+    <message>
+        <source>تاريخ الانتهاء</source>
+        <translation>Expiry date</translation>
+    </message>
+    <message>
+        <source>الكروت المسموحة</source>
+        <translation>Cards allowed</translation>
+    </message>
+    <message>
+        <source>حسناً</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardProfitChart</name>
+    <message>
+        <source>مخطط الأرباح</source>
+        <translation>Profit chart</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardProfitsSection</name>
+    <message>
+        <source>ملخص الأرباح</source>
+        <translation>Profit summary</translation>
+    </message>
+    <message>
+        <source>إعادة تعيين</source>
+        <extracomment>Set the profit and usage figures back to zero</extracomment>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>أرباح اليوم</source>
+        <translation>Today&apos;s profit</translation>
+    </message>
+    <message>
+        <source>أرباح الشهر</source>
+        <translation>This month&apos;s profit</translation>
+    </message>
+    <message>
+        <source>استهلاك اليوم</source>
+        <translation>Today&apos;s usage</translation>
+    </message>
+    <message>
+        <source>استهلاك الشهر</source>
+        <translation>This month&apos;s usage</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardRouterCard</name>
+    <message>
+        <source>، </source>
+        <extracomment>Separator between the parts of a name a screen reader speaks</extracomment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>نسخ عنوان الدخول</source>
+        <translation>Copy the login address</translation>
+    </message>
+    <message>
+        <source>مستقر وجاهز للعمل</source>
+        <translation>Stable and ready</translation>
+    </message>
+    <message>
+        <source>فشل الاتصال بالراوتر</source>
+        <translation>Could not reach the router</translation>
     </message>
 </context>
 <context>
@@ -300,6 +909,81 @@
     <message>
         <source>تم نسخ عنوان Winbox: %1</source>
         <translation>Winbox address copied: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenView</name>
+    <message>
+        <source>لوحة التحكم</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <source>حالة الراوترات</source>
+        <translation>Router status</translation>
+    </message>
+    <message>
+        <source>جار التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>لا توجد بيانات متاحة</source>
+        <translation>No data available</translation>
+    </message>
+    <message>
+        <source>المتصلين الآن (هوت سبوت)</source>
+        <translation>Online now (hotspot)</translation>
+    </message>
+    <message>
+        <source>الكروت المباعة</source>
+        <translation>Cards sold</translation>
+    </message>
+    <message>
+        <source>الكروت النشطة/المطبوعة</source>
+        <translation>Active/printed cards</translation>
+    </message>
+    <message>
+        <source>لا توجد راوترات متصلة</source>
+        <translation>No routers connected</translation>
+    </message>
+    <message>
+        <source>غير متصل حالياً</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>جار التحديث</source>
+        <translation>Refreshing</translation>
+    </message>
+    <message>
+        <source>إعادة تعيين</source>
+        <extracomment>Set the profit and usage figures back to zero</extracomment>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>سيتم إعادة تعيين جميع الأرباح واستهلاك الجيجات.
+هل أنت متأكد؟</source>
+        <translation>All profits and data usage will be reset.
+Are you sure?</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>تأكيد Reset</source>
+        <translation>Confirm reset</translation>
+    </message>
+    <message>
+        <source>تسجيل الخروج</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>هل أنت متأكد من رغبتك في تسجيل الخروج؟</source>
+        <translation>Do you really want to log out?</translation>
+    </message>
+    <message>
+        <source>خروج</source>
+        <extracomment>Button: sign out of the account</extracomment>
+        <translation>Log out</translation>
     </message>
 </context>
 <context>
@@ -434,6 +1118,29 @@
     </message>
 </context>
 <context>
+    <name>PasswordField</name>
+    <message>
+        <source>إظهار كلمة المرور</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>إخفاء كلمة المرور</source>
+        <translation>Hide password</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSelectionDeviceRow</name>
+    <message>
+        <source>إزالة الطابعة من القائمة</source>
+        <translation>Remove the printer from the list</translation>
+    </message>
+    <message>
+        <source>اتصال</source>
+        <extracomment>Button: connect to this printer</extracomment>
+        <translation>Connect</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSelectionDialog</name>
     <message>
         <source>لا يملك حسابك صلاحية استخدام هذه الطابعة. أضف المستخدم إلى مجموعة lp (sudo usermod -aG lp $USER) ثم سجّل الخروج وادخل من جديد.</source>
@@ -462,6 +1169,71 @@
     <message>
         <source>تم الاتصال بالطابعة بنجاح</source>
         <translation>Connected to the printer</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSelectionDialogView</name>
+    <message>
+        <source>الطابعات المقترنة</source>
+        <translation>Paired printers</translation>
+    </message>
+    <message>
+        <source>جاري التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>طابعات البلوتوث</source>
+        <translation>Bluetooth printers</translation>
+    </message>
+    <message>
+        <source>طابعات USB</source>
+        <translation>USB printers</translation>
+    </message>
+    <message>
+        <source>لا توجد طابعة موصولة بمنفذ USB. صِل الطابعة وشغّلها ثم اضغط تحديث.</source>
+        <translation>No printer is plugged into a USB port. Plug the printer in, switch it on, then press Refresh.</translation>
+    </message>
+    <message>
+        <source>طابعات الشبكة</source>
+        <translation>Network printers</translation>
+    </message>
+    <message>
+        <source>عنوان الطابعة (192.168.1.50)</source>
+        <translation>Printer address (192.168.1.50)</translation>
+    </message>
+    <message>
+        <source>عنوان الطابعة</source>
+        <translation>Printer address</translation>
+    </message>
+    <message>
+        <source>المنفذ</source>
+        <extracomment>Network port number of a printer</extracomment>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>اتصال</source>
+        <extracomment>Button: connect to this printer</extracomment>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>اتصال بطابعة الشبكة</source>
+        <translation>Connect to the network printer</translation>
+    </message>
+    <message>
+        <source>جاري الاتصال بالطابعة...</source>
+        <translation>Connecting to the printer...</translation>
+    </message>
+    <message>
+        <source>اكتب عنوان الطابعة في الشبكة؛ المنفذ 9100 في أغلب الطابعات.</source>
+        <translation>Type the printer&apos;s network address; most printers use port 9100.</translation>
+    </message>
+    <message>
+        <source>إغلاق</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>تحديث</source>
+        <translation>Refresh</translation>
     </message>
 </context>
 <context>
@@ -553,6 +1325,56 @@
     </message>
 </context>
 <context>
+    <name>RemoteDevicesAddDialog</name>
+    <message>
+        <source>إضافة جهاز محلي جديد</source>
+        <translation>Add a new local device</translation>
+    </message>
+    <message>
+        <source>الراوتر</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>اسم الجهاز (مثال: كاميرا 1)</source>
+        <translation>Device name (e.g. Camera 1)</translation>
+    </message>
+    <message>
+        <source>الآي بي المحلي (Local IP)</source>
+        <translation>Local IP</translation>
+    </message>
+    <message>
+        <source>البورت (غالباً 80)</source>
+        <translation>Port (usually 80)</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>إضافة</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteDevicesCard</name>
+    <message>
+        <source>انسخ الرابط</source>
+        <translation>Copy the link</translation>
+    </message>
+    <message>
+        <source>%1 — انقر لنسخ الرابط</source>
+        <translation>%1 — click to copy the link</translation>
+    </message>
+    <message>
+        <source>فتح الرابط</source>
+        <translation>Open link</translation>
+    </message>
+    <message>
+        <source>حذف الجهاز</source>
+        <translation>Delete device</translation>
+    </message>
+</context>
+<context>
     <name>RemoteDevicesModel</name>
     <message>
         <source>الآي بي: %1</source>
@@ -593,6 +1415,59 @@
     <message>
         <source>تم نسخ الرابط!</source>
         <translation>Link copied!</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteDevicesScreenView</name>
+    <message>
+        <source>الأجهزة المحلية</source>
+        <translation>Local devices</translation>
+    </message>
+    <message>
+        <source>الأجهزة المحلية (Remote Access)</source>
+        <translation>Local devices (remote access)</translation>
+    </message>
+    <message>
+        <source>إضافة جهاز</source>
+        <translation>Add device</translation>
+    </message>
+    <message>
+        <source>تحديث</source>
+        <extracomment>Button: load the list again</extracomment>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>جار التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>لا توجد أجهزة محلية مضافة</source>
+        <translation>No local devices added</translation>
+    </message>
+    <message>
+        <source>إضافة جهاز جديد</source>
+        <translation>Add a new device</translation>
+    </message>
+    <message>
+        <source>الأجهزة</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>تأكيد الحذف</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>هل أنت متأكد من حذف هذا الجهاز؟ سيتوقف الوصول إليه من الخارج.</source>
+        <translation>Delete this device? It will no longer be reachable from outside.</translation>
+    </message>
+    <message>
+        <source>حذف</source>
+        <extracomment>Button: delete for good</extracomment>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -661,10 +1536,172 @@
     </message>
 </context>
 <context>
+    <name>ServicesTabBanner</name>
+    <message>
+        <source>مصمم صفحات الهوت سبوت</source>
+        <translation>Hotspot page designer</translation>
+    </message>
+    <message>
+        <source>صمم واجهة دخول شبكتك بلمسة جمالية</source>
+        <translation>Give your network&apos;s login page a beautiful look</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesTabCard</name>
+    <message>
+        <source>تعديل</source>
+        <extracomment>Button: edit this plan</extracomment>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesTabFormSheet</name>
+    <message>
+        <source>تعديل الباقة</source>
+        <translation>Edit plan</translation>
+    </message>
+    <message>
+        <source>إضافة باقة جديدة</source>
+        <translation>Add a new plan</translation>
+    </message>
+    <message>
+        <source>دقيقة</source>
+        <extracomment>Unit of a plan&apos;s validity</extracomment>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>ساعة</source>
+        <extracomment>Unit of a plan&apos;s validity</extracomment>
+        <translation>Hours</translation>
+    </message>
+    <message>
+        <source>يوم</source>
+        <extracomment>Unit of a plan&apos;s validity</extracomment>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>شهر</source>
+        <extracomment>Unit of a plan&apos;s validity</extracomment>
+        <translation>Months</translation>
+    </message>
+    <message>
+        <source>وقت حقيقي</source>
+        <extracomment>Validity type: only the time the card is connected counts</extracomment>
+        <translation>Connected time</translation>
+    </message>
+    <message>
+        <source>من أول تسجيل دخول</source>
+        <extracomment>Validity type: the time runs from the card&apos;s first login, connected or not</extracomment>
+        <translation>From first login</translation>
+    </message>
+    <message>
+        <source>ميجا</source>
+        <extracomment>Unit of a plan&apos;s data limit (megabytes)</extracomment>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>جيجا</source>
+        <extracomment>Unit of a plan&apos;s data limit (gigabytes)</extracomment>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>اسم الباقة (مثلاً: ساعة التنين)</source>
+        <translation>Plan name (e.g. Dragon Hour)</translation>
+    </message>
+    <message>
+        <source>الروتر المرتبط</source>
+        <translation>Linked router</translation>
+    </message>
+    <message>
+        <source>نوع الصلاحية</source>
+        <translation>Validity type</translation>
+    </message>
+    <message>
+        <source>السعر (بالجنيه)</source>
+        <translation>Price (EGP)</translation>
+    </message>
+    <message>
+        <source>المدة</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>الوحدة</source>
+        <extracomment>Caption of a unit drop-down</extracomment>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>الرفع (Upload)</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>التحميل (Download)</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>حد الداتا</source>
+        <translation>Data limit</translation>
+    </message>
+    <message>
+        <source>حفظ التغييرات 💾</source>
+        <translation>Save changes 💾</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesTabList</name>
+    <message>
+        <source>الباقات</source>
+        <translation>Plans</translation>
+    </message>
+</context>
+<context>
+    <name>ServicesTabView</name>
+    <message>
+        <source>الخدمات والباقات</source>
+        <translation>Services and plans</translation>
+    </message>
+    <message>
+        <source>إدارة خطط أسعار الواي فاي</source>
+        <translation>Manage Wi-Fi price plans</translation>
+    </message>
+    <message>
+        <source>إضافة باقة جديدة</source>
+        <translation>Add a new plan</translation>
+    </message>
+    <message>
+        <source>جاري التحميل</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>لا توجد خدمات متاحة حالياً.</source>
+        <translation>No services available yet.</translation>
+    </message>
+</context>
+<context>
     <name>TabBarGlass</name>
     <message>
         <source>التنقل</source>
         <translation>Navigation</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedChangesDialog</name>
+    <message>
+        <source>حفظ</source>
+        <extracomment>Button: store the changes and leave</extracomment>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>خروج دون حفظ</source>
+        <translation>Leave without saving</translation>
+    </message>
+    <message>
+        <source>البقاء</source>
+        <extracomment>Button: stay on the screen with the changes</extracomment>
+        <translation>Stay</translation>
+    </message>
+    <message>
+        <source>تغييرات غير محفوظة</source>
+        <translation>Unsaved changes</translation>
     </message>
 </context>
 </TS>
