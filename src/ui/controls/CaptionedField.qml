@@ -11,6 +11,7 @@ import Halcyte
 //   any text is still accepted and read leniently by the form;
 // - `captionSize`/`captionOpacity`/`captionColor`, `textSize`: 0 keeps the window's font size;
 // - `fieldIcon`: an icon inside the field, at its start; `placeholder`: the field's hint;
+//   without a caption the field stands alone and the hint is its name for screen readers;
 // - `dark`: the fixed dark colours of the screens painted dark under both themes.
 ColumnLayout {
     id: root
@@ -31,11 +32,14 @@ ColumnLayout {
     property alias text: input.text
     readonly property alias field: input
     signal edited(string text)
+    // Return or Enter in the field.
+    signal accepted()
     // The field took the keyboard: a form scrolls `item` into view.
     signal focused(Item item)
     spacing: 4
 
     RowLayout {
+        visible: root.caption !== "" || root.iconName !== ""
         Layout.fillWidth: root.captionAlignment !== Qt.AlignHCenter
         Layout.alignment: root.captionAlignment === Qt.AlignHCenter ? Qt.AlignHCenter : 0
         spacing: 4
@@ -66,8 +70,9 @@ ColumnLayout {
         inputMethodHints: !root.numeric ? Qt.ImhNone : root.decimals ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
         selectByMouse: true
         onTextEdited: root.edited(text)
+        onAccepted: root.accepted()
         onActiveFocusChanged: if (activeFocus) root.focused(root)
-        Accessible.name: root.caption
+        Accessible.name: root.caption !== "" ? root.caption : placeholderText
         Binding on font.pixelSize { when: root.textSize > 0; value: root.textSize }
         Binding on color { when: root.dark; value: Theme.onDark }
         Binding on leftPadding { when: root.fieldIcon !== ""; value: 44 }
