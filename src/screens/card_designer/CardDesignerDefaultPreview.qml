@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The default layout: a white card with an accent header band and a soft accent glow.
@@ -15,7 +14,7 @@ Item {
     width: 280
     height: 160
 
-    RectangularGlow {
+    CornerGlow {
         anchors.fill: card
         anchors.margins: -2
         glowRadius: 10

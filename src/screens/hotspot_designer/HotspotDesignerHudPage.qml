@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The HUD page: a square grid, two rings and a square-cornered panel, all in Orbitron.
@@ -62,7 +61,7 @@ Item {
                     color: "white"
                     Accessible.name: text
                 }
-                DropShadow {
+                Shadow {
                     anchors.fill: title
                     source: title
                     horizontalOffset: 0

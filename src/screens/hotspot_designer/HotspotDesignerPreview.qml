@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 
 // The live preview panel: a heading and the phone-shaped frame showing the current template.
@@ -58,9 +57,7 @@ Rectangle {
             id: page
             anchors.fill: parent
             layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle { width: frame.width; height: frame.height; radius: 24 }
-            }
+            layer.effect: RoundedMask { radius: 24 }
 
             Rectangle { anchors.fill: parent; color: Theme.previewBackdrop }
 
@@ -83,7 +80,7 @@ Rectangle {
     Component {
         id: vipPage
         Item {
-            HotspotDesignerGlow {
+            SoftGlow {
                 x: 20
                 y: 100
                 width: 180

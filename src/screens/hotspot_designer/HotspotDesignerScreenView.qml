@@ -64,7 +64,7 @@ Page {
     readonly property var colorNames: ["سماوي", "بنفسجي", "أخضر", "برتقالي", "وردي"]
 
     // The soft glow of the primary colour behind everything, spilling past the top-right corner.
-    HotspotDesignerGlow {
+    SoftGlow {
         parent: root.background
         x: parent.width - width + 100
         y: -100
