@@ -106,34 +106,15 @@ ColumnLayout {
     Binding { target: input; property: "font.pixelSize"; when: root.boxed; value: Theme.fontBodyLarge }
     Component {
         id: boxComponent
-        Rectangle {
-            Binding { target: root; property: "boxCaptionHeight"; value: boxCaption.height }
+        FieldBox {
+            id: fieldBox
             implicitHeight: 64
-            radius: 15
-            color: Theme.withAlpha(Theme.onDark, 0.05)
-            border.width: input.activeFocus ? 1.5 : 1
-            border.color: input.activeFocus ? root.accent : Theme.withAlpha(Theme.onDark, 0.1)
-            Icon {
-                anchors.left: parent.left
-                anchors.leftMargin: 14
-                anchors.verticalCenter: parent.verticalCenter
-                name: root.fieldIcon
-                size: 22
-                color: root.fieldIconColor
-            }
-            Label {
-                id: boxCaption
-                x: 48
-                y: 8
-                width: parent.width - 48 - 14
-                text: root.caption
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-                font.family: Fonts.tajawal
-                font.pixelSize: Theme.fontSmall
-                color: Theme.withAlpha(Theme.onDark, 0.3)
-                Accessible.ignored: true
-            }
+            focused: input.activeFocus
+            accent: root.accent
+            iconName: root.fieldIcon
+            iconColor: root.fieldIconColor
+            caption: root.caption
+            Binding { target: root; property: "boxCaptionHeight"; value: fieldBox.captionHeight }
         }
     }
 }

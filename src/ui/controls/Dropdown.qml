@@ -128,30 +128,15 @@ ColumnLayout {
     Binding { target: box.popup; property: "exit"; when: root.boxed; value: null }
     Component {
         id: boxComponent
-        Rectangle {
-            Binding { target: root; property: "boxCaptionHeight"; value: boxCaption.height }
-            radius: 15
-            color: Theme.withAlpha(Theme.onDark, 0.05)
-            border.width: box.visualFocus ? 1.5 : 1
-            border.color: box.visualFocus ? root.accent : Theme.withAlpha(Theme.onDark, 0.1)
-            Icon {
-                anchors.left: parent.left
-                anchors.leftMargin: 14
-                anchors.verticalCenter: parent.verticalCenter
-                name: root.iconName
-                size: 22
-                color: Theme.withAlpha(root.accent, 0.7)
-            }
-            Label {
-                id: boxCaption
-                x: box.leftPadding
-                y: box.topPadding
-                text: root.caption
-                font.family: Fonts.tajawal
-                font.pixelSize: Theme.fontSmall
-                color: Theme.withAlpha(Theme.onDark, 0.3)
-                Accessible.ignored: true
-            }
+        FieldBox {
+            id: dropdownBox
+            focused: box.visualFocus
+            // The box stands inside the control's insets; the caption at the top of its content.
+            captionY: box.topPadding - box.topInset
+            accent: root.accent
+            iconName: root.iconName
+            caption: root.caption
+            Binding { target: root; property: "boxCaptionHeight"; value: dropdownBox.captionHeight }
         }
     }
 }

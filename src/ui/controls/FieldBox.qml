@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyte
+
+// The box of a boxed field or drop-down, on the designers' dark ground: filled, with its own
+// outline (in `accent` while the control has the keyboard), an icon at its start and the caption
+// inside it, above where the text or the choice stands (`captionHeight` below the caption's top).
+Rectangle {
+    id: root
+    property bool focused: false
+    property color accent: Theme.cyan
+    property string iconName
+    property color iconColor: Theme.withAlpha(accent, 0.7)
+    property string caption
+    // The caption's top in the box.
+    property real captionY: 8
+    readonly property real captionHeight: captionLabel.height
+    radius: 15
+    color: Theme.withAlpha(Theme.onDark, 0.05)
+    border.width: focused ? 1.5 : 1
+    border.color: focused ? accent : Theme.withAlpha(Theme.onDark, 0.1)
+
+    Icon {
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.iconName
+        size: 22
+        color: root.iconColor
+    }
+    Label {
+        id: captionLabel
+        x: 48
+        y: root.captionY
+        width: parent.width - 48 - 14
+        text: root.caption
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft
+        font.family: Fonts.tajawal
+        font.pixelSize: Theme.fontSmall
+        color: Theme.withAlpha(Theme.onDark, 0.3)
+        Accessible.ignored: true
+    }
+}
