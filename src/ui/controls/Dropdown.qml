@@ -133,6 +133,7 @@ ColumnLayout {
             focused: box.visualFocus
             // The box stands inside the control's insets; the caption at the top of its content.
             captionY: box.topPadding - box.topInset
+            captionSpans: false
             accent: root.accent
             iconName: root.iconName
             caption: root.caption

@@ -12,8 +12,10 @@ Rectangle {
     property string iconName
     property color iconColor: Theme.withAlpha(accent, 0.7)
     property string caption
-    // The caption's top in the box.
+    // The caption's top in the box; whether it spans the box, cut short at its end, or is as wide
+    // as its text.
     property real captionY: 8
+    property bool captionSpans: true
     readonly property real captionHeight: captionLabel.height
     radius: 15
     color: Theme.withAlpha(Theme.onDark, 0.05)
@@ -32,7 +34,7 @@ Rectangle {
         id: captionLabel
         x: 48
         y: root.captionY
-        width: parent.width - 48 - 14
+        width: root.captionSpans ? parent.width - 48 - 14 : implicitWidth
         text: root.caption
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
