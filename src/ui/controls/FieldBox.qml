@@ -37,7 +37,8 @@ Rectangle {
         width: root.captionSpans ? parent.width - 48 - 14 : implicitWidth
         text: root.caption
         elide: Text.ElideRight
-        horizontalAlignment: Text.AlignLeft
+        // As wide as its text, it keeps the text's own direction.
+        Binding on horizontalAlignment { when: root.captionSpans; value: Text.AlignLeft }
         font.family: Fonts.tajawal
         font.pixelSize: Theme.fontSmall
         color: Theme.withAlpha(Theme.onDark, 0.3)
