@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte.Ui
 
 // The classic layout: a cream card with an accent strip on the left; logo and positions do not
@@ -16,7 +15,7 @@ Item {
     width: 280
     height: 160
 
-    RectangularGlow {
+    CornerGlow {
         anchors.fill: card
         anchors.margins: -1
         glowRadius: 5

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halcyte.Ui
 
 // The eight preset accent colours as round swatches; the one equal to the accent carries a
@@ -33,7 +32,7 @@ Flow {
             Keys.onSpacePressed: root.chosen(index)
             Keys.onReturnPressed: root.chosen(index)
 
-            RectangularGlow {
+            CornerGlow {
                 anchors.fill: circle
                 visible: swatch.selected
                 glowRadius: 8

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -38,7 +37,7 @@ Item {
         : picture.status === Image.Ready ? "shown"
         : picture.status === Image.Error ? "failed" : "loading"
 
-    RectangularGlow {
+    CornerGlow {
         anchors.fill: card
         anchors.margins: -2
         glowRadius: 10
@@ -52,12 +51,10 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.smooth: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: card.width; height: card.height; radius: 15 }
-        }
+        layer.effect: RoundedMask { radius: 15 }
 
         // ---- background ---------------------------------------------------------------------
-        LinearGradient {
+        GradientFill {
             objectName: "placeholder"
             anchors.fill: parent
             visible: root.pictureState !== "shown"
@@ -138,7 +135,7 @@ Item {
                 color: "white"
                 Accessible.name: text
                 layer.enabled: true
-                layer.effect: DropShadow { radius: 4; samples: 9; color: Theme.withAlpha(Theme.shadow, 0.54) }
+                layer.effect: Shadow { radius: 4; samples: 9; color: Theme.withAlpha(Theme.shadow, 0.54) }
             }
         }
         CardDesignerDraggable {

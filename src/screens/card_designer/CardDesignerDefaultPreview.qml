@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -16,7 +15,7 @@ Item {
     width: 280
     height: 160
 
-    RectangularGlow {
+    CornerGlow {
         anchors.fill: card
         anchors.margins: -2
         glowRadius: 10

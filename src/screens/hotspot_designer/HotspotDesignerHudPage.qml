@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -63,7 +62,7 @@ Item {
                     color: "white"
                     Accessible.name: text
                 }
-                DropShadow {
+                Shadow {
                     anchors.fill: title
                     source: title
                     horizontalOffset: 0

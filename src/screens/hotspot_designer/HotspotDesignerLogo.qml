@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halcyte.Ui
 
 // The page's logo square: the picture at the typed address, fitted inside, or a Wi-Fi symbol in
@@ -39,9 +38,7 @@ Rectangle {
         sourceSize.width: root.size * 2
         sourceSize.height: root.size * 2
         layer.enabled: root.radius > 0 && visible
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: picture.width; height: picture.height; radius: root.radius }
-        }
+        layer.effect: RoundedMask { radius: root.radius }
     }
     // An address that does not lead to a picture shows so, rather than an empty square.
     Icon {

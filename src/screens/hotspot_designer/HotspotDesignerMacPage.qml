@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -47,24 +46,14 @@ Item {
         height: content.implicitHeight
         anchors.centerIn: parent
 
-        ShaderEffectSource {
-            id: behind
+        // The wallpaper behind the window, frosted, in the window's rounded shape.
+        Blur {
             anchors.fill: parent
-            sourceItem: wallpaper
+            source: wallpaper
             sourceRect: Qt.rect(window.x, window.y, window.width, window.height)
-            visible: false
+            radius: 50
+            cornerRadius: 12
         }
-        GaussianBlur {
-            id: blurred
-            anchors.fill: parent
-            source: behind
-            deviation: 10
-            radius: 20
-            samples: 41
-            visible: false
-        }
-        Rectangle { id: windowShape; anchors.fill: parent; radius: 12; visible: false }
-        OpacityMask { anchors.fill: parent; source: blurred; maskSource: windowShape }
         Rectangle {
             anchors.fill: parent
             radius: 12

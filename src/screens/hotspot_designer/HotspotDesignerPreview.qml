@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -59,9 +58,7 @@ Rectangle {
             id: page
             anchors.fill: parent
             layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle { width: frame.width; height: frame.height; radius: 24 }
-            }
+            layer.effect: RoundedMask { radius: 24 }
 
             Rectangle { anchors.fill: parent; color: Theme.previewBackdrop }
 
@@ -84,7 +81,7 @@ Rectangle {
     Component {
         id: vipPage
         Item {
-            HotspotDesignerGlow {
+            SoftGlow {
                 x: 20
                 y: 100
                 width: 180

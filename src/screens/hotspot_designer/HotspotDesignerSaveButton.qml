@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Halcyte.Ui
 
 // The install button: a gradient of the primary colour with a glow below it; while the install
@@ -20,7 +19,7 @@ AbstractButton {
     Keys.onEnterPressed: if (!busy) clicked()
 
     background: Item {
-        RectangularGlow {
+        CornerGlow {
             anchors.fill: parent
             anchors.topMargin: 10
             anchors.bottomMargin: -10

@@ -65,7 +65,7 @@ Page {
     readonly property var colorNames: ["سماوي", "بنفسجي", "أخضر", "برتقالي", "وردي"]
 
     // The soft glow of the primary colour behind everything, spilling past the top-right corner.
-    HotspotDesignerGlow {
+    SoftGlow {
         parent: root.background
         x: parent.width - width + 100
         y: -100
@@ -186,14 +186,19 @@ Page {
                         Material.accent: Theme.cyan
                         Accessible.name: "جار تحميل الراوترات"
                     }
-                    HotspotDesignerRouterDropdown {
-                        objectName: "routerDropdown"
+                    Dropdown {
                         Layout.fillWidth: true
                         visible: !backend.loadingRouters
-                        primary: root.primary
+                        boxed: true
+                        caption: "الراوتر"
+                        iconName: "router"
+                        accent: root.primary
+                        textAlignment: Text.AlignLeft
+                        box.objectName: "routerDropdown"
                         model: backend.routers
-                        currentIndex: backend.selectedRouterIndex
-                        onActivated: index => backend.selectedRouterIndex = index
+                        textRole: "label"
+                        selectedIndex: backend.selectedRouterIndex
+                        onPicked: index => backend.selectedRouterIndex = index
                     }
                 }
             }
@@ -314,32 +319,35 @@ Page {
                     id: fields
                     width: parent.width
                     spacing: 16
-                    HotspotDesignerTextField {
+                    CaptionedField {
                         objectName: "welcomeField"
                         Layout.fillWidth: true
-                        label: "رسالة الترحيب (مثال: أهلاً بك في شبكتنا)"
-                        iconName: "chat_bubble_outline"
-                        primary: root.primary
+                        boxed: true
+                        caption: "رسالة الترحيب (مثال: أهلاً بك في شبكتنا)"
+                        fieldIcon: "chat_bubble_outline"
+                        accent: root.primary
                         text: backend.welcomeText
                         onEdited: value => backend.welcomeText = value
                     }
-                    HotspotDesignerTextField {
+                    CaptionedField {
                         objectName: "phoneField"
                         Layout.fillWidth: true
-                        label: "رقم الدعم الفني"
-                        iconName: "phone"
-                        primary: root.primary
-                        inputMethodHints: Qt.ImhDialableCharactersOnly
+                        boxed: true
+                        caption: "رقم الدعم الفني"
+                        fieldIcon: "phone"
+                        accent: root.primary
+                        hints: Qt.ImhDialableCharactersOnly
                         text: backend.contactPhone
                         onEdited: value => backend.contactPhone = value
                     }
-                    HotspotDesignerTextField {
+                    CaptionedField {
                         objectName: "logoField"
                         Layout.fillWidth: true
-                        label: "رابط اللوجو (اختياري - URL)"
-                        iconName: "image"
-                        primary: root.primary
-                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                        boxed: true
+                        caption: "رابط اللوجو (اختياري - URL)"
+                        fieldIcon: "image"
+                        accent: root.primary
+                        hints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                         text: backend.logoUrl
                         onEdited: value => backend.logoUrl = value
                     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyte
 import Halcyte.Ui
 
@@ -48,7 +47,7 @@ Item {
                              k,          0, 0, 1 - k * cx)
     }
 
-    RectangularGlow {
+    CornerGlow {
         anchors.fill: parent
         anchors.topMargin: 10
         anchors.bottomMargin: -10
@@ -63,7 +62,7 @@ Item {
         anchors.fill: parent
         opacity: 1 - Math.max(0, Math.min(1, root.backness))
         Rectangle { id: frontShape; anchors.fill: parent; radius: 16; visible: false }
-        LinearGradient {
+        GradientFill {
             anchors.fill: parent
             source: frontShape
             start: Qt.point(0, 0)

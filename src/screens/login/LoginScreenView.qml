@@ -218,21 +218,19 @@ Page {
                             Accessible.name: text
                         }
 
-                        TextField {
+                        CaptionedField {
                             id: usernameField
                             objectName: "usernameField"
                             Layout.fillWidth: true
-                            placeholderText: "اسم المستخدم"
+                            dark: true
+                            placeholder: "اسم المستخدم"
                             text: backend.username
-                            onTextEdited: backend.username = text
+                            onEdited: value => backend.username = value
                             // Return or Enter signs in, as the button does.
                             onAccepted: if (!backend.loading) backend.login()
-                            color: "white"
-                            leftPadding: 44
-                            horizontalAlignment: TextInput.AlignRight
-                            Accessible.name: "اسم المستخدم"
-                            Icon { name: "person"; size: 22; color: Theme.withAlpha(Theme.onDark, 0.7)
-                                   anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter }
+                            textAlignment: TextInput.AlignRight
+                            fieldIcon: "person"
+                            fieldIconColor: Theme.withAlpha(Theme.onDark, 0.7)
                         }
 
                         PasswordField {

@@ -36,7 +36,6 @@ public:
   Q_INVOKABLE void loadSavedCredentials() { launch(_loadSavedCredentials()); }
   Q_INVOKABLE void login() { launch(_login()); }
   Q_INVOKABLE void togglePasswordHidden() { setPasswordHidden(!m_passwordHidden); }
-  Q_INVOKABLE void toggleRememberMe() { setRememberMe(!m_rememberMe); }
 
   QCoro::Task<> _loadSavedCredentials();
   QCoro::Task<> _login();
