@@ -1024,6 +1024,46 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>HotspotDesignerLogo</name>
+    <message>
+        <source>الشعار</source>
+        <translation>Logo</translation>
+    </message>
+</context>
+<context>
+    <name>HotspotDesignerMethodSwitch</name>
+    <message>
+        <source>كود واحد فقط</source>
+        <translation>Single code only</translation>
+    </message>
+    <message>
+        <source>يوزر وباسورد</source>
+        <translation>Username and password</translation>
+    </message>
+</context>
+<context>
+    <name>HotspotDesignerPreview</name>
+    <message>
+        <source>المعاينة الحية (Live Preview)</source>
+        <translation>Live Preview</translation>
+    </message>
+    <message>
+        <source>المعاينة الحية</source>
+        <translation>Live preview</translation>
+    </message>
+</context>
+<context>
+    <name>HotspotDesignerSaveButton</name>
+    <message>
+        <source>تثبيت التحفة الفنية 🚀</source>
+        <translation>Install the masterpiece 🚀</translation>
+    </message>
+    <message>
+        <source>جار التثبيت</source>
+        <translation>Installing</translation>
+    </message>
+</context>
+<context>
     <name>HotspotDesignerScreen</name>
     <message>
         <source>خطأ غير معروف</source>
@@ -1047,6 +1087,114 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>HotspotDesignerScreenView</name>
+    <message>
+        <source>مصمم صفحات الهوت سبوت</source>
+        <translation>Hotspot page designer</translation>
+    </message>
+    <message>
+        <source>لم تثبّت التصميم الذي أعددته على الراوتر. هل تريد تثبيته قبل الخروج؟</source>
+        <translation>You have not installed your design on the router. Install it before leaving?</translation>
+    </message>
+    <message>
+        <source>تثبيت</source>
+        <extracomment>The button that installs the designed page on the router.</extracomment>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>VIP البطاقة الفاخرة</source>
+        <translation>VIP luxury card</translation>
+    </message>
+    <message>
+        <source>Mac OS نافذة نظام</source>
+        <translation>Mac OS window</translation>
+    </message>
+    <message>
+        <source>AI واجهة الذكاء</source>
+        <translation>AI interface</translation>
+    </message>
+    <message>
+        <source>سماوي</source>
+        <translation>cyan</translation>
+    </message>
+    <message>
+        <source>بنفسجي</source>
+        <translation>purple</translation>
+    </message>
+    <message>
+        <source>أخضر</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>برتقالي</source>
+        <translation>orange</translation>
+    </message>
+    <message>
+        <source>وردي</source>
+        <translation>pink</translation>
+    </message>
+    <message>
+        <source>رجوع</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>1. اختر الراوتر المستهدف</source>
+        <translation>1. Choose the target router</translation>
+    </message>
+    <message>
+        <source>جار تحميل الراوترات</source>
+        <translation>Loading the routers</translation>
+    </message>
+    <message>
+        <source>الراوتر</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>2. اختر القالب الفني</source>
+        <translation>2. Choose the template</translation>
+    </message>
+    <message>
+        <source>3. طريقة تسجيل الدخول</source>
+        <translation>3. Sign-in method</translation>
+    </message>
+    <message>
+        <source>4. اللون الأساسي للصفحة</source>
+        <translation>4. The page&apos;s main colour</translation>
+    </message>
+    <message>
+        <source>اللون %1</source>
+        <extracomment>A colour swatch&apos;s name for screen readers: &quot;colour &lt;name&gt;&quot;.</extracomment>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>5. البيانات واللوجو</source>
+        <translation>5. Details and logo</translation>
+    </message>
+    <message>
+        <source>رسالة الترحيب (مثال: أهلاً بك في شبكتنا)</source>
+        <translation>Welcome message (e.g. Welcome to our network)</translation>
+    </message>
+    <message>
+        <source>رقم الدعم الفني</source>
+        <translation>Support phone number</translation>
+    </message>
+    <message>
+        <source>رابط اللوجو (اختياري - URL)</source>
+        <translation>Logo link (optional - URL)</translation>
+    </message>
+</context>
+<context>
+    <name>HotspotDesignerVipCard</name>
+    <message>
+        <source>اقلب البطاقة إلى الوجه</source>
+        <translation>Turn the card to its front</translation>
+    </message>
+    <message>
+        <source>اقلب البطاقة إلى الظهر</source>
+        <translation>Turn the card to its back</translation>
+    </message>
+</context>
+<context>
     <name>LoginScreen</name>
     <message>
         <source>الرجاء إدخال اسم المستخدم وكلمة المرور</source>
@@ -1055,6 +1203,30 @@ Are you sure?</translation>
     <message>
         <source>فشل تسجيل الدخول</source>
         <translation>Sign-in failed</translation>
+    </message>
+</context>
+<context>
+    <name>LoginScreenView</name>
+    <message>
+        <source>تسجيل الدخول</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>اسم المستخدم</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>كلمة المرور</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>تذكرني</source>
+        <translation>Remember me</translation>
+    </message>
+    <message>
+        <source>دخول</source>
+        <extracomment>The sign-in button.</extracomment>
+        <translation>Sign in</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "core/app_language.h"
 #include "core/json_text.h"
 #include "core/preferences.h"
+#include "core/records/hotspot_settings.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/stand_in_server.h"
 #include "support/test_support.h"
@@ -41,21 +42,26 @@ double effectiveOpacity(const QQuickItem *item) {
 QStringList shownTexts(QQuickWindow *window) {
   QStringList texts;
   const QRectF screen(QPointF(0, 0), window->size());
-  std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+  // The hotspot designer's preview shows the guests' page in the page's own words, as the
+  // router will; the operator's language is not the guests'. Its controls' names are still ours.
+  std::function<void(QQuickItem *, bool)> walk = [&](QQuickItem *item, bool guestsPage) {
     if (!item->isVisible() || effectiveOpacity(item) <= 0.01)
       return;
+    guestsPage = guestsPage || item->objectName() == QLatin1String("previewPage");
     const QRectF area = item->mapRectToScene(item->boundingRect());
     if (area.intersects(screen) || area.isEmpty()) {
-      if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
-          item->inherits("QQuickTextEdit"))
+      const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+                          item->inherits("QQuickTextEdit");
+      if (isText && !guestsPage)
         texts << item->property("text").toString();
-      if (QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(item))
+      if (QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(item);
+          reader && !(isText && guestsPage))
         texts << reader->text(QAccessible::Name) << reader->text(QAccessible::Description);
     }
     for (QQuickItem *child : item->childItems())
-      walk(child);
+      walk(child, guestsPage);
   };
-  walk(window->contentItem());
+  walk(window->contentItem(), false);
   texts.removeAll(QString());
   texts.removeDuplicates();
   return texts;
@@ -139,6 +145,8 @@ class ProfileLanguageTest : public QObject {
     if (auto *dashboard = m_app.window()->findChild<DashboardScreen *>())
       for (const QVariant &country : dashboard->countries())
         m_data << country.toMap().value(QStringLiteral("symbol")).toString();
+    // The welcome line the page starts with is the guests' too, until the operator types another.
+    m_data << HotspotSettings::defaultWelcomeText();
     m_data.removeAll(QString());
     m_data.removeDuplicates();
     std::sort(m_data.begin(), m_data.end(),

@@ -13,7 +13,7 @@ Rectangle {
     radius: 0
     color: Theme.withAlpha(Theme.onDark, 0.1)
     Accessible.role: Accessible.Graphic
-    Accessible.name: "الشعار"
+    Accessible.name: qsTr("الشعار")
 
     readonly property bool hasAddress: address.length > 0
 

@@ -50,13 +50,13 @@ Rectangle {
         spacing: 4
         Half {
             objectName: "codeOnlyHalf"
-            text: "كود واحد فقط"
+            text: qsTr("كود واحد فقط")
             selected: root.usernameOnly
             onClicked: root.chosen(true)
         }
         Half {
             objectName: "userPassHalf"
-            text: "يوزر وباسورد"
+            text: qsTr("يوزر وباسورد")
             selected: !root.usernameOnly
             onClicked: root.chosen(false)
         }

@@ -33,13 +33,13 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             // The left-to-right mark keeps the Arabic words first, at the left.
-            text: "\u200E" + "المعاينة الحية (Live Preview)"
+            text: "\u200E" + qsTr("المعاينة الحية (Live Preview)")
             horizontalAlignment: Text.AlignLeft
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontCaption
             font.bold: true
             color: Theme.withAlpha(Theme.onDark, 0.7)
-            Accessible.name: "المعاينة الحية (Live Preview)"
+            Accessible.name: qsTr("المعاينة الحية (Live Preview)")
         }
     }
 
@@ -51,11 +51,13 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         y: heading.y + heading.implicitHeight + 16
         Accessible.role: Accessible.Pane
-        Accessible.name: "المعاينة الحية"
+        Accessible.name: qsTr("المعاينة الحية")
 
         // What the page draws, cut to the frame's rounded shape.
         Item {
             id: page
+            // The guests' page as the router will show it, in the page's own words.
+            objectName: "previewPage"
             anchors.fill: parent
             layer.enabled: true
             layer.effect: RoundedMask { radius: 24 }

@@ -9,11 +9,11 @@ AbstractButton {
     id: root
     property color primary: Theme.cyan
     property bool busy: false
-    text: "تثبيت التحفة الفنية 🚀"
+    text: qsTr("تثبيت التحفة الفنية 🚀")
     implicitHeight: 60
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: busy ? "جار التثبيت" : text
+    Accessible.name: busy ? qsTr("جار التثبيت") : text
     Accessible.onPressAction: if (!busy) clicked()
     Keys.onReturnPressed: if (!busy) clicked()
     Keys.onEnterPressed: if (!busy) clicked()

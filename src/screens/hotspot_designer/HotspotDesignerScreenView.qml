@@ -24,7 +24,7 @@ Page {
     Material.accent: Theme.cyan
     Material.foreground: "white"
     font.family: Fonts.tajawal
-    Accessible.name: "مصمم صفحات الهوت سبوت"
+    Accessible.name: qsTr("مصمم صفحات الهوت سبوت")
 
     HotspotDesignerScreen {
         id: backend
@@ -49,8 +49,9 @@ Page {
         owner: root
         popup: UnsavedChangesDialog {
             objectName: "unsavedChangesDialog"
-            message: "لم تثبّت التصميم الذي أعددته على الراوتر. هل تريد تثبيته قبل الخروج؟"
-            saveText: "تثبيت"
+            message: qsTr("لم تثبّت التصميم الذي أعددته على الراوتر. هل تريد تثبيته قبل الخروج؟")
+            //: The button that installs the designed page on the router.
+            saveText: qsTr("تثبيت")
             // A successful install leaves the screen by itself.
             onSaveChosen: backend.install()
             onDiscardChosen: root.leave()
@@ -58,11 +59,11 @@ Page {
     }
 
     readonly property var templates: [
-        { name: "VIP البطاقة الفاخرة", icon: "credit_card" },
-        { name: "Mac OS نافذة نظام", icon: "laptop" },
-        { name: "AI واجهة الذكاء", icon: "radar" }
+        { name: qsTr("VIP البطاقة الفاخرة"), icon: "credit_card" },
+        { name: qsTr("Mac OS نافذة نظام"), icon: "laptop" },
+        { name: qsTr("AI واجهة الذكاء"), icon: "radar" }
     ]
-    readonly property var colorNames: ["سماوي", "بنفسجي", "أخضر", "برتقالي", "وردي"]
+    readonly property var colorNames: [qsTr("سماوي"), qsTr("بنفسجي"), qsTr("أخضر"), qsTr("برتقالي"), qsTr("وردي")]
 
     // The soft glow of the primary colour behind everything, spilling past the top-right corner.
     SoftGlow {
@@ -85,7 +86,7 @@ Page {
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            text: "رجوع"
+            text: qsTr("رجوع")
             iconName: "arrow_back"
             iconSize: 24
             tint: "white"
@@ -94,7 +95,7 @@ Page {
         Label {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 112)
-            text: "مصمم صفحات الهوت سبوت"
+            text: qsTr("مصمم صفحات الهوت سبوت")
             elide: Text.ElideRight
             font.family: Fonts.tajawal
             font.pixelSize: Theme.fontTitleLarge
@@ -177,20 +178,20 @@ Page {
                     id: routerBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { title: "1. اختر الراوتر المستهدف" }
+                    HotspotDesignerSectionTitle { title: qsTr("1. اختر الراوتر المستهدف") }
                     BusyIndicator {
                         objectName: "routersBusy"
                         Layout.alignment: Qt.AlignHCenter
                         visible: backend.loadingRouters
                         running: visible
                         Material.accent: Theme.cyan
-                        Accessible.name: "جار تحميل الراوترات"
+                        Accessible.name: qsTr("جار تحميل الراوترات")
                     }
                     Dropdown {
                         Layout.fillWidth: true
                         visible: !backend.loadingRouters
                         boxed: true
-                        caption: "الراوتر"
+                        caption: qsTr("الراوتر")
                         iconName: "router"
                         accent: root.primary
                         textAlignment: Text.AlignLeft
@@ -215,7 +216,7 @@ Page {
                     id: templateBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { title: "2. اختر القالب الفني" }
+                    HotspotDesignerSectionTitle { title: qsTr("2. اختر القالب الفني") }
                     ListView {
                         objectName: "templateRow"
                         Layout.fillWidth: true
@@ -252,7 +253,7 @@ Page {
                     id: methodBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { title: "3. طريقة تسجيل الدخول" }
+                    HotspotDesignerSectionTitle { title: qsTr("3. طريقة تسجيل الدخول") }
                     HotspotDesignerMethodSwitch {
                         objectName: "methodSwitch"
                         Layout.fillWidth: true
@@ -275,7 +276,7 @@ Page {
                     id: colorBlock
                     width: parent.width
                     spacing: 12
-                    HotspotDesignerSectionTitle { title: "4. اللون الأساسي للصفحة" }
+                    HotspotDesignerSectionTitle { title: qsTr("4. اللون الأساسي للصفحة") }
                     ListView {
                         objectName: "colorRow"
                         Layout.fillWidth: true
@@ -290,7 +291,8 @@ Page {
                             required property int index
                             objectName: "colorCircle" + index
                             swatch: modelData
-                            text: "اللون " + root.colorNames[index]
+                            //: A colour swatch's name for screen readers: "colour <name>".
+                            text: qsTr("اللون %1").arg(root.colorNames[index])
                             current: backend.selectedColorIndex === index
                             onClicked: backend.chooseColor(index)
                         }
@@ -306,7 +308,7 @@ Page {
                 delay: 500
                 duration: 800
                 dy: 40
-                HotspotDesignerSectionTitle { id: dataTitle; title: "5. البيانات واللوجو" }
+                HotspotDesignerSectionTitle { id: dataTitle; title: qsTr("5. البيانات واللوجو") }
             }
             Entrance {
                 Layout.fillWidth: true
@@ -323,7 +325,7 @@ Page {
                         objectName: "welcomeField"
                         Layout.fillWidth: true
                         boxed: true
-                        caption: "رسالة الترحيب (مثال: أهلاً بك في شبكتنا)"
+                        caption: qsTr("رسالة الترحيب (مثال: أهلاً بك في شبكتنا)")
                         fieldIcon: "chat_bubble_outline"
                         accent: root.primary
                         text: backend.welcomeText
@@ -333,7 +335,7 @@ Page {
                         objectName: "phoneField"
                         Layout.fillWidth: true
                         boxed: true
-                        caption: "رقم الدعم الفني"
+                        caption: qsTr("رقم الدعم الفني")
                         fieldIcon: "phone"
                         accent: root.primary
                         hints: Qt.ImhDialableCharactersOnly
@@ -344,7 +346,7 @@ Page {
                         objectName: "logoField"
                         Layout.fillWidth: true
                         boxed: true
-                        caption: "رابط اللوجو (اختياري - URL)"
+                        caption: qsTr("رابط اللوجو (اختياري - URL)")
                         fieldIcon: "image"
                         accent: root.primary
                         hints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase

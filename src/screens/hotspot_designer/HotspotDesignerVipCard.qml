@@ -29,7 +29,7 @@ Item {
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: flipped ? "اقلب البطاقة إلى الوجه" : "اقلب البطاقة إلى الظهر"
+    Accessible.name: flipped ? qsTr("اقلب البطاقة إلى الوجه") : qsTr("اقلب البطاقة إلى الظهر")
     Accessible.onPressAction: root.flipRequested()
     Keys.onSpacePressed: root.flipRequested()
     Keys.onReturnPressed: root.flipRequested()

@@ -13,7 +13,7 @@ Page {
     signal loggedIn()
     background: Rectangle { color: Theme.frameBackground }
     Material.theme: Material.Dark
-    Accessible.name: "تسجيل الدخول"
+    Accessible.name: qsTr("تسجيل الدخول")
 
     LoginScreen {
         id: backend
@@ -210,7 +210,7 @@ Page {
                         spacing: 16
 
                         Label {
-                            text: "تسجيل الدخول"
+                            text: qsTr("تسجيل الدخول")
                             Layout.alignment: Qt.AlignHCenter
                             font.pixelSize: Theme.fontHeadline
                             font.weight: Font.Bold
@@ -223,7 +223,7 @@ Page {
                             objectName: "usernameField"
                             Layout.fillWidth: true
                             dark: true
-                            placeholder: "اسم المستخدم"
+                            placeholder: qsTr("اسم المستخدم")
                             text: backend.username
                             onEdited: value => backend.username = value
                             // Return or Enter signs in, as the button does.
@@ -237,7 +237,7 @@ Page {
                             id: passwordField
                             objectName: "passwordField"
                             Layout.fillWidth: true
-                            placeholderText: "كلمة المرور"
+                            placeholderText: qsTr("كلمة المرور")
                             text: backend.password
                             onTextEdited: backend.password = text
                             hidden: backend.passwordHidden
@@ -252,7 +252,7 @@ Page {
                         SwitchRow {
                             Layout.alignment: Qt.AlignRight
                             spacing: 0
-                            text: "تذكرني"
+                            text: qsTr("تذكرني")
                             tick: true
                             indicatorName: "rememberBox"
                             textColor: Theme.withAlpha(Theme.onDark, 0.85)
@@ -266,7 +266,8 @@ Page {
                             objectName: "loginButton"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 52
-                            text: "دخول"
+                            //: The sign-in button.
+                            text: qsTr("دخول")
                             Material.background: Theme.cyan
                             Material.foreground: "black"
                             font.pixelSize: Theme.fontButton
