@@ -15,6 +15,7 @@ Item {
     property int titleLines: 1
     signal shareRequested()
     signal printRequested()
+    signal csvRequested()
     readonly property color cyan: Theme.accent
     readonly property bool expanded: tile ? tile.expanded : false
     implicitHeight: Math.max(76, content.implicitHeight + 20)
@@ -125,6 +126,13 @@ Item {
             iconName: "share"
             tint: root.cyan
             onClicked: root.shareRequested()
+        }
+        IconButton {
+            objectName: "csvButton"
+            text: qsTr("تصدير CSV")
+            iconName: "table_view"
+            tint: root.cyan
+            onClicked: root.csvRequested()
         }
         IconButton {
             objectName: "deleteButton"

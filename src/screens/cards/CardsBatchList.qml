@@ -14,6 +14,7 @@ ListView {
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
+    signal csvRequested(BatchExpansionTile tile)
 
 
     clip: true
@@ -25,6 +26,17 @@ ListView {
 
     // Tab moving past the rows in view scrolls the list to the focused control.
     FocusInView { flickable: root }
+
+    // Brings the card `card` of `tile` to the middle of the list and gives it the keyboard.
+    function showCard(tile, card) {
+        const row = root.model ? root.model.rowOfCard(tile, card) : -1
+        if (row < 0)
+            return
+        root.positionViewAtIndex(row, ListView.Center)
+        const shown = root.itemAtIndex(row)
+        if (shown && shown.line)
+            shown.line.forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     PullToRefresh {
         view: root
@@ -42,6 +54,7 @@ ListView {
         required property bool lastInBatch
         readonly property bool isHeader: kind === BatchRowsModel.Header
         readonly property real gap: isHeader && batchIndex > 0 ? 12 : 0
+        readonly property Item line: loader.item
         width: ListView.view ? ListView.view.width : 0
         height: gap + (loader.item ? loader.item.implicitHeight : 0)
 
@@ -72,6 +85,7 @@ ListView {
                     titleLines: root.wholeTitles ? 2 : 1
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
+                    onCsvRequested: root.csvRequested(row.tile)
                 }
             }
         }
