@@ -124,6 +124,18 @@ public:
     shot(QStringLiteral("batch-delete-dialog"),
          [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
     closePopups();
+    shot(QStringLiteral("card-search"), [&] {
+      return typeInto(QStringLiteral("cardSearchField"), QStringLiteral("1")) &&
+             reach(QStringLiteral("cardSearchResult"));
+    });
+    shot(QStringLiteral("card-search-opened"), [&] {
+      return press(QStringLiteral("cardSearchResult")) && reach(QStringLiteral("revealedMark"));
+    });
+    press(QStringLiteral("cardSearchClear"));
+    shot(QStringLiteral("csv-export-saved"), [&] {
+      return pressAnyShown(QStringLiteral("csvButton")) && reach(QStringLiteral("noticeBar"));
+    });
+    QTest::qWait(6500); // the notice goes
 
     tab(2);
     shot(QStringLiteral("plans"), [&] { return reach(QStringLiteral("editServiceButton")); });
@@ -179,6 +191,34 @@ private:
     std::fprintf(stderr, "  could not press %s: %s\n", qPrintable(name),
                  item ? qPrintable(why) : "not found");
     return false;
+  }
+
+  // Presses the first item called `name` that a person can reach (a list has one per row, some
+  // of them scrolled away).
+  bool pressAnyShown(const QString &name) {
+    QQuickItem *found = nullptr;
+    std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+      if (found || !item->isVisible())
+        return;
+      if (item->objectName() == name && person::whyUnreachable(item).isEmpty()) {
+        found = item;
+        return;
+      }
+      for (QQuickItem *child : item->childItems())
+        look(child);
+    };
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          look(m_window->contentItem());
+          return found != nullptr;
+        },
+        kWait);
+    return shown && person::click(found);
+  }
+
+  bool typeInto(const QString &name, const QString &text) {
+    QQuickItem *field = reach(name);
+    return field && person::type(field, text);
   }
 
   // Presses a row at its leading picture, away from the buttons at its centre in a wide window.
@@ -314,7 +354,16 @@ int main(int argc, char **argv) {
   qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
   SecureStore::useMemoryBackend();
   QQuickStyle::setStyle(QStringLiteral("Material"));
-  DesktopPlatform desktop;
+  // Saving (a batch's CSV) goes to the tool's scratch folder instead of asking.
+  struct ShotsDesktop : DesktopPlatform {
+    QString folder;
+    QCoro::Task<std::optional<QString>> chooseSaveFile(QString suggestedName, QString,
+                                                       QString) override {
+      std::optional<QString> path = folder + QLatin1Char('/') + suggestedName;
+      co_return path;
+    }
+  } desktop;
+  desktop.folder = home.path();
   PlatformServices::install(&desktop);
 
   StandInServer server;

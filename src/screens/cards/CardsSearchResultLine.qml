@@ -80,6 +80,7 @@ FocusScope {
                     objectName: "resultPassword"
                     Layout.fillWidth: true
                     text: root.shownPassword
+                    horizontalAlignment: Text.AlignLeft
                     font.family: root.usernameOnly ? Fonts.cairo : Fonts.outfit
                     font.pixelSize: Theme.fontBody
                     color: Theme.bodyText
@@ -100,6 +101,7 @@ FocusScope {
                 objectName: "resultDetails"
                 Layout.fillWidth: true
                 text: root.details
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: Theme.fontSmall
                 color: Theme.bodyText
                 opacity: 0.7
