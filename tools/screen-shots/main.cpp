@@ -133,7 +133,10 @@ public:
     });
     press(QStringLiteral("cardSearchClear"));
     shot(QStringLiteral("csv-export-saved"), [&] {
-      return pressAnyShown(QStringLiteral("csvButton")) && reach(QStringLiteral("noticeBar"));
+      // A notice takes no presses: it is waited for as shown, not as reachable.
+      return pressAnyShown(QStringLiteral("csvButton")) &&
+             QTest::qWaitFor([&] { return person::find(m_window, QStringLiteral("noticeBar")); },
+                             kWait);
     });
     QTest::qWait(6500); // the notice goes
 
