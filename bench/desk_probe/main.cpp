@@ -3,9 +3,9 @@
 // HALCYTE_CA_FILE; the token is kept in the desktop keyring (run it in bench/env.sh). Reads the
 // user name and password from the first two lines of standard input, then one command a line:
 //   login             sign in and read the batch list         -> "<ms> <ok>"
-//   search NAME       find NAME across every batch             -> "<first result ms> <end ms> <results>"
-//   floor             every page of every batch, one after another -> "<ms> <pages>"
-//   csv BATCH PATH    write the batch's cards to PATH           -> "<ms> <peak RSS growth KiB> <ok>"
+//   search NAME       find NAME across every batch             -> "<first result ms> <end ms>
+//   <results>" floor             every page of every batch, one after another -> "<ms> <pages>" csv
+//   BATCH PATH    write the batch's cards to PATH           -> "<ms> <peak RSS growth KiB> <ok>"
 #include "core/api_service.h"
 #include "core/platform/platform_services.h"
 #include "core/records/batch_record.h"

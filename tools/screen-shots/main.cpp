@@ -124,6 +124,13 @@ public:
     shot(QStringLiteral("batch-delete-dialog"),
          [&] { return press(QStringLiteral("deleteButton")) && reachText(QStringLiteral("حذف")); });
     closePopups();
+    shot(QStringLiteral("csv-export-saved"), [&] {
+      // A notice takes no presses: it is waited for as shown, not as reachable.
+      return pressAnyShown(QStringLiteral("csvButton")) &&
+             QTest::qWaitFor([&] { return person::find(m_window, QStringLiteral("noticeBar")); },
+                             kWait);
+    });
+    QTest::qWait(6500); // the notice goes
     shot(QStringLiteral("card-search"), [&] {
       return typeInto(QStringLiteral("cardSearchField"), QStringLiteral("1")) &&
              reach(QStringLiteral("cardSearchResult"));
@@ -132,13 +139,6 @@ public:
       return press(QStringLiteral("cardSearchResult")) && reach(QStringLiteral("revealedMark"));
     });
     press(QStringLiteral("cardSearchClear"));
-    shot(QStringLiteral("csv-export-saved"), [&] {
-      // A notice takes no presses: it is waited for as shown, not as reachable.
-      return pressAnyShown(QStringLiteral("csvButton")) &&
-             QTest::qWaitFor([&] { return person::find(m_window, QStringLiteral("noticeBar")); },
-                             kWait);
-    });
-    QTest::qWait(6500); // the notice goes
 
     tab(2);
     shot(QStringLiteral("plans"), [&] { return reach(QStringLiteral("editServiceButton")); });

@@ -13,6 +13,8 @@ Item {
     property bool chosen: false
     // Beside the cards pane a long title takes a second line; elsewhere it is cut short.
     property int titleLines: 1
+    // Offers the CSV export here.
+    property bool csvAction: true
     signal shareRequested()
     signal printRequested()
     signal csvRequested()
@@ -129,6 +131,7 @@ Item {
         }
         IconButton {
             objectName: "csvButton"
+            visible: root.csvAction
             text: qsTr("تصدير CSV")
             iconName: "table_view"
             tint: root.cyan

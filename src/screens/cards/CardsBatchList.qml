@@ -15,6 +15,11 @@ ListView {
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
     signal csvRequested(BatchExpansionTile tile)
+    // The card line of `card` in `tile` is in view: it takes the keyboard.
+    signal cardShown(BatchExpansionTile tile, int card)
+    // The CSV export stands in each header (beside the cards pane it stands in the pane's header
+    // only, so that the titles of the list keep their room).
+    property bool csvInHeaders: true
 
 
     clip: true
@@ -33,9 +38,7 @@ ListView {
         if (row < 0)
             return
         root.positionViewAtIndex(row, ListView.Center)
-        const shown = root.itemAtIndex(row)
-        if (shown && shown.line)
-            shown.line.forceActiveFocus(Qt.OtherFocusReason)
+        root.cardShown(tile, card)
     }
 
     PullToRefresh {
@@ -54,7 +57,15 @@ ListView {
         required property bool lastInBatch
         readonly property bool isHeader: kind === BatchRowsModel.Header
         readonly property real gap: isHeader && batchIndex > 0 ? 12 : 0
-        readonly property Item line: loader.item
+        Connections {
+            target: root
+            function onCardShown(tile, card) {
+                const line = loader.item as Item
+                if (row.kind === BatchRowsModel.Card && row.tile === tile && row.cardIndex === card
+                        && line)
+                    line.forceActiveFocus()
+            }
+        }
         width: ListView.view ? ListView.view.width : 0
         height: gap + (loader.item ? loader.item.implicitHeight : 0)
 
@@ -83,6 +94,7 @@ ListView {
                     lastInBatch: row.lastInBatch
                     chosen: root.chosenTile !== null && row.tile === root.chosenTile
                     titleLines: root.wholeTitles ? 2 : 1
+                    csvAction: root.csvInHeaders
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
                     onCsvRequested: root.csvRequested(row.tile)

@@ -230,6 +230,7 @@ Page {
                 model: backend.headerRows
                 chosenTile: backend.chosen
                 wholeTitles: true
+                csvInHeaders: false
                 shownAt: backend.rowsShownAt
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
