@@ -78,6 +78,7 @@ FocusScope {
             iconName: "content_copy"
             tint: Theme.accent
             iconSize: 20
+            shortcut: "Ctrl+C"
             onClicked: if (root.tile) root.tile.copyCard(root.cardIndex, false)
         }
         IconButton {
@@ -87,6 +88,7 @@ FocusScope {
             iconName: "vpn_key"
             tint: Theme.accent
             iconSize: 20
+            shortcut: "Ctrl+Shift+C"
             onClicked: if (root.tile) root.tile.copyCard(root.cardIndex, true)
         }
         // The chip keeps one width whatever the status says, so the print buttons of all lines
