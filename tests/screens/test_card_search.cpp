@@ -163,6 +163,18 @@ private Q_SLOTS:
     QCOMPARE(pageRequests().size(), 10 * kPages);
   }
 
+  // Typing on while pages are on their way: the new search waits for the old one's requests
+  // rather than sending four more beside them.
+  void typingOnKeepsToFourRequests() {
+    auto tab = tabWith(10, 100);
+    CardSearch *search = tab->search();
+    search->search(QStringLiteral("c"));
+    QTRY_COMPARE(int(pageRequests().size()), CardSearch::kMaxRequests);
+    searchToTheEnd(search, QStringLiteral("c2"));
+    QCOMPARE(m_mostInFlight, CardSearch::kMaxRequests);
+    QCOMPARE(search->resultCount(), 10 * kPages);
+  }
+
   // A user name typed in full stops at its card: the batches after it are not read.
   void aWholeNameStopsAtItsCard() {
     auto tab = tabWith(10);
