@@ -232,7 +232,7 @@ private Q_SLOTS:
   }
 
   // A result opens its batch at its card, from the pages the search read: nothing is asked
-  // again, and the card is marked.
+  // again, and the card is marked. A batch opened by hand still asks.
   void aResultOpensItsBatchAtTheCard() {
     auto tab = tabWith(3);
     CardSearch *search = tab->search();
@@ -251,6 +251,13 @@ private Q_SLOTS:
     QCOMPARE(tab->chosen(), tile);
     QVERIFY(tab->rows()->rowOfCard(tile, index) > 0);
     QCOMPARE(int(pageRequests().size()), asked);
+
+    // Opened by hand, a batch asks the server, so that its statuses are today's.
+    BatchExpansionTile *byHand = tab->tileAt(tab->batchCount() - 1);
+    QVERIFY(byHand != tile);
+    byHand->toggleExpanded();
+    QTRY_COMPARE(byHand->cardCount(), kCardsPerPage);
+    QCOMPARE(int(pageRequests().size()), asked + 1);
   }
 
   // Copying a result: the user name, or "user name / password"; the notice never shows the

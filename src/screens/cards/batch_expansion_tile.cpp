@@ -1,10 +1,9 @@
 #include "screens/cards/batch_expansion_tile.h"
 
 #include "core/api_service.h"
+#include "core/await_signal.h"
 #include "core/records/card_page.h"
 #include "screens/cards/card_copy.h"
-
-#include "core/await_signal.h"
 
 #include <QPointer>
 
@@ -50,17 +49,6 @@ QCoro::Task<> BatchExpansionTile::_fetchCards() {
   if (m_loading)
     co_return;
   QPointer<BatchExpansionTile> self(this);
-  if (const CardPage *cached = m_cache ? m_cache->find(m_batch.batchNumber, m_nextPage) : nullptr) {
-    const CardPage page = *cached;
-    if (!page.cards.isEmpty()) {
-      const int first = int(m_cards.size());
-      m_cards.append(page.cards);
-      Q_EMIT cardsAppended(first, int(page.cards.size()));
-    }
-    setHasMore(page.hasNextPage);
-    ++m_nextPage;
-    co_return;
-  }
   setLoading(true);
   const ApiResult result = co_await ApiService::getBatchCards(m_batch.batchNumber, m_nextPage);
   if (!self)
@@ -99,6 +87,23 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
   co_await print(serviceName, card.username, card.password, card.usernameOnly);
 }
 
+// Opening the batch at a card a search found shows the pages that search read; opening it by
+// hand asks the server, so that statuses are as they are now.
+bool BatchExpansionTile::takeCachedPage() {
+  const CardPage *cached = m_cache ? m_cache->find(m_batch.batchNumber, m_nextPage) : nullptr;
+  if (!cached)
+    return false;
+  const CardPage page = *cached;
+  if (!page.cards.isEmpty()) {
+    const int first = int(m_cards.size());
+    m_cards.append(page.cards);
+    Q_EMIT cardsAppended(first, int(page.cards.size()));
+  }
+  setHasMore(page.hasNextPage);
+  ++m_nextPage;
+  return true;
+}
+
 void BatchExpansionTile::copyCard(int index, bool withPassword) {
   PlatformServices *desktop = platform();
   if (index < 0 || index >= m_cards.size() || !desktop)
@@ -122,7 +127,8 @@ QCoro::Task<bool> BatchExpansionTile::_reveal(int index) {
     }
     const int before = int(m_cards.size());
     const qint64 page = m_nextPage;
-    co_await _fetchCards();
+    if (!takeCachedPage())
+      co_await _fetchCards();
     if (!self)
       co_return false;
     if (m_nextPage == page && int(m_cards.size()) == before)

@@ -41,7 +41,8 @@ public:
   int cardCount() const { return int(m_cards.size()); }
   const CardRecord &cardAt(int index) const { return m_cards.at(index); }
   void setPrinting(CardPrinting printing) { m_printing = std::move(printing); }
-  // Pages read before in this session are taken from here instead of being asked for again.
+  // Pages read in this session: a page read here is kept there, and opening the batch at a card a
+  // search found takes the pages from there.
   void setPageCache(CardPageCache *cache) { m_cache = cache; }
   int revealedCard() const { return m_revealedCard; }
 
@@ -72,6 +73,7 @@ Q_SIGNALS:
 private:
   void setLoading(bool value);
   void setHasMore(bool value);
+  bool takeCachedPage();
 
   BatchRecord m_batch;
   CardPrinting m_printing;
