@@ -10,7 +10,8 @@ if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset bench -B "$build" >/dev/null || exit 1
 fi
 nice ninja -C "$build" halcyte halcyte-server halcyte-server-bench halcyte-startup-floor \
-  halcyte-request-probe halcyte-big-lists halcyte-batch-print-probe bench_printer bench_api_answers >/dev/null || exit 1
+  halcyte-request-probe halcyte-big-lists halcyte-batch-print-probe halcyte-desk-probe bench_printer \
+  bench_api_answers >/dev/null || exit 1
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
@@ -28,6 +29,7 @@ run bench/env.sh /usr/bin/python3 bench/big_lists.py
 run bench/env.sh /usr/bin/python3 bench/idle.py
 run /usr/bin/python3 bench/requests.py
 run /usr/bin/python3 bench/printing.py
+run bench/env.sh /usr/bin/python3 bench/desk.py
 run "$build/bin/halcyte-server-bench" --server "$build/bin/halcyte-server"
 
 # The stand-in's figures end in "(limit …: within the limit)".

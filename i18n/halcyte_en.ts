@@ -45,6 +45,17 @@
     </message>
 </context>
 <context>
+    <name>CardCopy</name>
+    <message>
+        <source>تم نسخ اسم المستخدم</source>
+        <translation>Username copied</translation>
+    </message>
+    <message>
+        <source>تم نسخ اسم المستخدم وكلمة المرور</source>
+        <translation>Username and password copied</translation>
+    </message>
+</context>
+<context>
     <name>CardDesignerCardContent</name>
     <message>
         <source>السعر</source>
@@ -234,6 +245,37 @@
     </message>
 </context>
 <context>
+    <name>CardSearch</name>
+    <message>
+        <source>جاري البحث: %1 من %2 مجموعة</source>
+        <translation>Searching: %1 of %2 batches</translation>
+    </message>
+    <message>
+        <source>توقف البحث: %1 من %2 مجموعة</source>
+        <translation>Search stopped: %1 of %2 batches</translation>
+    </message>
+    <message>
+        <source>تم العثور على الكرت</source>
+        <translation>Card found</translation>
+    </message>
+    <message>
+        <source>اكتمل البحث: %1 من %2 مجموعة</source>
+        <translation>Search finished: %1 of %2 batches</translation>
+    </message>
+    <message>
+        <source>تعذرت قراءة المجموعة %1</source>
+        <translation>Could not read batch %1</translation>
+    </message>
+    <message>
+        <source>باقة</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>روتر</source>
+        <translation>Router</translation>
+    </message>
+</context>
+<context>
     <name>CardsBatchHeader</name>
     <message>
         <source>، </source>
@@ -263,6 +305,10 @@
     <message>
         <source>حذف المجموعة</source>
         <translation>Delete batch</translation>
+    </message>
+    <message>
+        <source>تصدير CSV</source>
+        <translation>Export CSV</translation>
     </message>
 </context>
 <context>
@@ -384,6 +430,72 @@
     <message>
         <source>طباعة الكرت %1</source>
         <translation>Print card %1</translation>
+    </message>
+    <message>
+        <source>نسخ اسم المستخدم</source>
+        <translation>Copy username</translation>
+    </message>
+    <message>
+        <source>نسخ اسم المستخدم وكلمة المرور</source>
+        <translation>Copy username and password</translation>
+    </message>
+</context>
+<context>
+    <name>CardsCsvExport</name>
+    <message>
+        <source>اسم المستخدم</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>كلمة المرور</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>الحالة</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>الباقة</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>الراوتر</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>رقم المجموعة</source>
+        <translation>Batch number</translation>
+    </message>
+    <message>
+        <source>تاريخ الإنشاء</source>
+        <translation>Created at</translation>
+    </message>
+    <message>
+        <source>تم حفظ %1 كرت في %2</source>
+        <translation>Saved %1 cards to %2</translation>
+    </message>
+    <message>
+        <source>فشل تصدير CSV: </source>
+        <translation>CSV export failed: </translation>
+    </message>
+</context>
+<context>
+    <name>CardsCsvProgressDialog</name>
+    <message>
+        <source>جاري تصدير الكروت إلى CSV...</source>
+        <translation>Exporting cards to CSV...</translation>
+    </message>
+    <message>
+        <source>تمت كتابة %1 من %2 كرت</source>
+        <translation>%1 of %2 cards written</translation>
+    </message>
+    <message>
+        <source>تمت كتابة %1 كرت</source>
+        <translation>%1 cards written</translation>
+    </message>
+    <message>
+        <source>إلغاء</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -527,6 +639,68 @@
     </message>
 </context>
 <context>
+    <name>CardsSearchField</name>
+    <message>
+        <source>البحث عن كرت</source>
+        <translation>Find a card</translation>
+    </message>
+    <message>
+        <source>اسم المستخدم أو جزء منه</source>
+        <translation>Username or part of it</translation>
+    </message>
+    <message>
+        <source>مسح البحث</source>
+        <translation>Clear search</translation>
+    </message>
+</context>
+<context>
+    <name>CardsSearchResultLine</name>
+    <message>
+        <source>بدون كلمة مرور</source>
+        <translation>No password</translation>
+    </message>
+    <message>
+        <source>فتح المجموعة عند هذا الكرت</source>
+        <translation>Open the batch at this card</translation>
+    </message>
+    <message>
+        <source>إخفاء كلمة المرور</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>إظهار كلمة المرور</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>نسخ اسم المستخدم</source>
+        <translation>Copy username</translation>
+    </message>
+    <message>
+        <source>نسخ اسم المستخدم وكلمة المرور</source>
+        <translation>Copy username and password</translation>
+    </message>
+    <message>
+        <source>، </source>
+        <extracomment>Joins the parts of a spoken name.</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>CardsSearchResults</name>
+    <message>
+        <source>إيقاف البحث</source>
+        <translation>Stop search</translation>
+    </message>
+    <message>
+        <source>لا توجد كروت مطابقة</source>
+        <translation>No matching cards</translation>
+    </message>
+    <message>
+        <source>نتائج البحث</source>
+        <translation>Search results</translation>
+    </message>
+</context>
+<context>
     <name>CardsSheetPrinter</name>
     <message>
         <source>لا توجد طابعة مكتبية معرّفة على هذا الجهاز، الرجاء إضافة طابعة من إعدادات الطباعة في النظام أولاً</source>
@@ -575,6 +749,10 @@
         <source>تم حفظ الملف في %1، ولا يوجد برنامج لفتحه.</source>
         <extracomment>The PDF was saved to the folder named by %1, but no program here opens PDF files.</extracomment>
         <translation>The file was saved in %1; no program here opens it.</translation>
+    </message>
+    <message>
+        <source>تعذرت قراءة المجموعة %1</source>
+        <translation>Could not read batch %1</translation>
     </message>
 </context>
 <context>

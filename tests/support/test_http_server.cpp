@@ -357,9 +357,14 @@ void TestHttpServer::route(QByteArray method, QByteArray path, ScriptedResponse 
   m_routes.insert(method + ' ' + path, std::move(response));
 }
 
+void TestHttpServer::respond(QByteArray method, QByteArray path, Responder answer) {
+  m_responders.insert(method + ' ' + path, std::move(answer));
+}
+
 void TestHttpServer::clear() {
   m_queue.clear();
   m_routes.clear();
+  m_responders.clear();
   m_requests.clear();
   m_connectionCount = 0;
 }
@@ -378,6 +383,9 @@ void TestHttpServer::acceptPending() {
 ScriptedResponse TestHttpServer::answerFor(const RecordedRequest &request) {
   if (request.path == kProbePath)
     return ScriptedResponse::json(200, R"({"success":true})");
+  const auto responder = m_responders.constFind(request.method + ' ' + request.path);
+  if (responder != m_responders.constEnd())
+    return (*responder)(request);
   const auto routed = m_routes.constFind(request.method + ' ' + request.path);
   if (routed != m_routes.constEnd())
     return *routed;

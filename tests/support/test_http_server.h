@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <utility>
 
 class QTcpServer;
@@ -68,6 +70,10 @@ public:
   void enqueue(ScriptedResponse response);
   // Answers every request for `method` + `path` (no query) with `response`, before the queue.
   void route(QByteArray method, QByteArray path, ScriptedResponse response);
+  // Answers every request for `method` + `path` (no query) with what `answer` makes of it (a
+  // page by its query, say), before routes and the queue.
+  using Responder = std::function<ScriptedResponse(const RecordedRequest &)>;
+  void respond(QByteArray method, QByteArray path, Responder answer);
   int queuedCount() const { return int(m_queue.size()); }
 
   QList<RecordedRequest> requests() const { return m_requests; }
@@ -105,6 +111,7 @@ private:
   bool m_tls = false;
   QQueue<ScriptedResponse> m_queue;
   QHash<QByteArray, ScriptedResponse> m_routes; // key: "METHOD path"
+  QHash<QByteArray, Responder> m_responders;    // key: "METHOD path"
   QList<RecordedRequest> m_requests;
   int m_probesAnswered = 0;
   int m_answersSent = 0;

@@ -15,6 +15,12 @@ ListView {
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
+    signal csvRequested(BatchExpansionTile tile)
+    // The card line of `card` in `tile` is in view: it takes the keyboard.
+    signal cardShown(BatchExpansionTile tile, int card)
+    // The CSV export stands in each header (beside the cards pane it stands in the pane's header
+    // only, so that the titles of the list keep their room).
+    property bool csvInHeaders: true
 
 
     clip: true
@@ -26,6 +32,15 @@ ListView {
 
     // Tab moving past the rows in view scrolls the list to the focused control.
     FocusInView { flickable: root }
+
+    // Brings the card `card` of `tile` to the middle of the list and gives it the keyboard.
+    function showCard(tile, card) {
+        const row = root.model ? root.model.rowOfCard(tile, card) : -1
+        if (row < 0)
+            return
+        root.positionViewAtIndex(row, ListView.Center)
+        root.cardShown(tile, card)
+    }
 
     PullToRefresh {
         view: root
@@ -43,6 +58,15 @@ ListView {
         required property bool lastInBatch
         readonly property bool isHeader: kind === BatchRowsModel.Header
         readonly property real gap: isHeader && batchIndex > 0 ? 12 : 0
+        Connections {
+            target: root
+            function onCardShown(tile, card) {
+                const line = loader.item as Item
+                if (row.kind === BatchRowsModel.Card && row.tile === tile && row.cardIndex === card
+                        && line)
+                    line.forceActiveFocus()
+            }
+        }
         width: ListView.view ? ListView.view.width : 0
         height: gap + (loader.item ? loader.item.implicitHeight : 0)
 
@@ -71,8 +95,10 @@ ListView {
                     lastInBatch: row.lastInBatch
                     chosen: root.chosenTile !== null && row.tile === root.chosenTile
                     titleLines: root.wholeTitles ? 2 : 1
+                    csvAction: root.csvInHeaders
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
+                    onCsvRequested: root.csvRequested(row.tile)
                 }
             }
         }

@@ -4,19 +4,43 @@ import QtQuick.Layouts
 import Halcyte
 import Halcyte.Ui
 
-// One voucher card of an open batch: its user name, a print button and its status.
-Item {
+// One voucher card of an open batch: its user name, copy and print buttons and its status.
+// With the keyboard on the line, Ctrl+C copies the user name, Ctrl+Shift+C the user name and
+// password.
+FocusScope {
     id: root
     property BatchExpansionTile tile
     property int cardIndex: -1
     property string username
     property string status
     property bool lastInBatch: false
+    // The card a search opened the batch at.
+    readonly property bool revealed: tile !== null && tile.revealedCard === cardIndex
+    readonly property bool hasPassword: tile !== null && tile.hasPassword(cardIndex)
     implicitHeight: 52
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.username
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_C && (event.modifiers & Qt.ControlModifier) && root.tile) {
+            root.tile.copyCard(root.cardIndex, (event.modifiers & Qt.ShiftModifier) !== 0)
+            event.accepted = true
+        }
+    }
 
     CardsRowBackground {
         anchors.fill: parent
         roundBottom: root.lastInBatch
+    }
+    Rectangle {
+        objectName: "revealedMark"
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 10
+        visible: root.revealed || root.activeFocus
+        color: root.revealed ? Theme.withAlpha(Theme.accent, 0.12) : "transparent"
+        border.width: 2
+        border.color: Theme.withAlpha(Theme.accent, root.activeFocus ? 0.9 : 0.5)
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 16 }
@@ -48,6 +72,25 @@ Item {
             iconName: "print"
             tint: Theme.orange
             onClicked: if (root.tile) root.tile.printCard(root.cardIndex)
+        }
+        IconButton {
+            objectName: "copyUsernameButton"
+            text: qsTr("نسخ اسم المستخدم") + " " + root.username
+            iconName: "content_copy"
+            tint: Theme.accent
+            iconSize: 20
+            shortcut: "Ctrl+C"
+            onClicked: if (root.tile) root.tile.copyCard(root.cardIndex, false)
+        }
+        IconButton {
+            objectName: "copyBothButton"
+            visible: root.hasPassword
+            text: qsTr("نسخ اسم المستخدم وكلمة المرور") + " " + root.username
+            iconName: "vpn_key"
+            tint: Theme.accent
+            iconSize: 20
+            shortcut: "Ctrl+Shift+C"
+            onClicked: if (root.tile) root.tile.copyCard(root.cardIndex, true)
         }
         // The chip keeps one width whatever the status says, so the print buttons of all lines
         // stand in one column.

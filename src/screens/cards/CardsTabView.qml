@@ -18,6 +18,13 @@ Page {
     // On an expanded window the batches stand in a list beside the cards of the one opened last.
     readonly property bool twoPanes: SizeClass.expanded
     readonly property bool hasList: !backend.loading && backend.batchCount > 0
+    // A search has text: its results stand in place of the batch list (beside the cards pane on
+    // a wide window). On a compact one, opening a result puts the list back until the operator
+    // returns to the field.
+    readonly property bool searching: backend.search.query !== ""
+    property bool resultsShown: true
+    readonly property bool resultsInView: root.hasList && root.searching
+                                          && (root.twoPanes || root.resultsShown)
     background: Rectangle {
         color: Theme.screenBackground
         Behavior on color { ColorAnimation { duration: Theme.changeDuration } }
@@ -31,6 +38,28 @@ Page {
         onExportingPdfChanged: exportingPdf ? root.showProgress(pdfProgress) : progressDialog.close()
     }
     Component.onCompleted: backend.fetchBatches()
+    Connections {
+        target: backend
+        function onCardRevealed(tile, card) {
+            Qt.callLater(() => (root.twoPanes ? detailList : batchList).showCard(tile, card))
+        }
+    }
+    Connections {
+        target: backend.csvExport
+        function onRunningChanged() {
+            if (backend.csvExport.running) {
+                csvProgressDialog.get().progress = backend.csvExport.progress
+                csvProgressDialog.open()
+            } else {
+                csvProgressDialog.close()
+            }
+        }
+    }
+    function openFoundCard(row) {
+        if (!root.twoPanes)
+            root.resultsShown = false
+        backend.openFoundCard(row)
+    }
     Connections {
         target: backend.deleteQuestion
         function onOpenChanged() {
@@ -100,6 +129,11 @@ Page {
         onActivated: backend.fetchBatches()
     }
     Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: root.visible && root.hasList
+        onActivated: searchField.focusField()
+    }
+    Shortcut {
         sequence: StandardKey.New
         enabled: root.visible
         onActivated: root.showGenerateCardsSheet()
@@ -144,6 +178,14 @@ Page {
             }
         }
 
+        CardsSearchField {
+            id: searchField
+            Layout.fillWidth: true
+            visible: root.hasList
+            search: backend.search
+            onEngaged: root.resultsShown = true
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -166,14 +208,16 @@ Page {
                 Accessible.name: text
             }
             CardsBatchList {
+                id: batchList
                 objectName: "batchList"
                 anchors.fill: parent
-                visible: !root.twoPanes && root.hasList
+                visible: !root.twoPanes && root.hasList && !root.resultsInView
                 model: backend.rows
                 shownAt: backend.rowsShownAt
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                onCsvRequested: tile => backend.csvExport.exportTile(tile)
             }
             CardsBatchList {
                 id: masterList
@@ -183,16 +227,29 @@ Page {
                 anchors.bottom: parent.bottom
                 // Half the width: whole titles beside a pane of cards that needs no more.
                 width: Math.round((parent.width - 24) / 2)
-                visible: root.twoPanes && root.hasList
+                visible: root.twoPanes && root.hasList && !root.resultsInView
                 model: backend.headerRows
                 chosenTile: backend.chosen
                 wholeTitles: true
+                csvInHeaders: false
                 shownAt: backend.rowsShownAt
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                onCsvRequested: tile => backend.csvExport.exportTile(tile)
+            }
+            CardsSearchResults {
+                objectName: "cardSearchPane"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: root.twoPanes ? masterList.width : parent.width
+                visible: root.resultsInView
+                search: backend.search
+                onOpenRequested: row => root.openFoundCard(row)
             }
             CardsBatchList {
+                id: detailList
                 objectName: "batchDetailList"
                 anchors.left: masterList.right
                 anchors.leftMargin: 24
@@ -205,6 +262,7 @@ Page {
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
+                onCsvRequested: tile => backend.csvExport.exportTile(tile)
             }
             Label {
                 objectName: "noChosenBatch"
@@ -272,6 +330,14 @@ Page {
             objectName: "batchPrintDialog"
             notices: root.notices
             blurSource: page
+        }
+    }
+
+    LazyPopup {
+        id: csvProgressDialog
+        owner: root
+        popup: CardsCsvProgressDialog {
+            objectName: "csvProgressDialog"
         }
     }
 

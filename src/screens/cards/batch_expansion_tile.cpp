@@ -2,7 +2,9 @@
 
 #include "core/api_service.h"
 #include "core/app_language.h"
+#include "core/await_signal.h"
 #include "core/records/card_page.h"
+#include "screens/cards/card_copy.h"
 
 #include <QPointer>
 
@@ -62,6 +64,8 @@ QCoro::Task<> BatchExpansionTile::_fetchCards() {
   // A failed page changes nothing but the flag: the next press asks for the same page again.
   if (Results::isSuccess(result)) {
     const CardPage page = CardPage::fromResult(result);
+    if (m_cache)
+      m_cache->insert(m_batch.batchNumber, m_nextPage, page);
     if (!page.cards.isEmpty()) {
       const int first = int(m_cards.size());
       m_cards.append(page.cards);
@@ -90,4 +94,60 @@ QCoro::Task<> BatchExpansionTile::_printCard(int index) {
     co_return;
   }
   co_await print(serviceName, card.username, card.password, card.usernameOnly);
+}
+
+// Opening the batch at a card a search found shows the pages that search read; opening it by
+// hand asks the server, so that statuses are as they are now.
+bool BatchExpansionTile::takeCachedPage() {
+  const CardPage *cached = m_cache ? m_cache->find(m_batch.batchNumber, m_nextPage) : nullptr;
+  if (!cached)
+    return false;
+  const CardPage page = *cached;
+  if (!page.cards.isEmpty()) {
+    const int first = int(m_cards.size());
+    m_cards.append(page.cards);
+    Q_EMIT cardsAppended(first, int(page.cards.size()));
+  }
+  setHasMore(page.hasNextPage);
+  ++m_nextPage;
+  return true;
+}
+
+void BatchExpansionTile::copyCard(int index, bool withPassword) {
+  PlatformServices *desktop = platform();
+  if (index < 0 || index >= m_cards.size() || !desktop)
+    return;
+  const CardCopy copy = CardCopy::of(m_cards.at(index), withPassword);
+  desktop->copyToClipboard(copy.text);
+  notify(copy.notice, NoticeCenter::Kind::Success);
+}
+
+QCoro::Task<bool> BatchExpansionTile::_reveal(int index) {
+  QPointer<BatchExpansionTile> self(this);
+  if (!m_expanded) {
+    m_expanded = true;
+    Q_EMIT expandedChanged();
+  }
+  while (m_cards.size() <= index && (m_cards.isEmpty() || m_hasMore)) {
+    while (m_loading) { // a page the operator asked for is on its way
+      co_await awaitSignal(this, &BatchExpansionTile::loadingChanged, kUntilSenderGoes);
+      if (!self)
+        co_return false;
+    }
+    const int before = int(m_cards.size());
+    const qint64 page = m_nextPage;
+    if (!takeCachedPage())
+      co_await _fetchCards();
+    if (!self)
+      co_return false;
+    if (m_nextPage == page && int(m_cards.size()) == before)
+      break; // the page could not be read
+    if (int(m_cards.size()) == before && !m_hasMore)
+      break;
+  }
+  if (index >= m_cards.size())
+    co_return false;
+  m_revealedCard = index;
+  Q_EMIT revealedCardChanged();
+  co_return true;
 }

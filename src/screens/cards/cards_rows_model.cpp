@@ -123,6 +123,16 @@ int BatchRowsModel::batchOfRow(int row) const {
   return int(it - m_starts.cbegin()) - 1;
 }
 
+int BatchRowsModel::rowOfCard(BatchExpansionTile *tile, int card) const {
+  const int batch = int(m_tiles.indexOf(tile));
+  if (batch < 0 || card < 0)
+    return -1;
+  const Shape &shape = m_shapes[batch];
+  if (!shape.expanded || card >= shape.cards)
+    return -1;
+  return m_starts[batch] + 1 + int(shape.progress) + card;
+}
+
 int BatchRowsModel::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : m_rowCount;
 }

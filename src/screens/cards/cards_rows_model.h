@@ -36,6 +36,9 @@ public:
   // batch on a wide window. Set before the tiles.
   void setHeadersOnly(bool headersOnly) { m_headersOnly = headersOnly; }
 
+  // The row of the card `card` of `tile`; -1 when it is not listed.
+  Q_INVOKABLE int rowOfCard(BatchExpansionTile *tile, int card) const;
+
   int rowCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;

@@ -62,11 +62,14 @@ CardsTab::CardsTab(QObject *parent)
     : ScreenBackend(parent), m_rows(new BatchRowsModel(this)),
       m_headerRows(new BatchRowsModel(this)), m_chosenRows(new BatchRowsModel(this)),
       m_printing(CardPrinting::thermal()), m_pdfProgress(new DownloadProgress(this)),
-      m_deleteQuestion(new Confirmation(this)) {
+      m_deleteQuestion(new Confirmation(this)), m_search(new CardSearch(&m_pageCache, this)),
+      m_csvExport(new CardsCsvExport(this)) {
   m_headerRows->setHeadersOnly(true);
   connect(this, &ScreenBackend::noticesChanged, this, [this] {
     for (BatchExpansionTile *tile : std::as_const(m_tiles))
       tile->setNotices(notices());
+    m_search->setNotices(notices());
+    m_csvExport->setNotices(notices());
   });
 }
 
@@ -109,6 +112,7 @@ void CardsTab::rebuildTiles() {
     auto *tile = new BatchExpansionTile(batch, this);
     tile->setNotices(notices());
     tile->setPrinting(m_printing);
+    tile->setPageCache(&m_pageCache);
     connect(tile, &BatchExpansionTile::deleteRequested, this, &CardsTab::deleteBatch);
     connect(tile, &BatchExpansionTile::expandedChanged, this,
             [this, tile] { followExpansion(tile); });
@@ -119,6 +123,7 @@ void CardsTab::rebuildTiles() {
   setChosen(nullptr);
   m_rows->setTiles(m_tiles);
   m_headerRows->setTiles(m_tiles);
+  m_search->setBatches(m_batches);
   for (BatchExpansionTile *tile : old)
     tile->deleteLater();
   Q_EMIT batchesChanged();
@@ -152,6 +157,29 @@ QCoro::Task<> CardsTab::_fetchBatches() {
   }
   rebuildTiles();
   setLoading(false);
+}
+
+QCoro::Task<> CardsTab::_openFoundCard(int row) {
+  if (row < 0 || row >= m_search->results()->size())
+    co_return;
+  const FoundCard found = m_search->results()->at(row);
+  BatchExpansionTile *tile = nullptr;
+  for (BatchExpansionTile *each : std::as_const(m_tiles))
+    if (each->batchNumber() == found.batch.batchNumber)
+      tile = each;
+  if (!tile)
+    co_return; // the list was read anew without this batch
+  QPointer<BatchExpansionTile> shown(tile);
+  // Opened last, so a wide window shows it beside the list.
+  if (tile->expanded())
+    followExpansion(tile);
+  const bool listed = co_await tile->_reveal(found.indexInBatch);
+  if (!shown)
+    co_return;
+  if (listed)
+    Q_EMIT cardRevealed(tile, found.indexInBatch);
+  else
+    notify(tr("تعذرت قراءة المجموعة %1").arg(found.batch.batchNumber), NoticeCenter::Kind::Warning);
 }
 
 QCoro::Task<> CardsTab::_confirmDeleteBatch(QString batchNumber) {

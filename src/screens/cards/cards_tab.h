@@ -3,6 +3,9 @@
 #include "core/download_progress.h"
 #include "core/records/batch_record.h"
 #include "screens/cards/batch_expansion_tile.h"
+#include "screens/cards/card_page_cache.h"
+#include "screens/cards/card_search.h"
+#include "screens/cards/cards_csv_export.h"
 #include "screens/cards/cards_printing.h"
 #include "screens/cards/generate_cards_form.h"
 #include "screens/common/confirmation.h"
@@ -38,6 +41,9 @@ class CardsTab : public ScreenBackend {
   Q_PROPERTY(DownloadProgress *pdfProgress READ pdfProgress CONSTANT)
   // "Delete this batch?", asked before every delete.
   Q_PROPERTY(Confirmation *deleteQuestion READ deleteQuestion CONSTANT)
+  // Finding a card by its user name across every batch, and a batch written out as CSV.
+  Q_PROPERTY(CardSearch *search READ search CONSTANT)
+  Q_PROPERTY(CardsCsvExport *csvExport READ csvExport CONSTANT)
 
 public:
   explicit CardsTab(QObject *parent = nullptr);
@@ -53,6 +59,9 @@ public:
   bool exportingPdf() const { return m_exportingPdf; }
   DownloadProgress *pdfProgress() const { return m_pdfProgress; }
   Confirmation *deleteQuestion() const { return m_deleteQuestion; }
+  CardSearch *search() const { return m_search; }
+  CardsCsvExport *csvExport() const { return m_csvExport; }
+  const CardPageCache &pageCache() const { return m_pageCache; }
   BatchExpansionTile *tileAt(int index) const;
   void setPrinting(CardPrinting printing);
 
@@ -70,7 +79,12 @@ public:
   Q_INVOKABLE void downloadPdf(const QString &batchNumber, const QString &columnsText,
                                const QString &rowsText);
 
+  // Opens the batch of the search's result `row` at its card: expanded in the list, or beside it
+  // on a wide window.
+  Q_INVOKABLE void openFoundCard(int row) { launch(_openFoundCard(row)); }
+
   QCoro::Task<> _fetchBatches();
+  QCoro::Task<> _openFoundCard(int row);
   QCoro::Task<> _confirmDeleteBatch(QString batchNumber);
   QCoro::Task<> _deleteBatch(QString batchNumber);
   GenerateCardsForm *_showGenerateCardsSheet();
@@ -81,6 +95,8 @@ Q_SIGNALS:
   void batchesChanged();
   void exportingPdfChanged();
   void chosenChanged();
+  // The card `cardIndex` of `tile` is listed and should be brought into view.
+  void cardRevealed(BatchExpansionTile *tile, int cardIndex);
 
 private:
   void followExpansion(BatchExpansionTile *tile);
@@ -103,4 +119,7 @@ private:
   CardPrinting m_printing;
   DownloadProgress *m_pdfProgress;
   Confirmation *m_deleteQuestion;
+  CardPageCache m_pageCache;
+  CardSearch *m_search;
+  CardsCsvExport *m_csvExport;
 };

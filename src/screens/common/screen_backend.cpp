@@ -47,8 +47,13 @@ void ScreenBackend::setNotices(NoticeCenter *notices) {
   Q_EMIT noticesChanged();
 }
 
+// A part of a screen (a batch row of the cards tab) talks to the desktop its screen was given.
 PlatformServices *ScreenBackend::platform() const {
-  return m_platform ? m_platform : PlatformServices::current();
+  if (m_platform)
+    return m_platform;
+  if (const auto *holder = qobject_cast<const ScreenBackend *>(parent()))
+    return holder->platform();
+  return PlatformServices::current();
 }
 
 void ScreenBackend::notify(const QString &text, NoticeCenter::Kind kind, int durationMs) {

@@ -83,6 +83,15 @@ int PlaceWalk::walk() {
     return press(QStringLiteral("deleteButton")) && dialogOpen(QStringLiteral("deleteDialog"));
   });
   closePopups();
+  place(QStringLiteral("card-search"), [&] {
+    QQuickItem *field = reach(QStringLiteral("cardSearchField"));
+    return field && person::type(field, QStringLiteral("1")) &&
+           reach(QStringLiteral("cardSearchResult"));
+  });
+  place(QStringLiteral("card-search-opened"), [&] {
+    return press(QStringLiteral("cardSearchResult")) && reach(QStringLiteral("revealedMark"));
+  });
+  press(QStringLiteral("cardSearchClear"));
 
   tab(2);
   place(QStringLiteral("plans"), [&] { return reach(QStringLiteral("editServiceButton")); });
@@ -141,7 +150,7 @@ void PlaceWalk::closePopups() {
   for (QObject *popup : popupsOf(m_window))
     if (popup->property("visible").toBool())
       QMetaObject::invokeMethod(popup, "close");
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         for (QObject *popup : popupsOf(m_window))
           if (popup->property("visible").toBool())
@@ -191,7 +200,7 @@ QQuickItem *PlaceWalk::scrolledTo(const QString &name) {
 
 void PlaceWalk::tab(int index) {
   press(QStringLiteral("navTab%1").arg(index));
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         QQuickItem *main = person::find(m_window, QStringLiteral("mainScreen"));
         return main && main->property("currentTab").toInt() == index;
