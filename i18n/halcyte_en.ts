@@ -1884,6 +1884,38 @@ Are you sure?</translation>
         <extracomment>A plan&apos;s validity: its duration, then how it counts in brackets.</extracomment>
         <translation>Valid for: %1 (%2)</translation>
     </message>
+    <message numerus="yes">
+        <source>%n دقائق</source>
+        <extracomment>A plan&apos;s validity: its number and unit.</extracomment>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ساعات</source>
+        <extracomment>A plan&apos;s validity: its number and unit.</extracomment>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n شهور</source>
+        <extracomment>A plan&apos;s validity: its number and unit.</extracomment>
+        <translation>
+            <numerusform>%n month</numerusform>
+            <numerusform>%n months</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n أيام</source>
+        <extracomment>A plan&apos;s validity: its number and unit.</extracomment>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ServicesTabBanner</name>

@@ -27,7 +27,11 @@ def entries(path):
             key = (name, message.findtext('source'), message.findtext('comment') or '')
             translation = message.find('translation')
             kind = translation.get('type', '') if translation is not None else 'unfinished'
-            if not kind and not (translation.text or '').strip():
+            # A text with a number has one form per plural, each to be filled.
+            forms = [form.text for form in translation.findall('numerusform')] \
+                if translation is not None else []
+            texts = forms or [translation.text if translation is not None else '']
+            if not kind and not all((text or '').strip() for text in texts):
                 kind = 'unfinished'
             found[key] = kind
     return found

@@ -1,6 +1,7 @@
 // The services tab against a scripted server: what each plan's card says, the empty list, and
 // what a failed or abandoned load leaves behind.
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "screens/services/services_tab.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -94,6 +95,34 @@ private Q_SLOTS:
     QCOMPARE(role(tab->services(), 0, ServiceListModel::ValidityRole), validity);
     QCOMPARE(role(tab->services(), 0, ServiceListModel::PriceRole), price);
     QVERIFY(m_fixture.notices.history().isEmpty());
+  }
+
+  // In English a whole number takes its unit's singular or plural; the Arabic above is as it was.
+  void englishCountsItsUnits_data() {
+    QTest::addColumn<QByteArray>("service");
+    QTest::addColumn<QString>("validity");
+    QTest::newRow("1 hour") << QByteArray(R"({"validity_days":1,"validity_unit":"hours"})")
+                            << "Valid for: 1 hour (real time)";
+    QTest::newRow("30 minutes") << QByteArray(R"({"validity_days":30,"validity_unit":"minutes"})")
+                                << "Valid for: 30 minutes (real time)";
+    QTest::newRow("1 month") << QByteArray(R"({"validity_days":1,"validity_unit":"months"})")
+                             << "Valid for: 1 month (real time)";
+    QTest::newRow("no days") << QByteArray(R"({})") << "Valid for: 0 days (real time)";
+    QTest::newRow("not a whole number")
+        << QByteArray(R"({"validity_days":"1.5","validity_unit":"days"})")
+        << "Valid for: 1.5 days (real time)";
+  }
+  void englishCountsItsUnits() {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, validity);
+    m_fixture.server.route("GET", kServicesPath,
+                           ScriptedResponse::json(200, servicesAnswer("[" + service + "]")));
+    AppLanguage::choose(AppLanguage::Language::English);
+    auto tab = m_fixture.make<ServicesTab>();
+    awaitTask(tab->_fetch());
+    const QString shown = role(tab->services(), 0, ServiceListModel::ValidityRole);
+    AppLanguage::choose(AppLanguage::Language::Arabic);
+    QCOMPARE(shown, validity);
   }
 
   void cardsFollowTheServerOrder() {

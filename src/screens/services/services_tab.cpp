@@ -68,8 +68,25 @@ QString ServicesTab::_translateUnit(const QString &unit) {
 }
 
 QString ServicesTab::_durationText(const ServiceRecord &service) {
-  return textOr(service.validityDays, QStringLiteral("0")) + u' ' +
-         _translateUnit(textOr(service.validityUnit, QStringLiteral("days")));
+  const QString count = textOr(service.validityDays, QStringLiteral("0"));
+  const QString unit = textOr(service.validityUnit, QStringLiteral("days"));
+  // A whole number takes its unit in the number's own form where a language has several
+  // ("1 hour", "2 hours"); the Arabic reads "<number> <unit>" as before.
+  bool whole = false;
+  const int n = count.toInt(&whole);
+  if (!whole)
+    return count + u' ' + _translateUnit(unit);
+  if (unit == u"minutes")
+    //: A plan's validity: its number and unit.
+    return tr("%n دقائق", nullptr, n);
+  if (unit == u"hours")
+    //: A plan's validity: its number and unit.
+    return tr("%n ساعات", nullptr, n);
+  if (unit == u"months")
+    //: A plan's validity: its number and unit.
+    return tr("%n شهور", nullptr, n);
+  //: A plan's validity: its number and unit.
+  return tr("%n أيام", nullptr, n);
 }
 
 QString ServicesTab::_typeText(const ServiceRecord &service) {
