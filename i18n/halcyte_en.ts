@@ -493,10 +493,6 @@
         <source>تمت كتابة %1 كرت</source>
         <translation>%1 cards written</translation>
     </message>
-    <message>
-        <source>إلغاء</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 <context>
     <name>CardsGenerateSheet</name>

@@ -5,13 +5,17 @@ import QtQuick.Layouts
 import Halcyte
 import Halcyte.Ui
 
-// Shown while a PDF sheet is being prepared: how much has arrived (of how much, once the
-// server has said), and a way to stop it ("إلغاء" or Escape). A tap outside does not close it, so
-// a second export cannot start meanwhile.
+// Shown while a batch is exported: by default a PDF sheet being prepared, how much has arrived
+// (of how much, once the server has said); and a way to stop it ("إلغاء" or Escape). A tap
+// outside does not close it, so a second export cannot start meanwhile.
 DialogFrame {
     id: root
-    // The download under way.
+    // The work under way.
     property DownloadProgress progress
+    // How far it is, as the operator reads it.
+    property string amountShown: root.amountText()
+    // Its controls are named <names>ProgressBar, <names>ProgressAmount, <names>ProgressCancel.
+    property string names: "pdf"
     readonly property real received: progress ? progress.received : 0
     readonly property real total: progress ? progress.total : -1
     readonly property bool known: total > 0
@@ -55,7 +59,7 @@ DialogFrame {
             Accessible.name: text
         }
         ProgressBar {
-            objectName: "pdfProgressBar"
+            objectName: root.names + "ProgressBar"
             Layout.fillWidth: true
             indeterminate: !root.known
             from: 0
@@ -66,9 +70,9 @@ DialogFrame {
         }
         Label {
             id: amount
-            objectName: "pdfProgressAmount"
+            objectName: root.names + "ProgressAmount"
             Layout.fillWidth: true
-            text: root.amountText()
+            text: root.amountShown
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontSmall
@@ -77,7 +81,7 @@ DialogFrame {
             Accessible.name: text
         }
         ActionButton {
-            objectName: "pdfProgressCancel"
+            objectName: root.names + "ProgressCancel"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("إلغاء")
             flat: true
