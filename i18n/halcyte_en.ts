@@ -306,10 +306,6 @@
         <source>حذف المجموعة</source>
         <translation>Delete batch</translation>
     </message>
-    <message>
-        <source>تصدير CSV</source>
-        <translation>Export CSV</translation>
-    </message>
 </context>
 <context>
     <name>CardsBatchList</name>
@@ -594,6 +590,10 @@
     <message>
         <source>تحميل و مشاركة</source>
         <translation>Download and share</translation>
+    </message>
+    <message>
+        <source>تصدير CSV</source>
+        <translation>Export CSV</translation>
     </message>
 </context>
 <context>

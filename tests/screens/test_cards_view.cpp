@@ -122,6 +122,13 @@ private Q_SLOTS:
     QTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(columns->property("text").toString(), "3");
     QCOMPARE(rows->property("text").toString(), "10");
+
+    // Beside the PDF, the same batch goes out as CSV: the dialog closes and the desktop is asked
+    // where to save it (the operator cancels there).
+    tab->setPlatform(&m_fixture.platform);
+    PERSON_CLICK(person::waitReachable(window, QStringLiteral("csvButton")));
+    QTRY_COMPARE(m_fixture.platform.saveRequests, QStringList{"Cards_P1.csv|CSV|*.csv"});
+    QTRY_VERIFY(!dialog->property("visible").toBool());
     m_fixture.server.clear();
   }
 

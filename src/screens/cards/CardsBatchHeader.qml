@@ -14,11 +14,8 @@ Item {
     property bool chosen: false
     // Beside the cards pane a long title takes a second line; elsewhere it is cut short.
     property int titleLines: 1
-    // Offers the CSV export here.
-    property bool csvAction: true
     signal shareRequested()
     signal printRequested()
-    signal csvRequested()
     readonly property color cyan: Theme.accent
     readonly property bool expanded: tile ? tile.expanded : false
     implicitHeight: Math.max(76, content.implicitHeight + 20)
@@ -130,14 +127,6 @@ Item {
             iconName: "share"
             tint: root.cyan
             onClicked: root.shareRequested()
-        }
-        IconButton {
-            objectName: "csvButton"
-            visible: root.csvAction
-            text: qsTr("تصدير CSV")
-            iconName: "table_view"
-            tint: root.cyan
-            onClicked: root.csvRequested()
         }
         IconButton {
             objectName: "deleteButton"

@@ -15,12 +15,8 @@ ListView {
     signal refreshRequested()
     signal shareRequested(BatchExpansionTile tile)
     signal printRequested(BatchExpansionTile tile)
-    signal csvRequested(BatchExpansionTile tile)
     // The card line of `card` in `tile` is in view: it takes the keyboard.
     signal cardShown(BatchExpansionTile tile, int card)
-    // The CSV export stands in each header (beside the cards pane it stands in the pane's header
-    // only, so that the titles of the list keep their room).
-    property bool csvInHeaders: true
 
 
     clip: true
@@ -95,10 +91,8 @@ ListView {
                     lastInBatch: row.lastInBatch
                     chosen: root.chosenTile !== null && row.tile === root.chosenTile
                     titleLines: root.wholeTitles ? 2 : 1
-                    csvAction: root.csvInHeaders
                     onShareRequested: root.shareRequested(row.tile)
                     onPrintRequested: root.printRequested(row.tile)
-                    onCsvRequested: root.csvRequested(row.tile)
                 }
             }
         }

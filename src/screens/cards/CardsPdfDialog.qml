@@ -5,13 +5,16 @@ import QtQuick.Layouts
 import Halcyte.Ui
 
 // How many cards go across and down each page of a batch's PDF sheet. Every opening starts
-// from 3 and 10; closing it any way but "تحميل و مشاركة" answers nothing.
+// from 3 and 10; closing it any way but "تحميل و مشاركة" answers nothing. Beside the PDF, the
+// batch can also go out as a spreadsheet ("تصدير CSV").
 DialogFrame {
     id: root
     // Columns and rows as typed; the batch row reads them.
     signal chosen(string columnsText, string rowsText)
     // The same sheet, to the office printer through the system's print dialog.
     signal printChosen(string columnsText, string rowsText)
+    // Every card of the batch into a CSV file.
+    signal csvChosen()
 
     title: qsTr("إعدادات الطباعة 🖨️")
 
@@ -82,6 +85,16 @@ DialogFrame {
             color: Theme.bodyText
             opacity: 0.6
             Accessible.name: text
+        }
+        ActionButton {
+            objectName: "csvButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("تصدير CSV")
+            flat: true
+            onClicked: {
+                root.close()
+                root.csvChosen()
+            }
         }
     }
 

@@ -99,6 +99,7 @@ Page {
             return
         const dialog = pdfDialog.get()
         dialog.batchNumber = tile.batchNumber
+        dialog.tile = tile
         dialog.open()
     }
 
@@ -217,7 +218,6 @@ Page {
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                onCsvRequested: tile => backend.csvExport.exportTile(tile)
             }
             CardsBatchList {
                 id: masterList
@@ -231,12 +231,10 @@ Page {
                 model: backend.headerRows
                 chosenTile: backend.chosen
                 wholeTitles: true
-                csvInHeaders: false
                 shownAt: backend.rowsShownAt
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                onCsvRequested: tile => backend.csvExport.exportTile(tile)
             }
             CardsSearchResults {
                 objectName: "cardSearchPane"
@@ -262,7 +260,6 @@ Page {
                 onRefreshRequested: backend.fetchBatches()
                 onShareRequested: tile => root.showPdfOptions(tile)
                 onPrintRequested: tile => batchPrintDialog.get().show(tile)
-                onCsvRequested: tile => backend.csvExport.exportTile(tile)
             }
             Label {
                 objectName: "noChosenBatch"
@@ -317,7 +314,10 @@ Page {
         popup: CardsPdfDialog {
             objectName: "pdfDialog"
             property string batchNumber
+            // The batch the dialog was opened for; gone (null) if the batch goes meanwhile.
+            property BatchExpansionTile tile
             blurSource: page
+            onCsvChosen: backend.csvExport.exportTile(tile)
             onChosen: (columns, rows) => backend.downloadPdf(batchNumber, columns, rows)
             onPrintChosen: (columns, rows) => sheetPrinter.printSheet(batchNumber, columns, rows)
         }
