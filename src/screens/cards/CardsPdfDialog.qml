@@ -91,6 +91,7 @@ DialogFrame {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("تصدير CSV")
             flat: true
+            Material.foreground: Theme.accent
             onClicked: {
                 root.close()
                 root.csvChosen()
