@@ -23,8 +23,11 @@ FocusScope {
 
     readonly property string shownPassword: root.usernameOnly ? qsTr("بدون كلمة مرور")
                                           : root.revealed ? root.password : "••••••"
+    // The line reads left to right. The plan's and router's names may be Arabic: a
+    // left-to-right mark after each keeps the brackets and the date in their places beside them.
     readonly property string details: (root.status !== "" ? root.status + " · " : "")
-                                      + root.plan + " [" + root.router + "] · " + root.batchDate
+                                      + root.plan + "\u200E [" + root.router + "\u200E] · "
+                                      + root.batchDate
 
     Accessible.role: Accessible.Button
     //: Joins the parts of a spoken name.
