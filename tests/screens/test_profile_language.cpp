@@ -147,6 +147,9 @@ class ProfileLanguageTest : public QObject {
         m_data << country.toMap().value(QStringLiteral("symbol")).toString();
     // The welcome line the page starts with is the guests' too, until the operator types another.
     m_data << HotspotSettings::defaultWelcomeText();
+    // The language choice names each language in its own words (its list may still be on its
+    // way out when the walk reads the first place).
+    m_data << QStringLiteral("العربية");
     m_data.removeAll(QString());
     m_data.removeDuplicates();
     std::sort(m_data.begin(), m_data.end(),
