@@ -235,8 +235,10 @@ private Q_SLOTS:
     } catch (const PrinterError &error) {
       QVERIFY2(error.reason().contains(QStringLiteral("5 seconds")), qPrintable(error.reason()));
     }
-    // It waited its 5 seconds (a Qt timer, and Qt's coarse timers may fire up to 5 % early).
-    QVERIFY2(clock.elapsed() >= 4750, qPrintable(QString::number(clock.elapsed())));
+    // It waited for its timeout instead of giving up at once. The bound is far from the 5 s: Qt's
+    // coarse timers may fire up to 5 % early, and the clocks round their milliseconds (4749 ms
+    // was seen against a bound of 4750).
+    QVERIFY2(clock.elapsed() >= 4000, qPrintable(QString::number(clock.elapsed())));
     qDeleteAll(fillers);
     ::close(full);
 

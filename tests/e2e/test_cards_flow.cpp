@@ -55,9 +55,10 @@ private Q_SLOTS:
     QVERIFY2(closed[0][0].toBool(), qPrintable(wiring.notices.history().value(0).text));
     tab.releaseGenerateCardsForm(form);
 
-    // The list reloads by itself, not before 1.5 s.
+    // The list reloads by itself, not before 1.5 s (the bound leaves the 5 % by which Qt's coarse
+    // timers may fire early, and a millisecond of rounding).
     QTRY_VERIFY_WITH_TIMEOUT(loading.size() >= 2, 5000);
-    QVERIFY(clock.elapsed() >= 1450);
+    QVERIFY2(clock.elapsed() >= 1400, qPrintable(QString::number(clock.elapsed())));
     // The server may still be writing the cards; pull the list again until the batch is there.
     QElapsedTimer waited;
     waited.start();

@@ -218,7 +218,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!form);
 
     QVERIFY(m_fixture.server.waitForRequests(2, 4000));
-    QVERIFY2(clock.elapsed() >= 1450, qPrintable(QString::number(clock.elapsed())));
+    // Not before 1.5 s, less the 5 % by which Qt's coarse timers may fire early.
+    QVERIFY2(clock.elapsed() >= 1400, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_fixture.server.requests()[1].path, kBatchesPath);
   }
 
