@@ -85,8 +85,13 @@ int PlaceWalk::walk() {
   closePopups();
   place(QStringLiteral("card-search"), [&] {
     QQuickItem *field = reach(QStringLiteral("cardSearchField"));
-    return field && person::type(field, QStringLiteral("1")) &&
-           reach(QStringLiteral("cardSearchResult"));
+    if (!field || !person::type(field, QStringLiteral("1")) ||
+        !reach(QStringLiteral("cardSearchResult")))
+      return false;
+    // The search goes on through every batch, adding results; at its end, when its stop button
+    // goes, they stay still.
+    return QTest::qWaitFor(
+        [&] { return !person::find(m_window, QStringLiteral("cardSearchStop")); }, kWait);
   });
   place(QStringLiteral("card-search-opened"), [&] {
     return press(QStringLiteral("cardSearchResult")) && reach(QStringLiteral("revealedMark"));
