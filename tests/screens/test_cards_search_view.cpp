@@ -1,7 +1,8 @@
 // The card search in the cards tab's view against a scripted server, driven as a person: a slow
-// search stopped halfway with its stop button, and a batch whose page the server refuses told
-// once while the other batches' cards still show.
+// search stopped halfway with its stop button (its line then read in English too), and a batch
+// whose page the server refuses told once while the other batches' cards still show.
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "screens/cards/cards_tab.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -98,9 +99,16 @@ private Q_SLOTS:
     const int searched = tab->search()->searchedBatches();
     QVERIFY(searched < 12);
     QTRY_VERIFY(!person::find(window, QStringLiteral("cardSearchStop")));
-    QCOMPARE(person::find(window, QStringLiteral("cardSearchProgress"))->property("text"),
+    QQuickItem *progress = person::find(window, QStringLiteral("cardSearchProgress"));
+    QCOMPARE(progress->property("text"),
              QStringLiteral("توقف البحث: %1 من 12 مجموعة").arg(searched));
     QVERIFY(person::waitReachable(window, QStringLiteral("cardSearchResult")));
+    // The line is the search's own text: a switch of language reads it again at once, while no
+    // batch is left to move it on.
+    AppLanguage::choose(AppLanguage::Language::English);
+    const QString english = progress->property("text").toString();
+    AppLanguage::choose(AppLanguage::Language::Arabic);
+    QCOMPARE(english, QStringLiteral("Search stopped: %1 of 12 batches").arg(searched));
   }
 
   void aRefusedBatchIsToldOnce() {

@@ -1,6 +1,7 @@
 #include "screens/cards/card_search.h"
 
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "core/await_signal.h"
 #include "screens/cards/card_copy.h"
 
@@ -15,6 +16,8 @@ CardSearch::CardSearch(CardPageCache *cache, QObject *parent)
   connect(&m_typing, &QTimer::timeout, this, [this] { search(m_pending); });
   connect(m_results, &QAbstractItemModel::rowsInserted, this, &CardSearch::resultCountChanged);
   connect(m_results, &QAbstractItemModel::modelReset, this, &CardSearch::resultCountChanged);
+  // The progress line is ours: it reads again in the new language at once, not at the next batch.
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &CardSearch::progressChanged);
 }
 
 void CardSearch::setBatches(const QList<BatchRecord> &batches) {

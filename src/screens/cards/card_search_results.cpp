@@ -1,8 +1,15 @@
 #include "screens/cards/card_search_results.h"
 
+#include "screens/common/language_follow.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
+
+CardSearchResults::CardSearchResults(QObject *parent) : QAbstractListModel(parent) {
+  // The stand-ins for a batch without a plan or router name are ours to translate.
+  followLanguage(this, {PlanRole, RouterRole});
+}
 
 void CardSearchResults::add(FoundCard found) {
   const auto before = [](const FoundCard &a, const FoundCard &b) {

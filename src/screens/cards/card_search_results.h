@@ -35,7 +35,7 @@ public:
     BatchNumberRole,
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit CardSearchResults(QObject *parent = nullptr);
 
   void add(FoundCard found);
   void clear();
