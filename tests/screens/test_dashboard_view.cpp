@@ -1,6 +1,7 @@
 // The dashboard's view: router cards are created only as they scroll into view, the lines that
 // stand in for missing routers, and logout handing over to the login screen.
 #include "core/api_service.h"
+#include "core/app_language.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/screen/screen_fixture.h"
 #include "support/test_support.h"
@@ -9,6 +10,7 @@
 #include "ui/layout/size_class.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
@@ -117,6 +119,22 @@ private Q_SLOTS:
     QVERIFY(card);
     QTRY_COMPARE(card->property("value").toString(), QStringLiteral("9"));
     QVERIFY(person::find(m_view.window(), QStringLiteral("profitChart")));
+  }
+
+  // A switch of language reads the figures' titles again in place: the cards are not made anew,
+  // so their entrance does not play a second time.
+  void aLanguageSwitchKeepsTheFiguresInPlace() {
+    show(dashboard(2, 1, true));
+    QPointer<QQuickItem> card = person::find(m_view.window(), QStringLiteral("statCard"));
+    QVERIFY(card);
+    QQuickItem *entrance = card->parentItem();
+    QTRY_COMPARE(entrance->opacity(), 1.0);
+    const auto arabic = qScopeGuard([] { AppLanguage::choose(AppLanguage::Language::Arabic); });
+    AppLanguage::choose(AppLanguage::Language::English);
+    m_view.engine()->retranslate();
+    QVERIFY2(card, "the figure's card was made again");
+    QCOMPARE(card->property("title").toString(), QStringLiteral("Online now (hotspot)"));
+    QCOMPARE(entrance->opacity(), 1.0);
   }
 
   // Tab walks past the figures into the router cards; each focused card is scrolled into view,

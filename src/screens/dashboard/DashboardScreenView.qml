@@ -228,12 +228,15 @@ Page {
                             rowSpacing: 15
                             columnSpacing: 15
                             // A fixed model: new figures change the values in place instead of
-                            // making the cards again.
+                            // making the cards again. Its titles are only marked here and
+                            // translated by the card, so that a switch of language, which
+                            // evaluates every qsTr() binding again, leaves the model (and the
+                            // cards' entrance) alone.
                             Repeater {
                                 model: [
-                                    { title: qsTr("المتصلين الآن (هوت سبوت)"), key: "hotspotActive", icon: "bolt", tint: Theme.amber, delay: 200 },
-                                    { title: qsTr("الكروت المباعة"), key: "cardsSold", icon: "shopping_cart", tint: Theme.success, delay: 400 },
-                                    { title: qsTr("الكروت النشطة/المطبوعة"), key: "activeCards", icon: "style", tint: Theme.cyan, delay: 600 }
+                                    { title: QT_TR_NOOP("المتصلين الآن (هوت سبوت)"), key: "hotspotActive", icon: "bolt", tint: Theme.amber, delay: 200 },
+                                    { title: QT_TR_NOOP("الكروت المباعة"), key: "cardsSold", icon: "shopping_cart", tint: Theme.success, delay: 400 },
+                                    { title: QT_TR_NOOP("الكروت النشطة/المطبوعة"), key: "activeCards", icon: "style", tint: Theme.cyan, delay: 600 }
                                 ]
                                 Entrance {
                                     id: figure
@@ -247,7 +250,7 @@ Page {
                                         id: statCard
                                         objectName: "statCard"
                                         width: parent.width
-                                        title: figure.modelData.title
+                                        title: qsTr(figure.modelData.title)
                                         value: dashboard[figure.modelData.key]
                                         iconName: figure.modelData.icon
                                         tint: figure.modelData.tint
